@@ -1,0 +1,562 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+// Game time adds up frame durations in double precision while waits are set in float seconds;
+// without a little slack a 0.1 s wait over 0.1 s frames would take an extra frame.
+constexpr double kTimeSlack = 1e-6;
+constexpr double kFixedStep = 0.02;
+
+template <class T, class Pred>
+void EraseIf(std::vector<T>& v, Pred pred) {
+    v.erase(std::remove_if(v.begin(), v.end(), pred), v.end());
+}
+
+}  // namespace
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+    // Everything goes, persistent objects too, while the subsystems they talk to still exist.
+    for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+        std::vector<SceneObject*> roots;
+        for (const auto& o : objects_)
+            if (!o->parent_) {
+                MarkRemoved(*o);
+                roots.push_back(o.get());
+            }
+        pendingRemoval_.clear();
+        pendingComponentRemoval_.clear();
+        DeleteObjects(roots);
+    }
+    routines_.clear();
+    timers_.clear();
+    subsystems_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (parent && parent->removed_) MarkRemoved(o);
+    if (!Building() && (!parent || parent->live_)) o.live_ = true;
+    return o;
+}
+
+SceneObject& Engine::Spawn(const Template& source, const SpawnOptions& options) {
+    ++buildDepth_;
+    SceneObject& o = CreateObject(source.name + "(Clone)", options.parent);
+    if (source.build) source.build(o);
+    --buildDepth_;
+    if (options.position) o.transform.SetPosition(*options.position);
+    if (options.rotation) o.transform.SetRotation(*options.rotation);
+    if (!Building()) BringLive(o);
+    return o;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& source, const SpawnOptions& options) {
+    ++buildDepth_;
+    SceneObject& o = CreateObject(source.name + "(Clone)", options.parent);
+    CopyTree(source, o);
+    if (!options.parent) {
+        o.transform.SetLocalPosition(source.transform.Position());
+        o.transform.SetLocalRotation(source.transform.Rotation());
+        o.transform.SetLocalScale(source.transform.LossyScale());
+    }
+    --buildDepth_;
+    if (options.position) o.transform.SetPosition(*options.position);
+    if (options.rotation) o.transform.SetRotation(*options.rotation);
+    if (!Building()) BringLive(o);
+    return o;
+}
+
+void Engine::CopyTree(const SceneObject& source, SceneObject& target) {
+    target.tag = source.tag;
+    target.activeSelf_ = source.activeSelf_;
+    target.activeInHierarchy_ = target.activeSelf_ && (!target.parent_ || target.parent_->activeInHierarchy_);
+    target.transform.CopyLocalFrom(source.transform);
+    for (const auto& c : source.components_) {
+        if (c->detached_) continue;
+        if (auto copy = c->Clone()) target.AttachCopy(std::move(copy), c->hooks_);
+    }
+    for (const SceneObject* child : source.children_) {
+        if (child->removed_) continue;
+        SceneObject& copy = CreateObject(child->name, &target);
+        CopyTree(*child, copy);
+    }
+}
+
+void Engine::Destroy(SceneObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds > 0.0f) {
+        delayedRemovals_.push_back({Ref<SceneObject>(object), gameTime_ + delaySeconds});
+        return;
+    }
+    if (object->removed_) return;
+    MarkRemoved(*object);
+    pendingRemoval_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->removed_) return;
+    component->removed_ = true;
+    component->detached_ = true;
+    pendingComponentRemoval_.push_back(component);
+}
+
+void Engine::MarkRemoved(SceneObject& object) {
+    if (object.removed_) return;
+    object.removed_ = true;
+    for (auto& c : object.components_) c->removed_ = true;
+    for (SceneObject* child : object.children_) MarkRemoved(*child);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+    if (object) object->Root().persistent_ = true;
+}
+
+// ---------------------------------------------------------------- lookups
+
+SceneObject* Engine::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_ && !o->removed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_ && !o->removed_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_ && !o->removed_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    scenes_[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        LogError("No scene has build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+std::string Engine::ActiveSceneName() const {
+    auto it = scenes_.find(activeScene_);
+    return it == scenes_.end() ? std::string() : it->second.first;
+}
+
+void Engine::DoLoadScene() {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->parent_ && !o->persistent_) {
+            MarkRemoved(*o);
+            roots.push_back(o.get());
+        }
+    EraseIf(pendingRemoval_, [&](SceneObject* o) { return !o->IsPersistent(); });
+    DeleteObjects(roots);
+    ProcessRemovals();
+
+    activeScene_ = index;
+    ++buildDepth_;
+    scenes_[index].second(*this);
+    --buildDepth_;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        if (!o.live_ && !o.parent_) BringLive(o);
+    }
+    for (auto& s : subsystems_) s->OnSceneLoaded();
+}
+
+// ---------------------------------------------------------------- lifetime hooks
+
+void Engine::BringLive(SceneObject& o) {
+    o.live_ = true;
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        if (o.activeInHierarchy_ && !o.removed_) Awaken(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) BringLive(*o.children_[i]);
+}
+
+void Engine::OnAttached(Component& c) {
+    if (c.hooks_ & kHookUpdate) updateList_.push_back(&c);
+    if (c.hooks_ & kHookLateUpdate) lateList_.push_back(&c);
+    if (c.hooks_ & kHookPhysicsStep) physicsList_.push_back(&c);
+    SceneObject& o = *c.object_;
+    if (o.removed_) c.removed_ = true;
+    if (o.live_ && o.activeInHierarchy_ && !o.removed_) Awaken(c);
+}
+
+void Engine::Awaken(Component& c) {
+    if (c.created_ || c.removed_) return;
+    c.created_ = true;
+    pendingStart_.push_back(&c);
+    c.OnCreate();
+    if (c.enabled_ && !c.removed_ && c.object_->activeInHierarchy_) SetHooksActive(c, true);
+}
+
+void Engine::SetHooksActive(Component& c, bool active) {
+    if (c.hooksActive_ == active) return;
+    c.hooksActive_ = active;
+    if (active)
+        c.OnEnable();
+    else
+        c.OnDisable();
+}
+
+void Engine::ComponentEnabledChanged(Component& c) {
+    if (!c.created_ || c.removed_) return;
+    const SceneObject& o = *c.object_;
+    if (o.live_ && o.activeInHierarchy_) SetHooksActive(c, c.enabled_);
+}
+
+void Engine::ActiveChanged(SceneObject& object) {
+    PropagateActive(object, !object.parent_ || object.parent_->activeInHierarchy_);
+}
+
+void Engine::PropagateActive(SceneObject& o, bool parentActive) {
+    const bool now = o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    if (o.live_ && !o.removed_) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.removed_) continue;
+            if (!o.activeInHierarchy_) {
+                SetHooksActive(c, false);
+                StopRoutines(c);
+            } else if (!c.created_) {
+                Awaken(c);
+            } else if (c.enabled_) {
+                SetHooksActive(c, true);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) PropagateActive(*o.children_[i], o.activeInHierarchy_);
+}
+
+void Engine::RunStarts() {
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        std::vector<Component*> waiting;
+        bool startedAny = false;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            if (!c || c->removed_ || c->started_) continue;
+            if (!c->enabled_ || !c->object_->activeInHierarchy_ || c->object_->removed_) {
+                waiting.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            startedAny = true;
+            c->OnStart();
+            // A start may remove components that are still in this batch.
+            for (std::size_t j = i + 1; j < batch.size(); ++j)
+                if (batch[j] && batch[j]->removed_) batch[j] = nullptr;
+        }
+        waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.swap(waiting);
+        if (!startedAny) break;
+    }
+}
+
+void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool requireStarted) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if ((requireStarted && !c->started_) || !c->enabled_ || c->removed_) continue;
+        const SceneObject* o = c->object_;
+        if (!o->activeInHierarchy_ || o->removed_) continue;
+        (c->*hook)();
+    }
+}
+
+// ---------------------------------------------------------------- routines and timers
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (owner.removed_ || !owner.object_->activeInHierarchy_) {
+        LogWarning("A routine could not be started because the object '" + owner.object_->name + "' is inactive");
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->owner = &owner;
+    state->handle.promise().state = state.get();
+    routines_.push_back(state);
+    Resume(*state);
+    return RoutineHandle(state);
+}
+
+void Engine::Resume(RoutineState& s) {
+    s.running = true;
+    s.kind = WaitKind::None;
+    s.handle.resume();
+    s.running = false;
+    auto& promise = s.handle.promise();
+    if (promise.error) {
+        std::exception_ptr error = promise.error;
+        promise.error = nullptr;
+        s.done = true;
+        s.handle.destroy();
+        s.handle = {};
+        std::rethrow_exception(error);
+    }
+    if (s.handle.done()) s.done = true;
+    if (s.done || s.stopped) {
+        s.handle.destroy();
+        s.handle = {};
+        return;
+    }
+    AfterSuspend(s);
+}
+
+void Engine::AfterSuspend(RoutineState& s) {
+    s.frame = frame_;
+    s.sequence = sequence_;
+    if (s.kind == WaitKind::Seconds) s.target = gameTime_ + s.parameter;
+    if (s.kind == WaitKind::UnscaledSeconds) s.target = unscaledTime_ + s.parameter;
+}
+
+void Engine::ResumeRoutines(WaitKind phase) {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::shared_ptr<RoutineState> keep = routines_[i];
+        RoutineState& s = *keep;
+        if (s.done || s.stopped || s.running || !s.owner || s.owner->removed_) continue;
+        bool ready = false;
+        if (phase == WaitKind::NextFrame) {  // the frame phase serves every frame-based wait
+            if (s.frame >= frame_) continue;
+            switch (s.kind) {
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::Seconds: ready = gameTime_ + kTimeSlack >= s.target; break;
+                case WaitKind::UnscaledSeconds: ready = unscaledTime_ + kTimeSlack >= s.target; break;
+                case WaitKind::Until: ready = s.condition && s.condition(); break;
+                default: break;
+            }
+        } else {
+            ready = s.kind == phase && s.sequence < sequence_;
+        }
+        // The condition may have stopped this very routine.
+        if (ready && !s.stopped && !s.done) Resume(s);
+    }
+}
+
+void Engine::StopRoutines(Component& owner) {
+    for (auto& s : routines_) {
+        if (s->owner != &owner || s->done || s->stopped) continue;
+        s->stopped = true;
+        if (!s->running && s->handle) {
+            s->handle.destroy();
+            s->handle = {};
+        }
+    }
+}
+
+void Engine::AddTimer(Component& owner, std::function<void()> fn, float delay, float period, bool repeating) {
+    timers_.push_back({&owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period, repeating, frame_});
+}
+
+void Engine::CancelTimers(Component& owner) {
+    for (auto& t : timers_)
+        if (t.owner == &owner) t.cancelled = true;
+}
+
+void Engine::RunTimers() {
+    const std::size_t n = timers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (timers_[i].cancelled || !timers_[i].owner || timers_[i].owner->removed_) continue;
+        // Like a wait, a call is never due in the frame that asked for it.
+        if (timers_[i].frame >= frame_ || gameTime_ + kTimeSlack < timers_[i].due) continue;
+        std::function<void()> fn = timers_[i].fn;  // the call may add timers and move the vector
+        if (timers_[i].repeating)
+            timers_[i].due += std::max(static_cast<double>(timers_[i].period), 1e-4);
+        else
+            timers_[i].cancelled = true;
+        fn();
+    }
+}
+
+void Engine::RunDelayedRemovals() {
+    for (std::size_t i = 0; i < delayedRemovals_.size(); ++i) {
+        DelayedRemoval& d = delayedRemovals_[i];
+        if (!d.object || gameTime_ + kTimeSlack < d.due) continue;
+        SceneObject* o = d.object.Get();
+        d.object.Reset();
+        Destroy(o);
+    }
+}
+
+// ---------------------------------------------------------------- removal
+
+void Engine::ProcessRemovals() {
+    for (int round = 0; round < 16; ++round) {
+        if (pendingRemoval_.empty() && pendingComponentRemoval_.empty()) return;
+        std::vector<Component*> components;
+        components.swap(pendingComponentRemoval_);
+        for (Component* c : components) {
+            SetHooksActive(*c, false);
+            if (c->created_) c->OnRemove();
+        }
+        ForgetComponents({components.begin(), components.end()});
+        for (Component* c : components) {
+            auto& list = c->object_->components_;
+            EraseIf(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<SceneObject*> roots;
+        roots.swap(pendingRemoval_);
+        DeleteObjects(roots);
+    }
+}
+
+void Engine::DeleteObjects(const std::vector<SceneObject*>& roots) {
+    std::vector<SceneObject*> all;
+    std::unordered_set<const SceneObject*> seen;
+    auto collect = [&](auto&& self, SceneObject* o) -> void {
+        if (!seen.insert(o).second) return;
+        all.push_back(o);
+        for (SceneObject* child : o->children_) self(self, child);
+    };
+    for (SceneObject* r : roots) collect(collect, r);
+    if (all.empty()) return;
+
+    for (SceneObject* o : all)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) SetHooksActive(*o->components_[i], false);
+    for (SceneObject* o : all)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->created_) o->components_[i]->OnRemove();
+
+    std::vector<Component*> components;
+    for (SceneObject* o : all)
+        for (auto& c : o->components_) components.push_back(c.get());
+    ForgetComponents(components);
+    for (SceneObject* o : all)
+        if (o->parent_ && !seen.count(o->parent_)) EraseIf(o->parent_->children_, [&](SceneObject* c) { return c == o; });
+    EraseIf(pendingRemoval_, [&](SceneObject* o) { return seen.count(o) != 0; });
+    EraseIf(objects_, [&](const std::unique_ptr<SceneObject>& o) { return seen.count(o.get()) != 0; });
+}
+
+void Engine::ForgetComponents(const std::vector<Component*>& list) {
+    if (list.empty()) return;
+    std::unordered_set<const Component*> dying(list.begin(), list.end());
+    auto gone = [&](Component* c) { return dying.count(c) != 0; };
+    EraseIf(updateList_, gone);
+    EraseIf(lateList_, gone);
+    EraseIf(physicsList_, gone);
+    EraseIf(pendingStart_, gone);
+    EraseIf(pendingComponentRemoval_, gone);
+    for (auto& s : routines_) {
+        if (!s->owner || !dying.count(s->owner)) continue;
+        s->owner = nullptr;
+        s->stopped = true;
+        if (!s->running && s->handle) {
+            s->handle.destroy();
+            s->handle = {};
+        }
+    }
+    for (auto& t : timers_)
+        if (t.owner && dying.count(t.owner)) {
+            t.owner = nullptr;
+            t.cancelled = true;
+        }
+}
+
+void Engine::Compact() {
+    EraseIf(routines_, [](const std::shared_ptr<RoutineState>& s) { return (s->done || s->stopped) && !s->running; });
+    EraseIf(timers_, [](const Timer& t) { return t.cancelled; });
+    EraseIf(delayedRemovals_, [](const DelayedRemoval& d) { return !d.object; });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::PhysicsPhase() {
+    while (physicsTime_ + kFixedStep <= gameTime_ + kTimeSlack) {
+        physicsTime_ += kFixedStep;
+        inPhysics_ = true;
+        RunHooks(physicsList_, &Component::OnPhysicsStep, true);
+        for (auto& s : subsystems_) s->PhysicsStep(kFixedDeltaTime);
+        ++sequence_;
+        ResumeRoutines(WaitKind::PhysicsStep);
+        inPhysics_ = false;
+    }
+}
+
+void Engine::Frame(double realSeconds) {
+    if (realSeconds < 0.0) realSeconds = 0.0;
+    ++frame_;
+    unscaledDeltaTime_ = static_cast<float>(realSeconds);
+    unscaledTime_ += realSeconds;
+    const double scaled = std::min(realSeconds, kMaximumDeltaTime) * static_cast<double>(timeScale_);
+    deltaTime_ = static_cast<float>(scaled);
+    gameTime_ += scaled;
+    Clock::Advance(realSeconds);
+
+    if (pendingScene_ >= 0) DoLoadScene();
+    MainThreadQueue::RunPending();
+    RunStarts();
+    PhysicsPhase();
+    for (auto& s : subsystems_) s->ProcessInput();
+    RunStarts();
+    RunHooks(updateList_, &Component::OnUpdate, true);
+    ResumeRoutines(WaitKind::NextFrame);
+    RunTimers();
+    RunDelayedRemovals();
+    RunHooks(lateList_, &Component::OnLateUpdate, true);
+    for (auto& s : subsystems_) s->Draw();
+    ++sequence_;
+    ResumeRoutines(WaitKind::EndOfFrame);
+    ProcessRemovals();
+    Compact();
+}
+
+void Engine::RunFrames(int count, double realSeconds) {
+    for (int i = 0; i < count && !quitRequested_; ++i) Frame(realSeconds);
+}
+
+void Engine::Quit() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+            Component& c = *o.components_[j];
+            if (c.created_ && !c.removed_) c.OnQuit();
+        }
+    }
+    quitRequested_ = true;
+}
+
+}  // namespace engine

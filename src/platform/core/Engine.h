@@ -1,0 +1,191 @@
+#pragma once
+
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SpawnOptions.h"
+#include "platform/core/Subsystem.h"
+#include "platform/core/Template.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// The world and its frame loop. One Engine runs at a time; game code reaches it through
+// Engine::Current() (and the Time functions), tests make one per case.
+//
+// One frame, in this order: a pending scene load; main-thread continuations; starts of new
+// components; fixed physics steps (component hooks, the physics subsystem, routines waiting for
+// the step); input; starts again; updates; routines and delayed calls; late updates; drawing;
+// end-of-frame routines; removal of what was removed during the frame.
+class Engine {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    // A long frame (a hitch, a debugger stop) counts as at most this much game time.
+    static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // --- objects
+    // A new empty object. Inside a scene builder or template it becomes live with the build;
+    // otherwise it is live at once.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A copy of a template: creation hooks run inside this call, start hooks before its first update.
+    SceneObject& Spawn(const Template& source, const SpawnOptions& options = {});
+    // A deep copy of a live object: transforms, active flags and the components that clone.
+    SceneObject& Instantiate(const SceneObject& source, const SpawnOptions& options = {});
+    // Removal at the end of this frame, or after `delaySeconds` of game time.
+    void Destroy(SceneObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    // Marks the object's root to survive scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+
+    // --- lookups (active objects not marked for removal, in creation order)
+    SceneObject* Find(const std::string& name) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o->live_ && o->activeInHierarchy_ && !o->removed_)
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o->live_ && o->activeInHierarchy_ && !o->removed_)
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+    // --- scenes
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+    // Asks for a load at the start of the next frame; the calling code runs on to its end.
+    void LoadScene(int buildIndex);
+    int ActiveSceneIndex() const { return activeScene_; }
+    std::string ActiveSceneName() const;
+
+    // --- frames
+    void Frame(double realSeconds);
+    void RunFrames(int count, double realSeconds);
+    // Runs every live component's quit hook and asks the application to end.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- time (see also Time.h)
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    float DeltaTime() const { return inPhysics_ ? kFixedDeltaTime : deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double GameTime() const { return inPhysics_ ? physicsTime_ : gameTime_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    std::int64_t FrameCount() const { return frame_; }
+    bool InPhysicsStep() const { return inPhysics_; }
+
+    // --- subsystems, owned by the engine and destroyed after every object
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        subsystems_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- used by Component and SceneObject
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(Component& owner);
+    void AddTimer(Component& owner, std::function<void()> fn, float delay, float period, bool repeating);
+    void CancelTimers(Component& owner);
+    void OnAttached(Component& component);
+    void ComponentEnabledChanged(Component& component);
+    void ActiveChanged(SceneObject& object);
+    bool Building() const { return buildDepth_ > 0; }
+
+private:
+    struct Timer {
+        Component* owner;
+        std::function<void()> fn;
+        double due;
+        double period;
+        bool repeating;
+        std::int64_t frame;  // the frame that asked for the call
+        bool cancelled = false;
+    };
+    struct DelayedRemoval {
+        Ref<SceneObject> object;
+        double due;
+    };
+
+    void DoLoadScene();
+    void BringLive(SceneObject& root);
+    void Awaken(Component& c);
+    void SetHooksActive(Component& c, bool active);
+    void PropagateActive(SceneObject& object, bool parentActive);
+    void RunStarts();
+    void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool requireStarted);
+    void PhysicsPhase();
+    void ResumeRoutines(WaitKind kind);
+    void Resume(RoutineState& state);
+    void AfterSuspend(RoutineState& state);
+    void RunTimers();
+    void RunDelayedRemovals();
+    void ProcessRemovals();
+    void MarkRemoved(SceneObject& object);
+    void DeleteObjects(const std::vector<SceneObject*>& roots);
+    void ForgetComponents(const std::vector<Component*>& dying);
+    void CopyTree(const SceneObject& source, SceneObject& target);
+    void Compact();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::map<int, std::pair<std::string, SceneBuilder>> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    int buildDepth_ = 0;
+
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
+    std::vector<Component*> physicsList_;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Timer> timers_;
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::vector<SceneObject*> pendingRemoval_;
+    std::vector<Component*> pendingComponentRemoval_;
+
+    float timeScale_ = 1.0f;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double gameTime_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double physicsTime_ = 0.0;
+    std::int64_t frame_ = 0;
+    std::uint64_t sequence_ = 0;  // grows at each phase boundary that releases routines
+    bool inPhysics_ = false;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

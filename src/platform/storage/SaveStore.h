@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The player's persistent key-value store: 32-bit floats, 32-bit ints and strings under exact,
+// case-sensitive keys. Absent keys read as 0, 0 and "". Every write is committed at once to one
+// SQLite file (WAL journal) holding one table `save(key, type, value)`, so a value survives the
+// process being killed right after the write.
+//
+// It never throws and never stops the game: a damaged or foreign file is moved aside (kept) and
+// a fresh save starts; a file that cannot be written leaves the values in memory for the session.
+class SaveStore {
+public:
+    enum class Type { Float, Int, String };
+    using Value = std::variant<float, int, std::string>;
+    struct Entry {
+        std::string key;
+        Type type;
+        Value value;
+    };
+
+    // Opens (or creates) the save file. Never fails: problems are logged and handled.
+    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
+    // A store that lives in memory only (tests).
+    static std::unique_ptr<SaveStore> InMemory();
+
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // The store the game uses; set by the application (and by tests).
+    static SaveStore& Current();
+    static void SetCurrent(SaveStore* store);
+
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    bool HasKey(const std::string& key) const;
+
+    void SetFloat(const std::string& key, float value);
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+
+    // Every stored key in key order.
+    std::vector<Entry> All() const;
+    static const char* TypeName(Type type);
+    // "key<TAB>type<TAB>value" lines, as --dump-save prints them.
+    std::string Dump() const;
+
+    // False once writes to disk have failed (the values are still kept in memory).
+    bool Persistent() const { return db_ != nullptr; }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    struct DbDeleter {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtDeleter {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using Db = std::unique_ptr<sqlite3, DbDeleter>;
+    using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+    SaveStore() = default;
+    bool OpenFile(std::string& problem, bool& damaged);
+    bool Load(std::string& problem);
+    void Write(const std::string& key, const Value& value);
+    void WriteFailed(const std::string& what);
+
+    std::filesystem::path path_;
+    Db db_;
+    Stmt upsert_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace engine
