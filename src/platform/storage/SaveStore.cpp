@@ -117,7 +117,9 @@ bool SaveStore::OpenFile(std::string& problem, bool& damaged) {
     Stmt tables(s);
     bool foreign = false;
     bool hasSave = false;
-    while (r == SQLITE_OK && (r = sqlite3_step(s)) == SQLITE_ROW) {
+    while (r == SQLITE_OK || r == SQLITE_ROW) {
+        r = sqlite3_step(s);
+        if (r != SQLITE_ROW) break;
         const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         if (name == "save")
             hasSave = true;
