@@ -1,4 +1,5 @@
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,85 @@ TEST_F(ObjectsTest, WorldTransformsComposeThroughParents) {
     child.SetParent(nullptr);
     EXPECT_NEAR(child.transform.LocalPosition().x, 0, 1e-5);
     EXPECT_EQ(parent.ChildCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectsTest, APoolMakesOnDemandKeepsReturnsAndDiscardsBeyondItsMaximum) {
+    Template drop{"Drop", [](SceneObject& o) { o.tag = "Bullet"; }};
+    int discarded = 0;
+    ObjectPool<SceneObject*> pool({.create = [&] { return &engine.Spawn(drop); },
+                                   .onTake = [](SceneObject* o) { o->SetActive(true); },
+                                   .onReturn = [](SceneObject* o) { o->SetActive(false); },
+                                   .onDiscard = [&](SceneObject* o) { ++discarded; engine.Destroy(o); }},
+                                  50, 500);
+    EXPECT_EQ(pool.CountMade(), 0u);  // the capacity only reserves room
+    std::vector<SceneObject*> taken;
+    for (int i = 0; i < 501; ++i) taken.push_back(pool.Take());
+    EXPECT_EQ(engine.FindAllWithTag("Bullet").size(), 501u);  // found in the frame they were taken
+    for (SceneObject* o : taken) pool.Return(o);
+    EXPECT_EQ(pool.CountInactive(), 500u);
+    EXPECT_EQ(discarded, 1);
+    EXPECT_TRUE(engine.FindAllWithTag("Bullet").empty());
+    SceneObject* again = pool.Take();
+    EXPECT_TRUE(again->ActiveSelf());
+    EXPECT_EQ(pool.CountMade(), 501u);
+}
+
+// Lays out places from its creation hook; they belong to the scene's set-up.
+struct Layout : Component {
+    void OnCreate() override {
+        for (int i = 0; i < 3; ++i) GetEngine().Spawn({"Place", [](SceneObject& o) { o.AddComponent<Counter>(); }});
+    }
+};
+
+struct PlaceCounter : Component {
+    std::size_t seen = 0;
+    void OnStart() override { seen = GetEngine().FindObjectsOfType<Counter>().size(); }
+};
+
+TEST_F(ObjectsTest, CopiesMadeInACreationHookExistWhenTheSceneStarts) {
+    engine.RegisterScene(0, "dinghy", [](Engine& e) {
+        e.CreateObject("counter").AddComponent<PlaceCounter>();
+        e.CreateObject("spawner").AddComponent<Layout>();
+    });
+    engine.LoadScene(0);
+    engine.Frame(0.01);
+    EXPECT_EQ(engine.FindObjectOfType<PlaceCounter>()->seen, 3u);
+}
+
+struct Ticker : Component {};
+
+TEST_F(ObjectsTest, ARoutineBelongsToTheComponentItWasStartedOn) {
+    SceneObject& manager = engine.CreateObject("manager");
+    SceneObject& copy = engine.CreateObject("copy");
+    auto* onCopy = copy.AddComponent<Ticker>();
+    int steps = 0;
+    // Started by the manager's code, but on the copy's component.
+    onCopy->StartRoutine([](int& n) -> Routine { for (;;) { ++n; co_await NextFrame(); } }(steps));
+    engine.RunFrames(2, 0.01);
+    EXPECT_EQ(steps, 3);
+    engine.Destroy(&copy);
+    engine.RunFrames(3, 0.01);
+    EXPECT_EQ(steps, 3);
+    EXPECT_NE(engine.Find("manager"), nullptr);
+    (void)manager;
+}
+
+TEST_F(ObjectsTest, RoutinesOfAPersistentObjectRunOnAcrossLoads) {
+    engine.RegisterScene(0, "a", [](Engine& e) { e.CreateObject("a"); });
+    engine.RegisterScene(1, "b", [](Engine& e) { e.CreateObject("b"); });
+    SceneObject& timer = engine.CreateObject("Timer");
+    engine.DontDestroyOnLoad(&timer);
+    int stamps = 0;
+    timer.AddComponent<Ticker>()->StartRoutine([](int& n) -> Routine { for (;;) { co_await Wait(0.1f); ++n; } }(stamps));
+    for (int i = 0; i < 4; ++i) {
+        engine.LoadScene(i % 2);
+        engine.Frame(0.1);
+    }
+    EXPECT_EQ(stamps, 4);
 }
 
 }  // namespace
