@@ -1,0 +1,309 @@
+#include "cloud/CloudService.h"
+
+#include "cloud/Crypto.h"
+#include "platform/core/Log.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace cloud {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxAttempts = 4;
+constexpr std::size_t kMaxPasswordBytes = 1024;
+constexpr std::size_t kMinPasswordLength = 6;
+constexpr int kMaxLimit = 1000;
+
+std::string EmailKey(std::string_view email) {
+    std::string key(email);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+bool IsDomainChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsLocalChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F) return false;
+    return std::string_view("()<>[]\\,;:\"@").find(c) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsValidEmail(std::string_view email) {
+    if (email.size() > 254 || !Utf8Length(email)) return false;
+    const auto at = email.find('@');
+    if (at == std::string_view::npos || email.find('@', at + 1) != std::string_view::npos) return false;
+    const std::string_view local = email.substr(0, at);
+    const std::string_view domain = email.substr(at + 1);
+    if (local.empty() || local.size() > 64 || domain.size() < 3) return false;
+    for (char c : local)
+        if (!IsLocalChar(c)) return false;
+    for (char c : domain)
+        if (!IsDomainChar(c)) return false;
+    if (domain.find('.') == std::string_view::npos || domain.front() == '.' || domain.back() == '.' ||
+        domain.front() == '-' || domain.find("..") != std::string_view::npos || local.front() == '.' ||
+        local.back() == '.' || local.find("..") != std::string_view::npos)
+        return false;
+    return true;
+}
+
+CloudService::CloudService(std::unique_ptr<Store> store, ServiceOptions options)
+    : store_(std::move(store)), options_(std::move(options)) {}
+
+CloudService::~CloudService() = default;
+
+std::int64_t CloudService::Now() const {
+    if (options_.nowMs) return options_.nowMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Runs `body` in one transaction, again when the store reports a transient failure, and turns
+// any fault into an Internal refusal. The log line names the operation only: bodies may hold
+// passwords and tokens.
+template <class T, class F>
+Result<T> CloudService::Run(const char* what, TxMode mode, const std::string& lockKey, F&& body) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            auto tx = store_->Begin(mode, lockKey);
+            Result<T> r = body(*tx);
+            if (r.ok()) tx->Commit();
+            return r;
+        } catch (const RetryableError& e) {
+            if (attempt >= kMaxAttempts) {
+                engine::LogError(fmt::format("cloud: {} gave up after {} attempts: {}", what, attempt, e.what()));
+                return Error{ErrorCode::Unavailable, "the database is busy, try again"};
+            }
+        } catch (const std::exception& e) {
+            engine::LogError(fmt::format("cloud: {} failed: {}", what, e.what()));
+            return Error{ErrorCode::Internal, "internal error"};
+        }
+    }
+}
+
+Result<Session> CloudService::OpenSession(const UserInfo& user) {
+    Session session{user, NewSessionToken(), Now() + options_.sessionLifetimeMs};
+    const std::string hash = HashSessionToken(session.token);
+    auto r = Run<Nothing>("open session", TxMode::Write, "account/" + user.uid, [&](Transaction& tx) -> Result<Nothing> {
+        tx.Exec("DELETE FROM sessions WHERE uid = ? AND expires_at <= ?", {user.uid, Now()});
+        tx.Exec("INSERT INTO sessions(token_hash, uid, expires_at) VALUES(?, ?, ?)", {hash, user.uid, session.expiresAtMs});
+        return Nothing{};
+    });
+    if (!r.ok()) return r.error();
+    return session;
+}
+
+Result<Session> CloudService::SignUp(std::string_view email, std::string_view password) {
+    if (email.empty()) return Error{ErrorCode::MissingEmail, "an e-mail address is needed"};
+    if (password.empty()) return Error{ErrorCode::MissingPassword, "a password is needed"};
+    if (!IsValidEmail(email)) return Error{ErrorCode::InvalidEmail, "the e-mail address is malformed"};
+    const auto length = Utf8Length(password);
+    if (!length || *length < kMinPasswordLength) return Error{ErrorCode::WeakPassword, "the password needs at least 6 characters"};
+    if (password.size() > kMaxPasswordBytes) return Error{ErrorCode::BadRequest, "the password is too long"};
+
+    const std::string key = EmailKey(email);
+    // A cheap look first, so a taken address costs no hashing.
+    auto taken = Run<bool>("sign up", TxMode::Read, {}, [&](Transaction& tx) -> Result<bool> {
+        return !tx.Query("SELECT 1 FROM accounts WHERE email_key = ?", {key}).empty();
+    });
+    if (!taken.ok()) return taken.error();
+    if (taken.value()) return Error{ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use"};
+
+    std::string hash;
+    try {
+        hash = HashPassword(password);
+    } catch (const std::exception& e) {
+        engine::LogError(fmt::format("cloud: sign up failed: {}", e.what()));
+        return Error{ErrorCode::Internal, "internal error"};
+    }
+    UserInfo user{NewUserId(), std::string(email), {}};
+    auto created = Run<Nothing>("sign up", TxMode::Write, "email/" + key, [&](Transaction& tx) -> Result<Nothing> {
+        const auto n = tx.Exec(
+            "INSERT INTO accounts(uid, email_key, email, password_hash, display_name, created_at) VALUES(?, ?, ?, ?, NULL, ?) "
+            "ON CONFLICT DO NOTHING",
+            {user.uid, key, user.email, hash, Now()});
+        if (n == 0) return Error{ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use"};
+        return Nothing{};
+    });
+    if (!created.ok()) return created.error();
+    engine::Log(fmt::format("cloud: new account {}", user.uid));
+    return OpenSession(user);
+}
+
+Result<Session> CloudService::SignIn(std::string_view email, std::string_view password) {
+    if (email.empty()) return Error{ErrorCode::MissingEmail, "an e-mail address is needed"};
+    if (password.empty()) return Error{ErrorCode::MissingPassword, "a password is needed"};
+    if (!IsValidEmail(email)) return Error{ErrorCode::InvalidEmail, "the e-mail address is malformed"};
+    if (password.size() > kMaxPasswordBytes) return Error{ErrorCode::WrongPassword, "wrong password"};
+
+    struct Account {
+        UserInfo user;
+        std::string hash;
+        std::int64_t lockedUntil = 0;
+    };
+    const std::string key = EmailKey(email);
+    auto found = Run<Account>("sign in", TxMode::Read, {}, [&](Transaction& tx) -> Result<Account> {
+        auto rows = tx.Query("SELECT uid, email, display_name, password_hash, locked_until FROM accounts WHERE email_key = ?", {key});
+        if (rows.empty()) return Error{ErrorCode::UserNotFound, "no account with this e-mail address"};
+        return Account{{rows[0][0].Str(), rows[0][1].Str(), rows[0][2].Str()}, rows[0][3].Str(), rows[0][4].Int()};
+    });
+    if (!found.ok()) return found.error();
+    const Account& account = found.value();
+    if (account.lockedUntil > Now())
+        return Error{ErrorCode::TooManyAttempts, "too many failed sign-ins for this account, try again later"};
+
+    if (!VerifyPassword(account.hash, password)) {
+        const std::int64_t now = Now();
+        auto counted = Run<Nothing>("sign in", TxMode::Write, "account/" + account.user.uid, [&](Transaction& tx) -> Result<Nothing> {
+            tx.Exec("INSERT INTO signin_failures(uid, at) VALUES(?, ?)", {account.user.uid, now});
+            tx.Exec("DELETE FROM signin_failures WHERE uid = ? AND at <= ?", {account.user.uid, now - options_.failedSignInWindowMs});
+            auto rows = tx.Query("SELECT COUNT(*) FROM signin_failures WHERE uid = ?", {account.user.uid});
+            if (!rows.empty() && rows[0][0].Int() >= options_.failedSignInLimit) {
+                tx.Exec("UPDATE accounts SET locked_until = ? WHERE uid = ?", {now + options_.lockoutMs, account.user.uid});
+                tx.Exec("DELETE FROM signin_failures WHERE uid = ?", {account.user.uid});
+                engine::LogWarning(fmt::format("cloud: sign-ins of account {} paused after {} failures",
+                                               account.user.uid, options_.failedSignInLimit));
+            }
+            return Nothing{};
+        });
+        if (!counted.ok()) return counted.error();
+        return Error{ErrorCode::WrongPassword, "wrong password"};
+    }
+    auto cleared = Run<Nothing>("sign in", TxMode::Write, "account/" + account.user.uid, [&](Transaction& tx) -> Result<Nothing> {
+        tx.Exec("DELETE FROM signin_failures WHERE uid = ?", {account.user.uid});
+        return Nothing{};
+    });
+    if (!cleared.ok()) return cleared.error();
+    return OpenSession(account.user);
+}
+
+Result<Nothing> CloudService::SignOut(std::string_view token) {
+    if (!LooksLikeSessionToken(token)) return Error{ErrorCode::Unauthenticated, "not signed in"};
+    const std::string hash = HashSessionToken(token);
+    return Run<Nothing>("sign out", TxMode::Write, "session", [&](Transaction& tx) -> Result<Nothing> {
+        tx.Exec("DELETE FROM sessions WHERE token_hash = ?", {hash});
+        return Nothing{};
+    });
+}
+
+Result<Caller> CloudService::Authenticate(std::string_view token) {
+    if (token.empty()) return Caller::SignedOut();
+    if (!LooksLikeSessionToken(token)) return Error{ErrorCode::Unauthenticated, "the session is not valid, sign in again"};
+    const std::string hash = HashSessionToken(token);
+    const std::int64_t now = Now();
+    bool expired = false;
+    auto r = Run<Caller>("authenticate", TxMode::Read, {}, [&](Transaction& tx) -> Result<Caller> {
+        auto rows = tx.Query(
+            "SELECT s.uid, s.expires_at, a.display_name FROM sessions s JOIN accounts a ON a.uid = s.uid WHERE s.token_hash = ?",
+            {hash});
+        if (rows.empty()) return Error{ErrorCode::Unauthenticated, "the session is not valid, sign in again"};
+        if (rows[0][1].Int() <= now) {
+            expired = true;
+            return Error{ErrorCode::Unauthenticated, "the session has expired, sign in again"};
+        }
+        return Caller::User(rows[0][0].Str(), rows[0][2].Str());
+    });
+    if (expired) {
+        Run<Nothing>("authenticate", TxMode::Write, "session", [&](Transaction& tx) -> Result<Nothing> {
+            tx.Exec("DELETE FROM sessions WHERE token_hash = ?", {hash});
+            return Nothing{};
+        });
+    }
+    return r;
+}
+
+Result<UserInfo> CloudService::GetUser(const Caller& caller) {
+    if (!caller.IsUser()) return Error{ErrorCode::Unauthenticated, "not signed in"};
+    return Run<UserInfo>("get user", TxMode::Read, {}, [&](Transaction& tx) -> Result<UserInfo> {
+        auto rows = tx.Query("SELECT uid, email, display_name FROM accounts WHERE uid = ?", {caller.uid});
+        if (rows.empty()) return Error{ErrorCode::UserNotFound, "the account no longer exists"};
+        return UserInfo{rows[0][0].Str(), rows[0][1].Str(), rows[0][2].Str()};
+    });
+}
+
+namespace {
+
+// A nickname belongs to one user at a time, whether as a display name or as the "nicknames"
+// entry. The primary key settles a race: of two claims of one name, one insert finds the row.
+Result<Nothing> Claim(Transaction& tx, const std::string& uid, const std::string& name) {
+    tx.Exec("INSERT INTO nickname_claims(nickname, uid) VALUES(?, ?) ON CONFLICT DO NOTHING", {name, uid});
+    auto rows = tx.Query("SELECT uid FROM nickname_claims WHERE nickname = ?", {name});
+    if (rows.empty() || rows[0][0].Str() != uid) return Error{ErrorCode::NicknameTaken, "the nickname is already in use"};
+    return Nothing{};
+}
+
+// Names the user holds neither as display name nor as nickname entry become free again.
+void ReleaseStaleClaims(Transaction& tx, const std::string& uid) {
+    tx.Exec(
+        "DELETE FROM nickname_claims WHERE uid = ? "
+        "AND nickname <> COALESCE((SELECT display_name FROM accounts WHERE uid = ?), '') "
+        "AND nickname <> COALESCE((SELECT str FROM nodes WHERE path = ? AND kind = 3), '')",
+        {uid, uid, "nicknames/" + uid});
+}
+
+}  // namespace
+
+Result<UserInfo> CloudService::SetDisplayName(const Caller& caller, std::string_view displayName) {
+    if (!caller.IsUser()) return Error{ErrorCode::Unauthenticated, "not signed in"};
+    if (!IsValidNickname(displayName))
+        return Error{ErrorCode::InvalidDisplayName, "a display name is a text of 1 to 32 characters, without '/' or control characters"};
+    const std::string name(displayName);
+    return Run<UserInfo>("set display name", TxMode::Write, "account/" + caller.uid, [&](Transaction& tx) -> Result<UserInfo> {
+        auto claimed = Claim(tx, caller.uid, name);
+        if (!claimed.ok()) return claimed.error();
+        tx.Exec("UPDATE accounts SET display_name = ? WHERE uid = ?", {name, caller.uid});
+        ReleaseStaleClaims(tx, caller.uid);
+        auto rows = tx.Query("SELECT uid, email, display_name FROM accounts WHERE uid = ?", {caller.uid});
+        if (rows.empty()) return Error{ErrorCode::UserNotFound, "the account no longer exists"};
+        return UserInfo{rows[0][0].Str(), rows[0][1].Str(), rows[0][2].Str()};
+    });
+}
+
+Result<json> CloudService::Get(const Caller& caller, std::string_view pathText) {
+    auto path = ParsePath(pathText);
+    if (!path.ok()) return path.error();
+    auto allowed = CheckRead(caller, path.value());
+    if (!allowed.ok()) return allowed.error();
+    return Run<json>("get", TxMode::Read, {}, [&](Transaction& tx) -> Result<json> { return tree::Get(tx, path.value()); });
+}
+
+Result<Nothing> CloudService::Set(const Caller& caller, std::string_view pathText, const json& value) {
+    auto path = ParsePath(pathText);
+    if (!path.ok()) return path.error();
+    auto rule = CheckWrite(caller, path.value(), value);
+    if (!rule.ok()) return rule.error();
+    auto leaves = tree::CheckValue(path.value(), value);
+    if (!leaves.ok()) return leaves.error();
+    if (caller.kind != Caller::Kind::Operator && leaves.value() > options_.maxLeavesPerUserWrite)
+        return Error{ErrorCode::PayloadTooLarge, "the value holds too many entries"};
+    return Run<Nothing>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Nothing> {
+        if (rule.value().claimsNickname && value.is_string()) {
+            auto claimed = Claim(tx, caller.uid, value.get<std::string>());
+            if (!claimed.ok()) return claimed.error();
+        }
+        tree::Set(tx, path.value(), value);
+        if (rule.value().claimsNickname) ReleaseStaleClaims(tx, caller.uid);
+        return Nothing{};
+    });
+}
+
+Result<Children> CloudService::LastChildrenByValue(const Caller& caller, std::string_view pathText, int limitToLast) {
+    auto path = ParsePath(pathText);
+    if (!path.ok()) return path.error();
+    if (limitToLast < 1 || limitToLast > kMaxLimit) return Error{ErrorCode::BadRequest, "the limit must be from 1 to 1000"};
+    auto allowed = CheckRead(caller, path.value());
+    if (!allowed.ok()) return allowed.error();
+    return Run<Children>("children by value", TxMode::Read, {}, [&](Transaction& tx) -> Result<Children> {
+        return tree::LastChildrenByValue(tx, path.value(), limitToLast);
+    });
+}
+
+}  // namespace cloud

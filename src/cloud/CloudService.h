@@ -1,0 +1,78 @@
+#pragma once
+
+#include "cloud/AccessRules.h"
+#include "cloud/Error.h"
+#include "cloud/Store.h"
+#include "cloud/Tree.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace cloud {
+
+struct ServiceOptions {
+    // Milliseconds since the epoch; tests set it to walk through expiries and lockouts.
+    std::function<std::int64_t()> nowMs;
+    std::int64_t sessionLifetimeMs = 30LL * 24 * 3600 * 1000;
+    int failedSignInLimit = 5;
+    std::int64_t failedSignInWindowMs = 15LL * 60 * 1000;
+    std::int64_t lockoutMs = 15LL * 60 * 1000;
+    // One write of a signed-in player stores at most this many values.
+    std::size_t maxLeavesPerUserWrite = 2000;
+};
+
+struct UserInfo {
+    std::string uid;
+    std::string email;
+    std::string displayName;
+};
+
+struct Session {
+    UserInfo user;
+    std::string token;  // handed to the client once; only its hash is kept
+    std::int64_t expiresAtMs = 0;
+};
+
+// Accounts, sessions, the tree and its access rules, over any Store. It keeps nothing in memory
+// between calls that another instance on the same database would need, so any number of them
+// can serve one database. Every method is safe to call from many threads at once and answers
+// with a code and a message instead of throwing.
+class CloudService {
+public:
+    explicit CloudService(std::unique_ptr<Store> store, ServiceOptions options = {});
+    ~CloudService();
+    CloudService(const CloudService&) = delete;
+    CloudService& operator=(const CloudService&) = delete;
+
+    Result<Session> SignUp(std::string_view email, std::string_view password);
+    Result<Session> SignIn(std::string_view email, std::string_view password);
+    Result<Nothing> SignOut(std::string_view token);
+    // An empty token is a signed-out caller; an unknown or expired one is refused.
+    Result<Caller> Authenticate(std::string_view token);
+    Result<UserInfo> GetUser(const Caller& caller);
+    Result<UserInfo> SetDisplayName(const Caller& caller, std::string_view displayName);
+
+    Result<nlohmann::json> Get(const Caller& caller, std::string_view path);
+    Result<Nothing> Set(const Caller& caller, std::string_view path, const nlohmann::json& value);
+    Result<Children> LastChildrenByValue(const Caller& caller, std::string_view path, int limitToLast);
+
+    Store& GetStore() { return *store_; }
+    std::int64_t Now() const;
+
+private:
+    template <class T, class F>
+    Result<T> Run(const char* what, TxMode mode, const std::string& lockKey, F&& body);
+    Result<Session> OpenSession(const UserInfo& user);
+
+    std::unique_ptr<Store> store_;
+    ServiceOptions options_;
+};
+
+bool IsValidEmail(std::string_view email);
+
+}  // namespace cloud

@@ -1,0 +1,241 @@
+#include "cloud/Store.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace cloud {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS nodes (
+  path TEXT PRIMARY KEY,
+  parent TEXT NOT NULL,
+  key TEXT NOT NULL,
+  kind INTEGER NOT NULL,
+  num REAL,
+  str TEXT);
+CREATE INDEX IF NOT EXISTS nodes_by_value ON nodes(parent, kind, num, str, key);
+CREATE TABLE IF NOT EXISTS accounts (
+  uid TEXT PRIMARY KEY,
+  email_key TEXT NOT NULL UNIQUE,
+  email TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  display_name TEXT,
+  created_at INTEGER NOT NULL,
+  locked_until INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS signin_failures (uid TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS signin_failures_by_uid ON signin_failures(uid, at);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  uid TEXT NOT NULL,
+  expires_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_by_uid ON sessions(uid);
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
+CREATE TABLE IF NOT EXISTS nickname_claims (nickname TEXT PRIMARY KEY, uid TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS nickname_claims_by_uid ON nickname_claims(uid);
+)sql";
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+class Connection {
+public:
+    explicit Connection(const std::string& file) {
+        const int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw std::runtime_error("cannot open cloud database " + file + ": " + msg);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        // WAL lets readers run beside the one writer; NORMAL sync keeps every commit atomic and
+        // durable up to the last checkpoint, which is what a game's cloud copy needs.
+        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;");
+    }
+    ~Connection() {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Script(const char* sql) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errmsg(db_);
+            sqlite3_free(err);
+            if (IsBusy(rc)) throw RetryableError("sqlite busy: " + msg);
+            throw std::runtime_error("sqlite: " + msg);
+        }
+    }
+
+    sqlite3_stmt* Prepare(std::string_view sql) {
+        std::string key(sql);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            if (IsBusy(rc)) throw RetryableError(std::string("sqlite busy: ") + sqlite3_errmsg(db_));
+            throw std::runtime_error(fmt::format("sqlite prepare: {} in {}", sqlite3_errmsg(db_), key));
+        }
+        cache_.emplace(std::move(key), stmt);
+        return stmt;
+    }
+
+    std::vector<SqlRow> Run(std::string_view sql, std::initializer_list<SqlParam> params, std::int64_t* changes) {
+        sqlite3_stmt* stmt = Prepare(sql);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        int index = 1;
+        for (const SqlParam& p : params) {
+            if (std::holds_alternative<std::nullptr_t>(p)) sqlite3_bind_null(stmt, index);
+            else if (auto* i = std::get_if<std::int64_t>(&p)) sqlite3_bind_int64(stmt, index, *i);
+            else if (auto* d = std::get_if<double>(&p)) sqlite3_bind_double(stmt, index, *d);
+            else {
+                const auto& s = std::get<std::string>(p);
+                sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+            ++index;
+        }
+        std::vector<SqlRow> rows;
+        while (true) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                std::string msg = sqlite3_errmsg(db_);
+                sqlite3_reset(stmt);
+                if (IsBusy(rc)) throw RetryableError("sqlite busy: " + msg);
+                throw std::runtime_error("sqlite: " + msg);
+            }
+            const int n = sqlite3_column_count(stmt);
+            SqlRow row;
+            row.reserve(static_cast<std::size_t>(n));
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_NULL: row.emplace_back(); break;
+                    case SQLITE_INTEGER: row.push_back(SqlCell::Integer(sqlite3_column_int64(stmt, c))); break;
+                    case SQLITE_FLOAT: row.push_back(SqlCell::Real(sqlite3_column_double(stmt, c))); break;
+                    default: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                        row.push_back(SqlCell::Text(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)))));
+                    }
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        if (changes) *changes = sqlite3_changes64(db_);
+        sqlite3_reset(stmt);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+class SqliteStore;
+
+class SqliteTransaction : public Transaction {
+public:
+    SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode);
+    ~SqliteTransaction() override;
+    std::int64_t Exec(std::string_view sql, std::initializer_list<SqlParam> params) override {
+        std::int64_t changes = 0;
+        conn_->Run(sql, params, &changes);
+        return changes;
+    }
+    std::vector<SqlRow> Query(std::string_view sql, std::initializer_list<SqlParam> params) override {
+        return conn_->Run(sql, params, nullptr);
+    }
+    void Commit() override {
+        conn_->Script("COMMIT");
+        done_ = true;
+    }
+
+private:
+    SqliteStore& store_;
+    std::unique_ptr<Connection> conn_;
+    bool done_ = false;
+};
+
+class SqliteStore : public Store {
+public:
+    explicit SqliteStore(std::string file) : file_(std::move(file)) {
+        auto conn = std::make_unique<Connection>(file_);
+        conn->Script(kSchema);
+        Release(std::move(conn));
+    }
+
+    std::unique_ptr<Transaction> Begin(TxMode mode, std::string_view) override {
+        // One writer at a time is SQLite's rule anyway; IMMEDIATE takes the write lock up front so
+        // two writers never both read and then fail to upgrade.
+        return std::make_unique<SqliteTransaction>(*this, Acquire(), mode);
+    }
+    std::string Kind() const override { return "sqlite"; }
+
+    std::unique_ptr<Connection> Acquire() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                auto c = std::move(free_.back());
+                free_.pop_back();
+                return c;
+            }
+        }
+        return std::make_unique<Connection>(file_);
+    }
+    void Release(std::unique_ptr<Connection> conn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(conn));
+    }
+
+private:
+    std::string file_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Connection>> free_;
+};
+
+SqliteTransaction::SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode)
+    : store_(store), conn_(std::move(conn)) {
+    try {
+        conn_->Script(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    } catch (...) {
+        store_.Release(std::move(conn_));
+        throw;
+    }
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (!conn_) return;
+    if (!done_) {
+        try {
+            conn_->Script("ROLLBACK");
+        } catch (...) {
+            return;  // a connection we cannot roll back is not put back in the pool
+        }
+    }
+    store_.Release(std::move(conn_));
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& file) { return std::make_unique<SqliteStore>(file); }
+
+std::unique_ptr<Store> OpenStore(const std::string& spec) {
+    if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0) return OpenPostgresStore(spec);
+    return OpenSqliteStore(spec);
+}
+
+}  // namespace cloud
