@@ -1,0 +1,30 @@
+#include "foundation/SaveKeys.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace foundation::SaveKeys {
+
+std::string ItemCount(std::string_view category, int id) { return std::string(category) + std::to_string(id); }
+std::string PartColor(std::string_view part) { return "Color" + std::string(part); }
+std::string PartColorUnlocked(std::string_view part, int colorIndex) {
+    return std::string(part) + "color" + std::to_string(colorIndex);
+}
+std::string RoomPart(int roomId, std::string_view part) { return "room" + std::to_string(roomId) + std::string(part); }
+std::string RoomColorBought(int colorIndex) { return "roomColor" + std::to_string(colorIndex); }
+std::string FrameUnlocked(int pictureIndex) { return "Frame" + std::to_string(pictureIndex); }
+std::string FrameForRoom(int roomId) { return "FrameForRoom" + std::to_string(roomId); }
+
+std::string EncodeSysString(const engine::DateTime& localTime) {
+    return std::to_string(localTime.ToLocal().ToBinary());
+}
+
+std::optional<engine::DateTime> DecodeSysString(std::string_view text) {
+    std::int64_t data = 0;
+    const char* end = text.data() + text.size();
+    auto res = std::from_chars(text.data(), end, data);
+    if (text.empty() || res.ec != std::errc() || res.ptr != end) return std::nullopt;
+    return engine::DateTime::FromBinary(data);
+}
+
+}  // namespace foundation::SaveKeys

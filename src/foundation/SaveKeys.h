@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/DateTime.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace foundation {
+
+// Every key the game keeps in the SaveStore, in one place. The type each key is read and written
+// with is part of its contract; absent keys read as 0, 0 or "". Keys made of parts join them
+// without separators, numbers in plain decimal (fruit3, room0floor).
+namespace SaveKeys {
+
+// --- pet
+inline constexpr const char* kHunger = "hunger";          // float
+inline constexpr const char* kHealth = "health";          // float
+inline constexpr const char* kHappy = "happy";            // float, may exceed 100 until loaded
+inline constexpr const char* kEnergy = "energy";          // float
+inline constexpr const char* kLvl = "lvl";                // int
+inline constexpr const char* kExperience = "experience";  // float
+inline constexpr const char* kMoney = "money";            // float; its presence means a saved game
+inline constexpr const char* kSleeping = "Sleeping";      // int, 1 while asleep
+inline constexpr const char* kSysString = "sysString";    // string, the 64-bit date form in decimal
+inline constexpr const char* kStains = "stains";          // float
+
+// --- wardrobe
+inline constexpr const char* kOwnedIDs = "ownedIDs";  // string "0|4|2"
+inline constexpr const char* kWearSlots[] = {"hat", "scarf", "glasses", "teddy", "shield"};  // int, -1 = none
+
+// --- rooms
+inline constexpr const char* kFirstRun = "firstRun";  // int
+inline constexpr const char* kRoomID = "RoomID";      // int
+inline constexpr const char* kRoomParts[] = {"background", "floor", "floorStrip"};
+// First-run colours per room part, in the order of kRoomParts.
+inline constexpr int kRoomPartDefaults[] = {0, 2, 4};
+
+// Held count of a care item: its category name and its ID (int).
+std::string ItemCount(std::string_view category, int id);
+// Colour index of a turtle part (int).
+std::string PartColor(std::string_view part);
+// 1 once a colour is unlocked for a turtle part (int).
+std::string PartColorUnlocked(std::string_view part, int colorIndex);
+// Colour index of a room part (int).
+std::string RoomPart(int roomId, std::string_view part);
+std::string RoomColorBought(int colorIndex);  // int
+std::string FrameUnlocked(int pictureIndex);  // int
+std::string FrameForRoom(int roomId);         // int
+
+// "sysString": the decimal text of the 64-bit date form of a local time.
+std::string EncodeSysString(const engine::DateTime& localTime);
+// The local time in a "sysString", or none when the text is absent, not a whole number, or out
+// of the range of dates.
+std::optional<engine::DateTime> DecodeSysString(std::string_view text);
+
+}  // namespace SaveKeys
+}  // namespace foundation

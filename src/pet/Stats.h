@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/Singleton.h"
+#include "platform/core/Template.h"
+
+#include <string>
+#include <vector>
+
+namespace pet {
+
+// The turtle's four needs, its level, experience and the coin balance. One per home scene: it
+// loads from the save when the scene starts (less the decay for the time the game was closed)
+// and saves every 2 seconds. The balance is class-wide: the wardrobe shows and spends it while
+// no Stats object exists.
+class Stats : public foundation::Singleton<Stats> {
+public:
+    Stats() { (void)kResets; }
+
+    engine::Template lvlUpParticle;
+    inline static float money = 0.0f;
+    int lvl = 1;
+    float experience = 0.0f;
+    float maxExperience = 100.0f;
+    float hunger = 0.0f;
+    float health = 0.0f;
+    float happy = 0.0f;
+    float energy = 0.0f;
+    // Fields brought back into 0..100 after every update, by name.
+    std::vector<std::string> stats{"hunger", "health", "happy", "energy"};
+
+    void UpdateStats(float hung, float heal, float happ, float energ, float exp);
+    void LoadStats();
+    void FirstPlay();
+    void SaveStats();
+    void OnLvlUp();
+    void OpenPercentagePanel();
+
+    // What the texts and the experience bar show now; the widgets are wired by the scene.
+    const std::string& MoneyText() const { return moneyText_; }
+    const std::string& CoinsForAddText() const { return coinsForAdd_; }
+    const std::string& PanelLvlText() const { return panelLvl_; }
+    float FillLvlAmount() const { return fillLvl_; }
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    // The number field of that name, or none; `stats` names fields through it.
+    float* NumberField(const std::string& name);
+
+private:
+    std::string moneyText_;
+    std::string coinsForAdd_;
+    std::string panelLvl_;
+    float fillLvl_ = 0.0f;
+
+    inline static const bool kResets = engine::StaticState::OnReset([] { money = 0.0f; });
+};
+
+}  // namespace pet

@@ -1,0 +1,56 @@
+#include "pet/Timer.h"
+
+#include "foundation/SaveKeys.h"
+#include "pet/Stats.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/storage/SaveStore.h"
+
+namespace pet {
+
+namespace keys = foundation::SaveKeys;
+
+void Timer::OnStart() {
+    engine::SaveStore& store = engine::SaveStore::Current();
+    currentDate = engine::Clock::Now();
+    if (store.HasKey(keys::kMoney)) {
+        auto stamp = keys::DecodeSysString(store.GetString(keys::kSysString));
+        if (stamp) {
+            engine::Log("oldDate: " + stamp->ToString());
+            // Both moments as local clock readings: a daylight-saving change in between counts.
+            const engine::TimeSpan span{currentDate.ToLocal().ticks - stamp->ToLocal().ticks};
+            engine::Log("Difference: " + span.ToString());
+            difference = engine::NumberFormat::Double(span.TotalSeconds());
+        } else {
+            // A saved game without a readable stamp can only come from a first launch that ended
+            // within 0.1 s; there is no offline time to speak of.
+            engine::LogWarning("No readable sysString in the save: counting 0 offline seconds");
+            difference = "0";
+        }
+        if (Stats* stats = Stats::Instance()) stats->LoadStats();
+    } else if (Stats* stats = Stats::Instance()) {
+        stats->FirstPlay();
+    }
+    StartRoutine(SaveTime());
+}
+
+float Timer::OfflineSecondsFor(const Stats& stats) {
+    if (!decayHandedOut_) {
+        decayHandedOut_ = true;
+        decayOwner_ = &stats;
+    } else if (decayOwner_.Get() != &stats) {
+        return 0.0f;
+    }
+    return engine::NumberFormat::ParseFloat(difference).value_or(0.0f);
+}
+
+engine::Routine Timer::SaveTime() {
+    for (;;) {
+        co_await engine::Wait(0.1f);
+        engine::SaveStore::Current().SetString(keys::kSysString, keys::EncodeSysString(engine::Clock::Now()));
+        if (timeToInterestialAd > 0.0f) timeToInterestialAd -= 0.1f;
+    }
+}
+
+}  // namespace pet

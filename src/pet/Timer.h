@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/PersistentSingleton.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+#include <string>
+
+namespace pet {
+
+class Stats;
+
+// Measures how long the game was closed, once per launch, and stamps the time into the save
+// ten times a second while the game runs. It also counts down the grace period that keeps
+// interstitial ads away from the first two minutes of play.
+class Timer : public foundation::PersistentSingleton<Timer> {
+public:
+    Timer() { (void)kResets; }
+
+    engine::DateTime currentDate;
+    // Seconds between the last stamp and this launch, as text; "0" until measured.
+    std::string difference = "0";
+    inline static float timeToInterestialAd = 120.0f;
+
+    void OnStart() override;
+
+    // The offline seconds `stats` should decay by. The launch's offline time belongs to the home
+    // scene of the launch: a Stats of a later home scene loads values saved moments ago, so
+    // it gets 0 rather than the same decay again.
+    float OfflineSecondsFor(const Stats& stats);
+
+private:
+    engine::Routine SaveTime();
+
+    bool decayHandedOut_ = false;
+    engine::Ref<const Stats> decayOwner_;
+
+    inline static const bool kResets = engine::StaticState::OnReset([] { timeToInterestialAd = 120.0f; });
+};
+
+}  // namespace pet

@@ -1,0 +1,207 @@
+#include "PetFixture.h"
+
+#include "platform/core/Log.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using pet::Stats;
+using pet::UIController;
+
+namespace {
+
+struct DecayCase {
+    const char* name;
+    const char* stamp;  // local time of the last stamp; now is 10:50:00
+    int sleeping;
+    float start[4];
+    float expected[4];  // hunger, health, happy, energy after loading
+};
+
+const DecayCase kDecayCases[] = {
+    {"FiftyMinutesAwake", "2024-01-01T10:00:00", 0, {60, 60, 60, 60}, {50, 50, 50, 50}},
+    {"FiftyMinutesAsleep", "2024-01-01T10:00:00", 1, {60, 60, 60, 60}, {50, 50, 50, 80}},
+    {"ClockSetBackTenMinutes", "2024-01-01T11:00:00", 0, {60, 60, 60, 60}, {58, 58, 58, 58}},
+    {"ClockSetBackWhileAsleep", "2024-01-01T11:00:00", 1, {60, 60, 60, 60}, {58, 58, 58, 64}},
+    {"DecayStopsAtZero", "2024-01-01T10:25:00", 0, {1, 4, 5, 0}, {0, 0, 0, 0}},
+    {"SleepStopsAtHundred", "2024-01-01T10:00:00", 1, {10, 10, 10, 95}, {0, 0, 0, 100}},
+    {"NoOfflineTimeClampsAStoredHappyOfHundredAndFour", "2024-01-01T10:50:00", 0, {60, 60, 104, 60}, {60, 60, 100, 60}},
+};
+
+struct DecayTest : PetFixture, ::testing::WithParamInterface<std::tuple<DecayCase, bool>> {};
+
+TEST_P(DecayTest, NeedsDecayByOnePointPerFiveMinutesAway) {
+    const auto& [c, statsFirst] = GetParam();
+    WriteSave({.hunger = c.start[0], .health = c.start[1], .happy = c.start[2], .energy = c.start[3],
+               .sleeping = c.sleeping, .stampLocal = c.stamp});
+    RegisterHome(statsFirst);
+    StartHome();
+    EXPECT_FLOAT_EQ(stats().hunger, c.expected[0]);
+    EXPECT_FLOAT_EQ(stats().health, c.expected[1]);
+    EXPECT_FLOAT_EQ(stats().happy, c.expected[2]);
+    EXPECT_FLOAT_EQ(stats().energy, c.expected[3]);
+    EXPECT_EQ(stats().lvl, 3);
+    EXPECT_EQ(Stats::money, 500.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfflineTime, DecayTest,
+                         ::testing::Combine(::testing::ValuesIn(kDecayCases), ::testing::Bool()),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) ? "_StatsStartsFirst" : "_TimerStartsFirst");
+                         });
+
+TEST_F(PetFixture, TheLaunchLogsTheStampTheSpanAndTheDecay) {
+    WriteSave({});
+    RegisterHome();
+    LogCapture log;
+    StartHome();
+    EXPECT_EQ(pet::Timer::Instance()->difference, "3000");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"oldDate: 01/01/2024 10:00:00", "Difference: 00:50:00", "10",
+                                                    "10"}));  // the scene's own Stats start loads the same launch
+}
+
+struct LevelCase {
+    const char* name;
+    int lvl;
+    float experience;
+    float gain;
+    int expectedLvl;
+    float expectedExperience;
+    const char* bonus;      // "" when no level-up
+    float moneyGain;
+    const char* coinsForAdd;
+};
+
+const LevelCase kLevelCases[] = {
+    {"JustShort", 3, 89, 10, 3, 99, "", 0, "750"},
+    {"ExactlyOneHundred", 3, 90, 10, 4, 0, "60", 60, "1000"},
+    {"OverflowIsDropped", 3, 95, 10, 4, 0, "60", 60, "1000"},
+    {"TwoHundredAndFiftyGivesOneLevel", 1, 0, 250, 2, 0, "30", 30, "500"},
+    {"LevelTen", 9, 50, 60, 10, 0, "150", 150, "2500"},
+};
+
+struct LevelTest : PetFixture, ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelTest, OneLevelPerUpdateWithItsBonus) {
+    const LevelCase& c = GetParam();
+    WriteSave({.lvl = c.lvl, .experience = c.experience, .stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();
+    UIController* ui = UIController::Instance();
+    stats().UpdateStats(5, 0, 0, 0, c.gain);
+    EXPECT_EQ(stats().lvl, c.expectedLvl);
+    EXPECT_FLOAT_EQ(stats().experience, c.expectedExperience);
+    EXPECT_EQ(ui->BonusMoneyText(), c.bonus);
+    EXPECT_EQ(Stats::money, 500.0f + c.moneyGain);
+    EXPECT_EQ(ui->TurtleLvlText(), std::to_string(c.expectedLvl));
+    EXPECT_EQ(stats().CoinsForAddText(), c.coinsForAdd);
+    EXPECT_FLOAT_EQ(stats().hunger, 65.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTest, ::testing::ValuesIn(kLevelCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PetFixture, StoredExperienceOfAHundredLevelsUpOnLoadAndSpawnsTheEffectOnce) {
+    WriteSave({.lvl = 3, .experience = 100, .stampLocal = "2024-01-01T10:50:00"});
+    int effects = 0;
+    engine.RegisterScene(0, "home", [&effects](Engine& e) {
+        e.CreateObject("Timer").AddComponent<pet::Timer>();
+        auto* s = e.CreateObject("Stats").AddComponent<Stats>();
+        s->lvlUpParticle = {"LevelUpStars", [&effects](SceneObject&) { ++effects; }};
+        e.CreateObject("UI").AddComponent<UIController>();
+    });
+    StartHome();
+    EXPECT_EQ(stats().lvl, 4);
+    EXPECT_EQ(stats().experience, 0.0f);
+    EXPECT_EQ(Stats::money, 560.0f);
+    // Both starts of the launch load from the store, which still says 3 and 100 until the first
+    // save, so the level is the same either way and the effect plays once per load.
+    EXPECT_EQ(effects, 2);
+    EXPECT_NE(engine.Find("LevelUpStars(Clone)"), nullptr);
+}
+
+TEST_F(PetFixture, FirstPlaySetsUpAndSavesAtOnceAndStampsATenthLater) {
+    RegisterHome();
+    StartHome();
+    namespace keys = foundation::SaveKeys;
+    EXPECT_EQ(Stats::money, 100.0f);
+    EXPECT_EQ(stats().lvl, 1);
+    EXPECT_EQ(stats().experience, 0.0f);
+    for (float need : {stats().hunger, stats().health, stats().happy, stats().energy}) EXPECT_EQ(need, 50.0f);
+    EXPECT_EQ(store->GetFloat(keys::kMoney), 100.0f);
+    EXPECT_EQ(store->GetInt(keys::kLvl), 1);
+    EXPECT_EQ(store->GetFloat(keys::kEnergy), 50.0f);
+    EXPECT_FALSE(store->HasKey(keys::kSysString));
+    engine.RunFrames(4, 0.02);  // 0.1 s after the start
+    EXPECT_FALSE(store->HasKey(keys::kSysString));
+    engine.Frame(0.02);
+    EXPECT_TRUE(store->HasKey(keys::kSysString));
+    EXPECT_EQ(keys::DecodeSysString(store->GetString(keys::kSysString)), Clock::Now());
+}
+
+TEST_F(PetFixture, SavesFirstAfterFiveSecondsThenEveryTwo) {
+    WriteSave({.stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();  // started at 0.02 s of game time
+    namespace keys = foundation::SaveKeys;
+    stats().hunger = 77;
+    engine.RunFrames(48, 0.1);  // 4.82 s
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 60.0f);
+    engine.RunFrames(2, 0.1);  // 5.02 s
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 77.0f);
+    stats().hunger = 33;
+    stats().lvl = 8;
+    engine.RunFrames(19, 0.1);
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 77.0f);
+    engine.RunFrames(1, 0.1);
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 33.0f);
+    EXPECT_EQ(store->GetInt(keys::kLvl), 8);
+}
+
+TEST_F(PetFixture, TextsAndBarsFollowTheValues) {
+    WriteSave({.hunger = 25, .health = 50, .happy = 75, .energy = 100, .lvl = 2, .experience = 40,
+               .stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();
+    engine.Frame(0.02);
+    EXPECT_EQ(stats().MoneyText(), "500");
+    Stats::money = 1234.5f;
+    engine.Frame(0.02);
+    EXPECT_EQ(stats().MoneyText(), "1234.5");
+    const std::array<float, 4> bars{0.25f, 0.5f, 0.75f, 1.0f};
+    EXPECT_EQ(UIController::Instance()->BarFills(), bars);
+    EXPECT_EQ(UIController::Instance()->TurtleLvlText(), "2");
+    stats().OpenPercentagePanel();
+    EXPECT_EQ(stats().PanelLvlText(), "2");
+    EXPECT_FLOAT_EQ(stats().FillLvlAmount(), 0.4f);
+}
+
+TEST_F(PetFixture, ReturningHomeKeepsTheLaunchDecayToTheFirstHomeScene) {
+    WriteSave({});
+    RegisterHome();
+    StartHome();
+    EXPECT_FLOAT_EQ(stats().hunger, 50.0f);
+    engine.RunFrames(60, 0.1);  // saved at 5 s with the decayed values
+    engine.LoadScene(2);
+    engine.RunFrames(10, 0.1);
+    store->SetFloat("happy", store->GetFloat("happy") + 10.0f);  // what a finished run pays
+    engine.LoadScene(0);
+    engine.Frame(0.02);
+    EXPECT_EQ(pet::Timer::Instance()->difference, "3000");  // untouched by the return
+    EXPECT_FLOAT_EQ(stats().hunger, 50.0f);
+    EXPECT_FLOAT_EQ(stats().happy, 60.0f);
+}
+
+TEST_F(PetFixture, ClampingOnlyTouchesTheNamedFields) {
+    WriteSave({.stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();
+    stats().stats = {"hunger", "nothing by that name"};
+    stats().UpdateStats(-100, -100, 0, 0, 0);
+    EXPECT_EQ(stats().hunger, 0.0f);
+    EXPECT_EQ(stats().health, -40.0f);  // left for the next update that clamps it
+}
+
+}  // namespace
