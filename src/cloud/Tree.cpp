@@ -124,7 +124,7 @@ json Get(Transaction& tx, const Path& path) {
         if (exact.empty()) return nullptr;
         if (exact[0][0].Int() != kObject) return LeafValue(exact[0], 0);
         rows = tx.Query("SELECT path, kind, num, str FROM nodes WHERE path > ? AND path < ? AND kind <> 4",
-                        {p + "/", RangeEnd(p + "/")});
+                        {p + "/", RangeEnd(p)});
     } else {
         rows = tx.Query("SELECT path, kind, num, str FROM nodes WHERE kind <> 4");
     }
@@ -157,7 +157,7 @@ void Set(Transaction& tx, const Path& path, const json& value) {
         if (!rows.empty()) rows.erase(rows.begin());
     } else {
         tx.Exec("DELETE FROM nodes WHERE path = ?", {p});
-        tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {p + "/", RangeEnd(p + "/")});
+        tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {p + "/", RangeEnd(p)});
         std::string ancestor;
         for (std::size_t i = 0; i + 1 < path.size(); ++i) {
             ancestor = ChildPath(ancestor, path[i]);

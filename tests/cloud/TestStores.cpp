@@ -1,0 +1,71 @@
+#include "TestStores.h"
+
+#include <pqxx/pqxx>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace cloudtest {
+
+std::string PostgresTestUrl() {
+    std::ifstream in(TP_PG_URL_FILE);
+    std::string url;
+    std::getline(in, url);
+    return url;
+}
+
+std::filesystem::path MakeTempFolder(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tp-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+ScratchStore::ScratchStore(const std::string& kind) : kind_(kind) {
+    if (kind == "sqlite") {
+        folder_ = MakeTempFolder("cloud");
+        available_ = true;
+        return;
+    }
+    url_ = PostgresTestUrl();
+    if (url_.empty()) {
+        why_ = "no PostgreSQL test server: run scripts/start-test-services.sh to start one";
+        return;
+    }
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    schema_ = "t_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(rd() % 100000);
+    try {
+        pqxx::connection probe(url_);
+        available_ = true;
+    } catch (const std::exception& e) {
+        why_ = std::string("the PostgreSQL test server at build/pg-test-url does not answer: ") + e.what();
+    }
+}
+
+ScratchStore::~ScratchStore() {
+    if (!folder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    if (!schema_.empty() && available_) {
+        try {
+            pqxx::connection c(url_);
+            pqxx::work w(c);
+            w.exec("DROP SCHEMA IF EXISTS " + w.quote_name(schema_) + " CASCADE");
+            w.commit();
+        } catch (...) {
+        }
+    }
+}
+
+std::unique_ptr<cloud::Store> ScratchStore::Open() const {
+    if (kind_ == "sqlite") return cloud::OpenSqliteStore((folder_ / "cloud.sqlite").string());
+    return cloud::OpenPostgresStore(url_, schema_);
+}
+
+}  // namespace cloudtest
