@@ -1,0 +1,209 @@
+#include "server/HttpApi.h"
+
+#include "platform/core/Log.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace cloudserver {
+namespace {
+
+using cloud::ErrorCode;
+using nlohmann::json;
+
+void SendJson(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void SendError(httplib::Response& res, const cloud::Error& error) {
+    SendJson(res, cloud::HttpStatusFor(error.code),
+             json{{"error", {{"code", static_cast<int>(error.code)}, {"name", cloud::ErrorName(error.code)}, {"message", error.message}}}});
+}
+
+void SendError(httplib::Response& res, ErrorCode code, const std::string& message) { SendError(res, cloud::Error{code, message}); }
+
+json UserJson(const cloud::UserInfo& user) {
+    return json{{"uid", user.uid}, {"email", user.email}, {"displayName", user.displayName}};
+}
+
+json SessionJson(const cloud::Session& s) {
+    return json{{"user", UserJson(s.user)}, {"token", s.token}, {"expiresAt", s.expiresAtMs}};
+}
+
+// The body as a JSON object, or an answer already sent.
+std::optional<json> Body(const httplib::Request& req, httplib::Response& res) {
+    json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded()) {
+        SendError(res, ErrorCode::BadRequest, "the body is not JSON");
+        return std::nullopt;
+    }
+    if (!body.is_object()) {
+        SendError(res, ErrorCode::BadRequest, "the body must be a JSON object");
+        return std::nullopt;
+    }
+    return body;
+}
+
+// A text field; absent reads as "" so the service gives its own "missing" codes.
+std::optional<std::string> TextField(const json& body, const char* name, httplib::Response& res) {
+    auto it = body.find(name);
+    if (it == body.end() || it->is_null()) return std::string();
+    if (!it->is_string()) {
+        SendError(res, ErrorCode::BadRequest, fmt::format("'{}' must be text", name));
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+std::string BearerToken(const httplib::Request& req) {
+    const std::string header = req.get_header_value("Authorization");
+    constexpr std::string_view prefix = "Bearer ";
+    if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0) return header.substr(prefix.size());
+    return {};
+}
+
+// The caller behind the request, or an answer already sent. A request without a token is a
+// signed-out caller; a bad or expired token is refused rather than treated as signed out, so
+// the client learns that its session ended.
+std::optional<cloud::Caller> CallerOf(cloud::CloudService& service, const httplib::Request& req, httplib::Response& res) {
+    if (req.has_header("Authorization") && BearerToken(req).empty()) {
+        SendError(res, ErrorCode::Unauthenticated, "the Authorization header must be 'Bearer <token>'");
+        return std::nullopt;
+    }
+    auto caller = service.Authenticate(BearerToken(req));
+    if (!caller.ok()) {
+        SendError(res, caller.error());
+        return std::nullopt;
+    }
+    return caller.value();
+}
+
+template <class Handler>
+httplib::Server::Handler Guarded(Handler handler) {
+    return [handler](const httplib::Request& req, httplib::Response& res) {
+        try {
+            handler(req, res);
+        } catch (const std::exception& e) {
+            // Never the body or the headers: they may hold a password or a token.
+            engine::LogError(fmt::format("turtle-cloud: {} {} failed: {}", req.method, req.path, e.what()));
+            SendError(res, ErrorCode::Internal, "internal error");
+        }
+    };
+}
+
+}  // namespace
+
+void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
+    cloud::CloudService* svc = &service;
+
+    server.Get("/v1/health", Guarded([svc](const httplib::Request&, httplib::Response& res) {
+        SendJson(res, 200, json{{"status", "ok"}, {"store", svc->GetStore().Kind()}});
+    }));
+
+    auto signInOrUp = [svc](bool up) {
+        return Guarded([svc, up](const httplib::Request& req, httplib::Response& res) {
+            auto body = Body(req, res);
+            if (!body) return;
+            auto email = TextField(*body, "email", res);
+            if (!email) return;
+            auto password = TextField(*body, "password", res);
+            if (!password) return;
+            auto session = up ? svc->SignUp(*email, *password) : svc->SignIn(*email, *password);
+            if (!session.ok()) return SendError(res, session.error());
+            SendJson(res, 200, SessionJson(session.value()));
+        });
+    };
+    server.Post("/v1/auth/signup", signInOrUp(true));
+    server.Post("/v1/auth/signin", signInOrUp(false));
+
+    server.Post("/v1/auth/signout", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+        auto r = svc->SignOut(BearerToken(req));
+        if (!r.ok()) return SendError(res, r.error());
+        SendJson(res, 200, json::object());
+    }));
+
+    server.Get("/v1/auth/user", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        auto user = svc->GetUser(*caller);
+        if (!user.ok()) return SendError(res, user.error());
+        SendJson(res, 200, json{{"user", UserJson(user.value())}});
+    }));
+
+    server.Post("/v1/auth/profile", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+        auto body = Body(req, res);
+        if (!body) return;
+        auto name = TextField(*body, "displayName", res);
+        if (!name) return;
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        auto user = svc->SetDisplayName(*caller, *name);
+        if (!user.ok()) return SendError(res, user.error());
+        SendJson(res, 200, json{{"user", UserJson(user.value())}});
+    }));
+
+    server.Post("/v1/db/get", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+        auto body = Body(req, res);
+        if (!body) return;
+        auto path = TextField(*body, "path", res);
+        if (!path) return;
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        auto value = svc->Get(*caller, *path);
+        if (!value.ok()) return SendError(res, value.error());
+        SendJson(res, 200, json{{"value", value.value()}});
+    }));
+
+    server.Post("/v1/db/set", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+        auto body = Body(req, res);
+        if (!body) return;
+        auto path = TextField(*body, "path", res);
+        if (!path) return;
+        if (!body->contains("value")) return SendError(res, ErrorCode::BadRequest, "'value' is missing (null removes)");
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        auto r = svc->Set(*caller, *path, (*body)["value"]);
+        if (!r.ok()) return SendError(res, r.error());
+        SendJson(res, 200, json::object());
+    }));
+
+    server.Post("/v1/db/children", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+        auto body = Body(req, res);
+        if (!body) return;
+        auto path = TextField(*body, "path", res);
+        if (!path) return;
+        auto limit = body->find("limitToLast");
+        if (limit == body->end() || !limit->is_number_integer())
+            return SendError(res, ErrorCode::BadRequest, "'limitToLast' must be a whole number");
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        const auto n = limit->get<std::int64_t>();
+        auto kids = svc->LastChildrenByValue(*caller, *path, n < 0 || n > 1'000'000 ? 0 : static_cast<int>(n));
+        if (!kids.ok()) return SendError(res, kids.error());
+        json list = json::array();
+        for (const auto& [key, value] : kids.value()) list.push_back(json{{"key", key}, {"value", value}});
+        SendJson(res, 200, json{{"children", std::move(list)}});
+    }));
+
+    // Unknown routes, wrong methods, bodies over the limit: httplib answers with a bare status;
+    // every one of them gets the same JSON error shape as the refusals above.
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        ErrorCode code = ErrorCode::BadRequest;
+        std::string message = "bad request";
+        if (res.status == 404) code = ErrorCode::NotFound, message = "no such route";
+        else if (res.status == 413) code = ErrorCode::PayloadTooLarge, message = "the body is too large";
+        else if (res.status >= 500) code = ErrorCode::Internal, message = "internal error";
+        const int status = res.status;
+        SendError(res, code, message);
+        res.status = status;
+    });
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        SendError(res, ErrorCode::Internal, "internal error");
+    });
+    server.set_payload_max_length(kMaxBodyBytes);
+}
+
+}  // namespace cloudserver
