@@ -1,0 +1,26 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Box2D rejects degenerate polygons; a zero-sized box stays a sliver instead.
+constexpr float kMinimumHalfExtent = 0.001f;
+
+}  // namespace
+
+void BoxCollider::SetSize(Vector2 size) {
+    size_ = size;
+    Rebuild();
+}
+
+b2Fixture* BoxCollider::AddShape(b2Body& body, b2FixtureDef& def, b2Vec2 center, float angle, Vector2 scale) {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(0.5f * size_.x * scale.x, kMinimumHalfExtent),
+                 std::max(0.5f * size_.y * scale.y, kMinimumHalfExtent), center, angle);
+    def.shape = &box;
+    return body.CreateFixture(&def);
+}
+
+}  // namespace engine

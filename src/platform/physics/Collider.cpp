@@ -1,0 +1,181 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+
+Vector2 AbsScale(const Transform& t) {
+    const Vector3 s = t.LossyScale();
+    return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+}  // namespace
+
+Collider::Collider(const Collider& other)
+    : Component(other),
+      offset_(other.offset_),
+      trigger_(other.trigger_),
+      friction_(other.friction_),
+      bounciness_(other.bounciness_),
+      ignoreRayCasts_(other.ignoreRayCasts_) {}
+
+Collider::~Collider() {
+    // Normally gone already through OnDisable; this covers a collider deleted without its hooks.
+    if (fixture_) Leave(false);
+}
+
+void Collider::OnEnable() { Enter(); }
+
+void Collider::OnDisable() { Leave(true); }
+
+Body* Collider::FindBody(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        for (Body* b : o->GetComponents<Body>())
+            if (b->body_ && !b->IsRemoved()) return b;
+    return nullptr;
+}
+
+std::uint64_t Collider::PoseVersion() const {
+    // Only transforms between this object and its body's object can move the shape on the body;
+    // without a body every ancestor counts (a coin scrolling with its tile).
+    const SceneObject* stop = body_ ? &body_->Object() : nullptr;
+    std::uint64_t sum = 0;
+    for (const SceneObject* o = &Object(); o && o != stop; o = o->Parent()) sum += o->transform.Version();
+    return sum;
+}
+
+void Collider::Enter() {
+    if (fixture_ || IsRemoved()) return;
+    world_ = &PhysicsWorld::Of(GetEngine());
+    id_ = world_->NextColliderId();
+    body_ = FindBody(Object());
+
+    const Transform& t = GetTransform();
+    const Vector3 s = t.LossyScale();
+    const Vector2 scale = AbsScale(t);
+    b2Vec2 center(offset_.x * s.x, offset_.y * s.y);
+    float angle = 0.0f;
+    b2Body* target = nullptr;
+    if (body_) {
+        target = body_->body_;
+        if (&body_->Object() != &Object()) {
+            const Transform& bt = body_->GetTransform();
+            const Vector3 bp = bt.Position();
+            const Vector3 world = t.TransformPoint({offset_.x, offset_.y, 0.0f});
+            const b2Rot r(bt.Rotation() * kRadiansPerDegree);
+            center = b2MulT(r, b2Vec2(world.x - bp.x, world.y - bp.y));
+            angle = (t.Rotation() - bt.Rotation()) * kRadiansPerDegree;
+        }
+    } else {
+        const Vector3 p = t.Position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(p.x, p.y);
+        def.angle = t.Rotation() * kRadiansPerDegree;
+        link_ = BodyLink{};
+        link_.collider = this;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&link_);
+        ownBody_ = world_->Native().CreateBody(&def);
+        target = ownBody_;
+    }
+
+    b2FixtureDef def;
+    def.density = 1.0f;  // the body scales the mass to its own figure
+    def.friction = friction_;
+    def.restitution = bounciness_;
+    def.isSensor = trigger_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    fixture_ = AddShape(*target, def, center, angle, scale);
+    scaleUsed_ = scale;
+    poseVersion_ = PoseVersion();
+    fresh_ = true;
+    world_->Add(*this);
+    if (body_) body_->Attach(*this);
+}
+
+void Collider::Leave(bool deliver) {
+    if (!fixture_) return;
+    world_->ForgetStillPairs(*this);
+    // Box2D reports the end of every touch of the fixture from inside these calls.
+    fixture_->GetBody()->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    if (ownBody_) {
+        world_->Native().DestroyBody(ownBody_);
+        ownBody_ = nullptr;
+    }
+    if (body_) {
+        Body* b = body_;
+        body_ = nullptr;
+        b->Detach(*this);
+    }
+    world_->Remove(*this);
+    if (deliver) world_->DeliverPendingOutsideStep();
+}
+
+void Collider::Rebuild() {
+    if (!fixture_) return;
+    Leave(true);
+    Enter();
+}
+
+b2Body* Collider::FollowTransform() {
+    const std::uint64_t v = PoseVersion();
+    if (v == poseVersion_ && !fresh_) return nullptr;
+    fresh_ = false;
+    const bool moved = v != poseVersion_;
+    poseVersion_ = v;
+    if (!ownBody_) {
+        // A shape on a child of its body: the child moved on the body, so the shape is laid anew.
+        if (moved) Rebuild();
+        fresh_ = false;
+        return nullptr;
+    }
+    // A new static collider that stayed put only needs the hand check for touches.
+    if (!moved) return ownBody_;
+    const Transform& t = GetTransform();
+    const Vector2 scale = AbsScale(t);
+    if (scale.x != scaleUsed_.x || scale.y != scaleUsed_.y) {
+        Rebuild();
+        fresh_ = false;
+        world_->WakeAround(*ownBody_);
+        return ownBody_;
+    }
+    const Vector3 p = t.Position();
+    ownBody_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kRadiansPerDegree);
+    world_->WakeAround(*ownBody_);
+    return ownBody_;
+}
+
+void Collider::SetOffset(Vector2 offset) {
+    offset_ = offset;
+    Rebuild();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger_ == trigger) return;
+    trigger_ = trigger;
+    if (!fixture_) return;
+    fixture_->SetSensor(trigger);
+    world_->WakeAround(*fixture_->GetBody());
+    world_->TriggerChanged(*this);
+}
+
+void Collider::SetFriction(float friction) {
+    friction_ = friction;
+    if (fixture_) fixture_->SetFriction(friction);
+}
+
+void Collider::SetBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    if (fixture_) fixture_->SetRestitution(bounciness);
+}
+
+}  // namespace engine
