@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+// Every widget of the engine on one screen, until the game's own scenes take build index 0.
+void BuildDemoScene(engine::Engine& engine);

@@ -1,0 +1,10 @@
+#include "SceneTable.h"
+
+#include "DemoScene.h"
+
+std::vector<engine::SceneEntry> GameScenes() {
+    return {
+        // Until the home scene exists, build index 0 is the widget demo.
+        {0, "Demo", BuildDemoScene},
+    };
+}

@@ -1,0 +1,170 @@
+#include "platform/input/InputScript.h"
+
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::optional<double> Number(const std::string& word) {
+    double v = 0;
+    const char* end = word.data() + word.size();
+    auto [p, ec] = std::from_chars(word.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return std::string(s);
+}
+
+// Parses one non-empty line; returns the problem, or empty when it is good.
+std::string ParseLine(const std::string& raw, InputAction& a) {
+    std::istringstream in(raw);
+    std::string at, time, verb;
+    in >> at >> time >> verb;
+    if (at != "at") return "expected \"at SECONDS ACTION ...\", got \"" + raw + "\"";
+    const auto t = Number(time);
+    if (!t) return "\"" + time + "\" is not a time in seconds";
+    if (*t < 0) return "time " + time + " is negative";
+    a.at = *t;
+    std::vector<std::string> args;
+    for (std::string w; in >> w;) args.push_back(w);
+    auto numbers = [&](std::size_t n, std::vector<double>& out) -> std::string {
+        if (args.size() != n) return verb + " takes " + std::to_string(n) + " numbers, got " + std::to_string(args.size());
+        for (const auto& w : args) {
+            const auto v = Number(w);
+            if (!v) return "\"" + w + "\" is not a number";
+            out.push_back(*v);
+        }
+        return {};
+    };
+    std::vector<double> v;
+    if (verb == "tap") {
+        if (auto e = numbers(2, v); !e.empty()) return e;
+        a.kind = InputAction::Kind::Tap;
+        a.from = a.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    } else if (verb == "drag") {
+        if (auto e = numbers(5, v); !e.empty()) return e + " (from x y, to x y, seconds)";
+        if (v[4] < 0) return "drag seconds must not be negative";
+        a.kind = InputAction::Kind::Drag;
+        a.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+        a.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+        a.seconds = v[4];
+    } else if (verb == "click") {
+        if (args.size() != 1) return "click takes one object name";
+        a.kind = InputAction::Kind::Click;
+        a.text = args[0];
+    } else if (verb == "type") {
+        // The text is the rest of the line after one blank, exactly.
+        const auto pos = raw.find("type");
+        std::string rest = raw.substr(pos + 4);
+        if (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
+        while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
+        if (rest.empty()) return "type needs the text to type";
+        a.kind = InputAction::Kind::Type;
+        a.text = rest;
+    } else if (verb == "key") {
+        if (args.size() != 1) return "key takes one key name";
+        a.kind = InputAction::Kind::Key;
+        a.key = KeyFromName(args[0]);
+        if (a.key == Key::None) return "unknown key \"" + args[0] + "\" (Escape, Backspace, Delete, Left, Right, Home, End, Return, Tab, Space)";
+        a.text = args[0];
+    } else if (verb.empty()) {
+        return "no action after the time";
+    } else {
+        return "unknown action \"" + verb + "\" (tap, drag, click, type, key)";
+    }
+    return {};
+}
+
+}  // namespace
+
+InputScriptParse ParseInputScript(std::string_view text) {
+    InputScriptParse out;
+    int number = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        ++number;
+        start = end + 1;
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        InputAction a;
+        a.line = number;
+        std::string l(line);
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        // Leading blanks do not matter; the typed text keeps its own.
+        l.erase(0, l.find_first_not_of(" \t"));
+        if (const std::string problem = ParseLine(l, a); !problem.empty())
+            out.errors.push_back("line " + std::to_string(number) + ": " + problem);
+        else
+            out.actions.push_back(std::move(a));
+        if (end == text.size()) break;
+    }
+    std::stable_sort(out.actions.begin(), out.actions.end(), [](const InputAction& x, const InputAction& y) { return x.at < y.at; });
+    return out;
+}
+
+Vector2 InputPlayer::ReferenceToScreen(Vector2 r) {
+    // The same scale a 1080 x 1920 canvas gets, so reference pixels land on the same UI.
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const float lw = std::log2(w / 1080.0f), lh = std::log2(h / 1920.0f);
+    const float s = std::exp2((lw + lh) * 0.5f);
+    return {r.x * s, h - r.y * s};
+}
+
+double InputPlayer::EndTime() const {
+    double end = 0.0;
+    for (const auto& a : actions_) end = std::max(end, a.at + a.seconds);
+    return end;
+}
+
+void InputPlayer::Advance(double time, InputSystem& input) {
+    // Drags already under way move on (or end) before new actions start.
+    for (auto it = drags_.begin(); it != drags_.end();) {
+        const InputAction& a = it->action;
+        const double f = a.seconds > 0 ? std::clamp((time - a.at) / a.seconds, 0.0, 1.0) : 1.0;
+        const Vector2 p = a.from + (a.to - a.from) * static_cast<float>(f);
+        input.QueuePointerMove(ReferenceToScreen(p));
+        if (f >= 1.0) {
+            input.QueuePointerUp(ReferenceToScreen(a.to));
+            it = drags_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Half a frame of slack, so "at 1.5" lands on the frame ending at 1.5 despite rounding.
+    const double due = time + 1e-9;
+    while (next_ < actions_.size() && actions_[next_].at <= due) {
+        const InputAction& a = actions_[next_++];
+        switch (a.kind) {
+            case InputAction::Kind::Tap:
+                input.QueuePointerDown(ReferenceToScreen(a.from));
+                input.QueuePointerUp(ReferenceToScreen(a.from));
+                break;
+            case InputAction::Kind::Drag:
+                input.QueuePointerDown(ReferenceToScreen(a.from));
+                drags_.push_back({a, true});
+                break;
+            case InputAction::Kind::Click: input.QueueClick(a.text, a.line); break;
+            case InputAction::Kind::Type: input.QueueText(a.text); break;
+            case InputAction::Kind::Key: input.QueueKey(a.key); break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Vector2.h"
+#include "platform/input/Input.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class InputSystem;
+
+// One line of an input file: what a player does at a moment (seconds from the start of the run).
+// Points are canvas reference pixels (1080 x 1920 portrait) from the top-left corner, as on a
+// screenshot.
+struct InputAction {
+    enum class Kind { Tap, Drag, Click, Type, Key };
+    Kind kind = Kind::Tap;
+    double at = 0.0;
+    Vector2 from{};
+    Vector2 to{};
+    double seconds = 0.0;  // a drag's duration
+    std::string text;      // the object's name, or the text typed
+    Key key = Key::None;
+    int line = 0;
+};
+
+struct InputScriptParse {
+    std::vector<InputAction> actions;  // in time order (ties keep file order)
+    std::vector<std::string> errors;   // "line 3: ..." for every bad line
+};
+
+// Reads an input file's text: one action a line,
+//   at 1.5 tap 540 1200
+//   at 2 drag 540 1500 540 800 0.5     (from, to, seconds)
+//   at 3 click NAME                    (the active UI object of that name)
+//   at 4 type TEXT                     (the rest of the line, exactly)
+//   at 5 key Escape
+// Blank lines and lines starting with "#" are skipped.
+InputScriptParse ParseInputScript(std::string_view text);
+
+// Plays parsed actions into an InputSystem, frame by frame.
+class InputPlayer {
+public:
+    explicit InputPlayer(std::vector<InputAction> actions) : actions_(std::move(actions)) {}
+    // Queues what happens up to `time` (the time the coming frame ends at).
+    void Advance(double time, InputSystem& input);
+    bool Done() const { return next_ >= actions_.size() && drags_.empty(); }
+    // The moment the last action ends.
+    double EndTime() const;
+
+    // Canvas reference pixels (top-left origin) to screen pixels (bottom-left origin).
+    static Vector2 ReferenceToScreen(Vector2 reference);
+
+private:
+    struct ActiveDrag {
+        InputAction action;
+        bool pressed = false;
+    };
+    std::vector<InputAction> actions_;
+    std::size_t next_ = 0;
+    std::vector<ActiveDrag> drags_;
+};
+
+}  // namespace engine

@@ -1,0 +1,361 @@
+#include "platform/runtime/Application.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/runtime/CommandLine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#ifndef TP_VERSION
+#define TP_VERSION "0.1.0"
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::vector<std::function<void(Engine&)>>& ReadyHooks() {
+    static std::vector<std::function<void(Engine&)>> h;
+    return h;
+}
+
+std::function<void(Engine&)>& BackHandler() {
+    static std::function<void(Engine&)> h = [](Engine& e) {
+        if (e.ActiveSceneIndex() != 0 && e.HasScene(0)) e.LoadScene(0);
+    };
+    return h;
+}
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// What draws: a window, a software surface (headless screenshots) or nothing.
+struct Display {
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
+    std::unique_ptr<Renderer> renderer;
+    bool videoStarted = false;
+
+    ~Display() {
+        renderer.reset();  // its textures go before the SDL renderer
+        sdl.reset();
+        surface.reset();
+        window.reset();
+        if (TTF_WasInit()) TTF_Quit();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool PortraitSize(int& w, int& h) {
+    const bool portrait = Screen::Orientation() == ScreenOrientation::Portrait;
+    if ((w > h) == portrait) std::swap(w, h);
+    return portrait;
+}
+
+bool MakeSurfaceRenderer(Display& d, int w, int h) {
+    d.renderer.reset();
+    d.sdl.reset();
+    d.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!d.surface) return false;
+    d.sdl.reset(SDL_CreateSoftwareRenderer(d.surface.get()));
+    if (!d.sdl) return false;
+    auto r = std::make_unique<SdlRenderer>(d.sdl.get());
+    r->SetPresents(false);
+    d.renderer = std::move(r);
+    Screen::SetSize(w, h);
+    return true;
+}
+
+void UpdateScreenFromWindow(Display& d) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(d.sdl.get(), &w, &h);
+    Screen::SetSize(w, h);
+}
+
+bool OpenWindow(Display& d) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogError(std::string("Cannot start the video: ") + SDL_GetError());
+        return false;
+    }
+    d.videoStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    int w = 540, h = 960;
+    PortraitSize(w, h);
+    d.window.reset(SDL_CreateWindow("Turtle Pet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!d.window) {
+        LogError(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    d.sdl.reset(SDL_CreateRenderer(d.window.get(), -1, 0));
+    if (!d.sdl) {
+        LogError(std::string("Cannot draw in the window: ") + SDL_GetError());
+        return false;
+    }
+    d.renderer = std::make_unique<SdlRenderer>(d.sdl.get());
+    UpdateScreenFromWindow(d);
+    // Text input only while a text field has focus, so typing never reaches anything else.
+    SDL_StopTextInput();
+    UiSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    return true;
+}
+
+Key KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_SPACE: return Key::Space;
+        default: return Key::None;
+    }
+}
+
+// Mouse events in window points to screen pixels, y upwards. Touches arrive as mouse events too
+// (SDL's default), so a finger and the mouse are one pointer.
+Vector2 PointerToScreen(Display& d, int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(d.window.get(), &ww, &wh);
+    const float sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww);
+    const float sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh);
+    return {static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy};
+}
+
+void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: engine.Quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenFromWindow(d);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) input.QueuePointerDown(PointerToScreen(d, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input.QueuePointerUp(PointerToScreen(d, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: input.QueuePointerMove(PointerToScreen(d, e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEWHEEL: input.QueueWheel(e.wheel.preciseY); break;
+            case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+            case SDL_KEYDOWN:
+                if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.QueueKey(k);
+                break;
+            default: break;
+        }
+    }
+}
+
+fs::path SaveFolder(const RunOptions& o) {
+    if (!o.saveDir.empty()) return o.saveDir;
+    char* pref = SDL_GetPrefPath("TurtlePet", "turtle-pet");
+    if (!pref) return fs::current_path() / "save";
+    fs::path p(pref);
+    SDL_free(pref);
+    return p;
+}
+
+int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
+    Display display;
+    const bool shot = !o.screenshot.empty();
+    if (o.headless) {
+        Screen::SetSize(1080, 1920);
+        if (shot && !MakeSurfaceRenderer(display, 1080, 1920)) {
+            LogError(std::string("Cannot make a surface for the screenshot: ") + SDL_GetError());
+            return 1;
+        }
+        if (!display.renderer) display.renderer = std::make_unique<NullRenderer>();
+    } else if (!OpenWindow(display)) {
+        return 1;
+    }
+    // Sound is optional everywhere: no device means a silent game, not an error.
+    if (o.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!AudioSystem::Open() && !o.headless) Log("Sound: no audio device, the game runs silent");
+
+    int exitCode = 0;
+    {
+        Engine engine;
+        RuntimeSystems systems = InstallRuntime(engine, display.renderer.get());
+        for (auto& hook : ReadyHooks()) hook(engine);
+        for (const SceneEntry& s : scenes) engine.RegisterScene(s.buildIndex, s.name, s.build);
+        if (!engine.HasScene(o.scene)) {
+            std::cerr << "turtle-pet: no scene with build index " << o.scene << "\n";
+            return 2;
+        }
+        engine.LoadScene(o.scene);
+
+        const double step = 1.0 / 60.0;
+        long frameLimit = -1;
+        if (o.frames) frameLimit = *o.frames;
+        else if (o.seconds) frameLimit = std::max(1L, static_cast<long>(std::ceil(*o.seconds / step - 1e-6)));
+        else if (o.headless) frameLimit = player ? static_cast<long>(std::ceil((player->EndTime() + 0.5) / step)) : 60;
+        const double shotAt = o.screenshotAt.value_or(-1.0);
+
+        unsigned orientation = Screen::OrientationVersion();
+        if (!o.headless && Screen::Orientation() == ScreenOrientation::Landscape) orientation = ~0u;
+        auto last = std::chrono::steady_clock::now();
+        double elapsed = 0.0;
+        for (long frame = 1; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
+            double dt = step;
+            if (!o.headless) {
+                const auto now = std::chrono::steady_clock::now();
+                dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
+                last = now;
+                PumpEvents(display, engine, *systems.input);
+            }
+            elapsed += dt;
+            if (player) player->Advance(elapsed, *systems.input);
+            const bool lastFrame = frameLimit > 0 && frame == frameLimit;
+            const bool wantShot = shot && !systems.render->ScreenshotTaken() &&
+                                  ((shotAt >= 0 && elapsed + 1e-9 >= shotAt) || (shotAt < 0 && lastFrame) ||
+                                   (shotAt >= 0 && lastFrame));
+            if (wantShot) systems.render->RequestScreenshot(o.screenshot);
+            engine.Frame(dt);
+            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput() && BackHandler()) BackHandler()(engine);
+
+            if (Screen::OrientationVersion() != orientation) {
+                orientation = Screen::OrientationVersion();
+                int w = Screen::Width(), h = Screen::Height();
+                PortraitSize(w, h);
+                if (display.window) {
+                    int ww = 0, wh = 0;
+                    SDL_GetWindowSize(display.window.get(), &ww, &wh);
+                    PortraitSize(ww, wh);
+                    SDL_SetWindowSize(display.window.get(), ww, wh);
+                    UpdateScreenFromWindow(display);
+                } else if (display.surface) {
+                    MakeSurfaceRenderer(display, w, h);
+                    systems.render->SetRenderer(display.renderer.get());
+                } else {
+                    Screen::SetSize(w, h);
+                }
+            }
+            if (!o.headless) {
+                // Vsync usually paces us; this keeps to the target where it does not.
+                const int fps = std::max(1, Screen::TargetFrameRate());
+                const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
+                const double budget = 1.0 / fps;
+                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            }
+        }
+        if (shot && !systems.render->ScreenshotTaken()) {
+            LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
+            exitCode = 1;
+        }
+        if (!engine.QuitRequested()) engine.Quit();
+    }
+    UiSystem::SetTextInputHook(nullptr);
+    AudioSystem::Close();
+    return exitCode;
+}
+
+}  // namespace
+
+void Application::OnEngineReady(std::function<void(Engine&)> hook) { ReadyHooks().push_back(std::move(hook)); }
+void Application::SetBackHandler(std::function<void(Engine&)> handler) { BackHandler() = std::move(handler); }
+const char* Application::Version() { return TP_VERSION; }
+std::string Application::PlatformName() { return SDL_GetPlatform(); }
+void Application::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) LogWarning("Cannot open " + url + ": " + SDL_GetError());
+}
+
+int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scenes) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine::Result parsed = CommandLine::Parse(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "turtle-pet: " << parsed.error << "\n(see turtle-pet --help)\n";
+        return 2;
+    }
+    const RunOptions& o = parsed.options;
+    if (o.help) {
+        std::cout << CommandLine::Help();
+        return 0;
+    }
+
+    // Input files are checked whole before anything runs.
+    std::unique_ptr<InputPlayer> player;
+    if (!o.inputFile.empty()) {
+        std::ifstream in(o.inputFile, std::ios::binary);
+        if (!in) {
+            std::cerr << "turtle-pet: cannot read the input file " << o.inputFile << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        InputScriptParse script = ParseInputScript(text.str());
+        if (!script.errors.empty()) {
+            for (const auto& e : script.errors) std::cerr << o.inputFile << ": " << e << "\n";
+            return 2;
+        }
+        player = std::make_unique<InputPlayer>(std::move(script.actions));
+    }
+
+    const fs::path folder = SaveFolder(o);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    Logger::SetFile(folder / "log.txt");
+    std::unique_ptr<SaveStore> save = SaveStore::Open(folder / "save.db");
+    SaveStore::SetCurrent(save.get());
+
+    const bool runs = o.seconds || o.frames || player || !o.screenshot.empty() || !o.dumpSave;
+    int code = 0;
+    if (runs) {
+        StaticState::ResetAll();
+        if (o.now) Clock::Set(*o.now);
+        Random::Seed(o.seed ? *o.seed : std::random_device{}());
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            std::cerr << "turtle-pet: cannot start SDL: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        code = RunLoop(o, scenes, player.get());
+        SDL_Quit();
+    }
+    if (o.dumpSave && code == 0) std::cout << save->Dump();
+    SaveStore::SetCurrent(nullptr);
+    Logger::SetFile({});
+    return code;
+}
+
+}  // namespace engine

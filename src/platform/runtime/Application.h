@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// A scene the program can load: its build index, its name and the function that builds it.
+struct SceneEntry {
+    int buildIndex = 0;
+    std::string name;
+    std::function<void(Engine&)> build;
+};
+
+// The turtle-pet program: command line, save folder, window (or headless run), main loop,
+// input-file playback, screenshots and --dump-save. main() hands it the scene table.
+class Application {
+public:
+    // Runs the program and returns its exit status (2 for a bad command line or input file).
+    static int Run(int argc, char** argv, const std::vector<SceneEntry>& scenes);
+
+    // Called once the engine and its runtime subsystems exist, before the first scene loads:
+    // the place to add the physics world, its pointer picker, services, and so on.
+    static void OnEngineReady(std::function<void(Engine&)> hook);
+    // What the back key (Escape) does when no text field takes it. By default it loads build
+    // index 0 from any other scene, and does nothing in scene 0.
+    static void SetBackHandler(std::function<void(Engine&)> handler);
+
+    static const char* Version();
+    // "Linux", "Windows", "Android", ... as SDL names the running platform.
+    static std::string PlatformName();
+    static void OpenUrl(const std::string& url);
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "platform/runtime/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::vector<CommandLine::Extra>& Extras() {
+    static std::vector<CommandLine::Extra> e;
+    return e;
+}
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+void CommandLine::AddOption(Extra option) { Extras().push_back(std::move(option)); }
+void CommandLine::ClearOptions() { Extras().clear(); }
+
+std::string CommandLine::Help() {
+    std::string h =
+        "Usage: turtle-pet [options]\n"
+        "  --help               show this text\n"
+        "  --headless           no window, no sound device: for tests and automation\n"
+        "  --save-dir DIR       keep the save (save.db) and the log here instead of the user folder\n"
+        "  --seconds S          run S seconds (headless: of simulated time at 60 frames per second)\n"
+        "  --frames N           run N frames\n"
+        "  --input FILE         play the actions of FILE (see docs/controls.md)\n"
+        "  --now ISO-TIME       start the clock at this local time, e.g. 2024-01-01T10:00:00\n"
+        "  --seed N             seed the random numbers\n"
+        "  --scene INDEX        start in the scene of this build index (default 0)\n"
+        "  --screenshot FILE    write a PNG of a frame (with --at SECONDS; default: the last frame)\n"
+        "  --at SECONDS         when to take the screenshot\n"
+        "  --dump-save          print every stored key as key TAB type TAB value (after the run, if any)\n";
+    for (const Extra& e : Extras()) {
+        std::string left = "  " + e.name + (e.value.empty() ? "" : " " + e.value);
+        if (left.size() < 23) left.resize(23, ' ');
+        else left += ' ';
+        h += left + e.help + "\n";
+    }
+    return h;
+}
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+    Result r;
+    RunOptions& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump-save") {
+            o.dumpSave = true;
+        } else if (a == "--save-dir") {
+            if (!value(o.saveDir)) return r;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--seconds" || a == "--at") {
+            double d = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, d) || !std::isfinite(d) || d < 0) {
+                r.error = a + " needs a number of seconds, not \"" + v + "\"";
+                return r;
+            }
+            (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n)) {
+                r.error = "--seed needs a whole number, not \"" + v + "\"";
+                return r;
+            }
+            o.seed = n;
+        } else if (a == "--scene") {
+            int n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = "--scene needs a build index, not \"" + v + "\"";
+                return r;
+            }
+            o.scene = n;
+        } else if (a == "--now") {
+            if (!value(v)) return r;
+            o.now = DateTime::ParseIso(v);
+            if (!o.now) {
+                r.error = "--now needs a time like 2024-01-01T10:00:00, not \"" + v + "\"";
+                return r;
+            }
+        } else {
+            bool known = false;
+            for (const Extra& e : Extras()) {
+                if (e.name != a) continue;
+                known = true;
+                std::string ev;
+                if (!e.value.empty() && !value(ev)) return r;
+                if (e.handler) e.handler(ev);
+            }
+            if (!known) {
+                r.error = "unknown option " + a;
+                return r;
+            }
+        }
+    }
+    if (o.seconds && o.frames) r.error = "give --seconds or --frames, not both";
+    if (o.screenshotAt && o.screenshot.empty()) r.error = "--at needs --screenshot";
+    return r;
+}
+
+}  // namespace engine

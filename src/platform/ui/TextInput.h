@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiPointerTarget.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Text;
+
+// A one-line text field. A click focuses it (and starts the platform's text input); typed text
+// goes in at the caret exactly as typed, blanks included. A password field shows one "•" per
+// character but keeps the real text. It shows its text through `textComponent` and, while empty,
+// `placeholder`.
+class TextInput : public Cloneable<TextInput>, public UiPointerTarget {
+public:
+    std::string text;
+    bool password = false;
+    int characterLimit = 0;  // in characters; 0 for none
+    bool interactable = true;
+    Ref<Text> textComponent;
+    Ref<Text> placeholder;
+
+    std::vector<std::function<void(const std::string&)>> onValueChanged;
+    std::vector<std::function<void(const std::string&)>> onEndEdit;
+
+    TextInput() = default;
+    TextInput(const TextInput& o);
+
+    bool Focused() const;
+    void Focus();
+    void Blur();
+
+    // The caret as a byte offset into `text`, always on a character boundary.
+    std::size_t Caret() const { return caret_ > text.size() ? text.size() : caret_; }
+    void SetCaret(std::size_t byteOffset);
+    void Insert(std::string_view utf8);
+    void HandleKey(Key key);
+    // What the field shows: the text, or a bullet per character for a password.
+    std::string DisplayText() const;
+
+    bool TakesPress() const override { return interactable; }
+    void UiClick() override { Focus(); }
+    void OnLateUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Changed();
+    std::size_t caret_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiRect.h"
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+// Short hands for scene builders: each makes one UI object with its usual components.
+// Positions and sizes are canvas units; anchors default to the parent's centre.
+namespace ui {
+
+SceneObject& MakeCanvas(Engine& engine, const std::string& name, int sortOrder = 0);
+// An object with just a rectangle.
+SceneObject& MakeRect(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size);
+SceneObject& MakeImage(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                       SpritePtr sprite = nullptr, Color color = Color::White());
+// A text filling the rectangle.
+SceneObject& MakeText(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                      const std::string& text, float fontSize = 40.0f, Color color = Color::Black());
+// An image with a button and a centred label child named "Text".
+SceneObject& MakeButton(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                        const std::string& label, SpritePtr sprite = nullptr, Color color = Color::White());
+// A field with a child "Text" showing the input and a grey child "Placeholder".
+SceneObject& MakeTextInput(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                           const std::string& placeholder, bool password = false);
+// A masked viewport with a ScrollView and a child "Content" anchored at its top, full width.
+// Returns the viewport; the content is viewport.GetComponent<ScrollView>()->content.
+SceneObject& MakeScrollView(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                            Color background = Color{0, 0, 0, 0.15f});
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Checks every SVG under a folder against what the game's rasteriser draws.
+
+SDL2_image draws SVG with nanosvg, which silently skips text, <use>, filters, masks,
+clip paths and patterns, so a sprite that relies on them looks broken only on screen.
+This catches that before anyone has to look.  Exit status 1 when a file fails.
+"""
+import pathlib
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+NS = "{http://www.w3.org/2000/svg}"
+ALLOWED = {
+    "svg", "g", "defs", "path", "rect", "circle", "ellipse", "polygon", "polyline", "line",
+    "linearGradient", "radialGradient", "stop", "title", "desc",
+}
+FORBIDDEN_ATTRS = {"filter", "mask", "clip-path", "class", "href", "{http://www.w3.org/1999/xlink}href"}
+
+
+def check(path: pathlib.Path) -> list[str]:
+    problems = []
+    try:
+        root = ET.parse(path).getroot()
+    except ET.ParseError as err:
+        return [f"not well-formed XML: {err}"]
+    if root.tag != NS + "svg":
+        problems.append("root element is not <svg> in the SVG namespace")
+    if not re.fullmatch(r"\s*-?[\d.]+\s+-?[\d.]+\s+[\d.]+\s+[\d.]+\s*", root.get("viewBox", "")):
+        problems.append("missing or malformed viewBox")
+    for attr in ("width", "height"):
+        if not re.fullmatch(r"[\d.]+", root.get(attr, "")):
+            problems.append(f"missing plain pixel {attr}")
+    ids = set()
+    refs = set()
+    for el in root.iter():
+        tag = el.tag.replace(NS, "")
+        if tag not in ALLOWED:
+            problems.append(f"element <{tag}> is not drawn by the game")
+        for attr, value in el.attrib.items():
+            if attr in FORBIDDEN_ATTRS:
+                problems.append(f"attribute {attr} on <{tag}>")
+            if "url(" in value:
+                refs.update(re.findall(r"url\(#([^)]+)\)", value))
+                if re.search(r"url\((?!#)", value):
+                    problems.append(f"external reference in {attr}")
+        if el.get("id"):
+            if el.get("id") in ids:
+                problems.append(f"duplicate id {el.get('id')}")
+            ids.add(el.get("id"))
+    for ref in sorted(refs - ids):
+        problems.append(f"reference to undefined #{ref}")
+    return problems
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "assets")
+    files = sorted(root.rglob("*.svg"))
+    bad = 0
+    for f in files:
+        for p in check(f):
+            print(f"{f}: {p}")
+            bad += 1
+    print(f"checked {len(files)} SVG files, {bad} problems")
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,110 @@
+// Makes the game's sound clips as 16-bit mono WAV files: small, recognisable sounds built from
+// sine and square tones, noise and envelopes, so the game ships no recorded audio.
+// Usage: tp_sound_synth OUTPUT_DIR
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+using Samples = std::vector<double>;
+
+// A tone sweeping from f0 to f1 Hz with an attack-decay envelope; `square` mixes in a square wave.
+void Tone(Samples& out, double start, double seconds, double f0, double f1, double gain, double square = 0.0) {
+    const std::size_t from = static_cast<std::size_t>(start * kRate);
+    const std::size_t n = static_cast<std::size_t>(seconds * kRate);
+    if (out.size() < from + n) out.resize(from + n, 0.0);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(n);
+        const double f = f0 + (f1 - f0) * t;
+        phase += 2.0 * kPi * f / kRate;
+        const double s = std::sin(phase) * (1.0 - square) + (std::sin(phase) >= 0 ? 1.0 : -1.0) * square;
+        const double env = std::min(1.0, t * 40.0) * std::pow(1.0 - t, 1.5);
+        out[from + i] += s * env * gain;
+    }
+}
+
+// Filtered noise bursts (scrubbing, hits), from a fixed seed so every build makes the same file.
+void Noise(Samples& out, double start, double seconds, double gain, double smooth, std::uint32_t seed) {
+    const std::size_t from = static_cast<std::size_t>(start * kRate);
+    const std::size_t n = static_cast<std::size_t>(seconds * kRate);
+    if (out.size() < from + n) out.resize(from + n, 0.0);
+    double y = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+        y += (x - y) * smooth;
+        const double t = static_cast<double>(i) / static_cast<double>(n);
+        out[from + i] += y * gain * std::min(1.0, t * 20.0) * (1.0 - t);
+    }
+}
+
+bool WriteWav(const std::filesystem::path& file, const Samples& s) {
+    std::ofstream f(file, std::ios::binary);
+    if (!f) return false;
+    auto u32 = [&](std::uint32_t v) { f.put(static_cast<char>(v)).put(static_cast<char>(v >> 8)).put(static_cast<char>(v >> 16)).put(static_cast<char>(v >> 24)); };
+    auto u16 = [&](std::uint16_t v) { f.put(static_cast<char>(v)).put(static_cast<char>(v >> 8)); };
+    const auto bytes = static_cast<std::uint32_t>(s.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (double v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000.0))));
+    return static_cast<bool>(f);
+}
+
+struct Clip {
+    const char* name;
+    std::function<void(Samples&)> make;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tp_sound_synth OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::vector<Clip> clips = {
+        {"click", [](Samples& s) { Tone(s, 0, 0.05, 1400, 900, 0.5, 0.3); }},
+        {"buttonSpawnSound", [](Samples& s) { Tone(s, 0, 0.12, 500, 1100, 0.45); }},
+        {"eat", [](Samples& s) { for (int i = 0; i < 3; ++i) { Tone(s, i * 0.11, 0.08, 300, 180, 0.5, 0.4); Noise(s, i * 0.11, 0.06, 0.2, 0.3, 7u + static_cast<unsigned>(i)); } }},
+        {"scrub", [](Samples& s) { Noise(s, 0, 0.25, 0.6, 0.15, 42u); }},
+        {"coin", [](Samples& s) { Tone(s, 0, 0.07, 988, 988, 0.4, 0.5); Tone(s, 0.07, 0.25, 1319, 1319, 0.4, 0.5); }},
+        {"jump", [](Samples& s) { Tone(s, 0, 0.22, 300, 800, 0.45, 0.6); }},
+        {"hit", [](Samples& s) { Noise(s, 0, 0.18, 0.7, 0.5, 99u); Tone(s, 0, 0.18, 180, 60, 0.5); }},
+        {"levelUp", [](Samples& s) { const double n[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) Tone(s, i * 0.1, 0.18, n[i], n[i], 0.4, 0.3); }},
+        {"jackpotTick", [](Samples& s) { Tone(s, 0, 0.04, 2000, 1800, 0.4, 0.7); }},
+        {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
+    };
+    for (const Clip& c : clips) {
+        Samples s;
+        c.make(s);
+        if (!WriteWav(dir / (std::string(c.name) + ".wav"), s)) {
+            std::fprintf(stderr, "tp_sound_synth: cannot write %s\n", c.name);
+            return 1;
+        }
+    }
+    return 0;
+}
