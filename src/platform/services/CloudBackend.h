@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cloud/CloudService.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// What the client services ask of "the cloud", one blocking call each, made on the services'
+// worker thread only. Two of them: the cloud library in this process, and turtle-cloud over HTTP.
+class CloudBackend {
+public:
+    virtual ~CloudBackend() = default;
+
+    virtual cloud::Result<cloud::Nothing> Check() = 0;
+    virtual cloud::Result<cloud::Session> SignUp(const std::string& email, const std::string& password) = 0;
+    virtual cloud::Result<cloud::Session> SignIn(const std::string& email, const std::string& password) = 0;
+    virtual cloud::Result<cloud::UserInfo> SetDisplayName(const std::string& token, const std::string& name) = 0;
+    virtual cloud::Result<cloud::Nothing> SignOut(const std::string& token) = 0;
+    virtual cloud::Result<nlohmann::json> Get(const std::string& token, const std::string& path) = 0;
+    virtual cloud::Result<cloud::Nothing> Set(const std::string& token, const std::string& path, const nlohmann::json& value) = 0;
+    virtual cloud::Result<cloud::Children> LastChildrenByValue(const std::string& token, const std::string& path, int limit) = 0;
+
+    // Names where the data lives; a kept session is only reused with the same backend.
+    virtual std::string Identity() const = 0;
+};
+
+std::unique_ptr<CloudBackend> MakeEmbeddedBackend(const std::filesystem::path& file);
+std::unique_ptr<CloudBackend> MakeHttpBackend(const std::string& baseUrl);
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "TestStores.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/services/CloudServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace engine;
+using SteadyClock = std::chrono::steady_clock;
+
+template <class T>
+bool Pump(Engine& e, const Task<T>& task, double seconds = 60.0) {
+    const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+    while (!task.IsCompleted() && SteadyClock::now() < end) {
+        e.Frame(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return task.IsCompleted();
+}
+
+// The real turtle-cloud program on a free loopback port, stopped when the test ends.
+class Server {
+public:
+    explicit Server(const std::filesystem::path& db) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string dbArg = db.string();
+        std::vector<std::string> args = {TP_TURTLE_CLOUD, "serve", "--db", dbArg, "--port", "0", "--threads", "4"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, TP_TURTLE_CLOUD, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // The first line names the address: "listening on http://127.0.0.1:PORT".
+        std::string line;
+        const auto end = SteadyClock::now() + std::chrono::seconds(20);
+        while (pid_ > 0 && SteadyClock::now() < end && line.find('\n') == std::string::npos) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0) continue;
+            char buf[256];
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, static_cast<std::size_t>(n));
+        }
+        close(out[0]);
+        const std::string prefix = "listening on ";
+        if (line.rfind(prefix, 0) == 0) url_ = line.substr(prefix.size(), line.find('\n') - prefix.size());
+    }
+    ~Server() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    const std::string& Url() const { return url_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+TEST(CloudEndToEndTest, RegisterSignInWriteAndReadThroughTheNetworkedClient) {
+    MainThreadQueue::Clear();
+    const auto dir = cloudtest::MakeTempFolder("e2e");
+    {
+        Server server(dir / "server.db");
+        ASSERT_FALSE(server.Url().empty()) << "turtle-cloud did not start";
+        Engine engine;
+        auto services = MakeCloudServices(server.Url(), dir / "player");
+        EXPECT_NE(services->Describe().find("networked"), std::string::npos);
+
+        auto check = services->CheckAndFixDependenciesAsync();
+        ASSERT_TRUE(Pump(engine, check));
+        EXPECT_EQ(check.Result(), DependencyStatus::Available);
+
+        auto created = services->Auth().CreateUserWithEmailAndPasswordAsync("net@example.com", "turtle-pass");
+        ASSERT_TRUE(Pump(engine, created));
+        ASSERT_TRUE(created.IsCompletedSuccessfully()) << created.Error().message;
+        auto named = services->Auth().UpdateUserProfileAsync("Netty");
+        ASSERT_TRUE(Pump(engine, named));
+        ASSERT_TRUE(named.IsCompletedSuccessfully());
+        const std::string uid = services->Auth().CurrentUser()->userId;
+
+        DatabaseReference root = services->Database().RootReference();
+        auto record = root.Child("users").Child(uid).Child("userData")
+                          .SetValueAsync({{"money", 250.5}, {"lvl", 4}, {"experience", 12.25}, {"nickname", "Netty"}});
+        auto score = root.Child("scoreboards/dinghy/Netty").SetValueAsync(77);
+        ASSERT_TRUE(Pump(engine, score));
+        ASSERT_TRUE(record.IsCompletedSuccessfully()) << record.Error().message;
+        ASSERT_TRUE(score.IsCompletedSuccessfully());
+
+        services->Auth().SignOut();
+        EXPECT_FALSE(services->Auth().CurrentUser());
+        auto wrong = services->Auth().SignInWithEmailAndPasswordAsync("net@example.com", "not-it!");
+        ASSERT_TRUE(Pump(engine, wrong));
+        EXPECT_EQ(wrong.Error().code, ServiceErrorCode::WrongPassword);
+
+        // A fresh copy of the game signs in and finds everything on the server.
+        auto fresh = MakeCloudServices(server.Url(), dir / "other-device");
+        auto in = fresh->Auth().SignInWithEmailAndPasswordAsync("net@example.com", "turtle-pass");
+        ASSERT_TRUE(Pump(engine, in));
+        ASSERT_TRUE(in.IsCompletedSuccessfully()) << in.Error().message;
+        EXPECT_EQ(in.Result().displayName, "Netty");
+        auto read = fresh->Database().GetValueAsync("users/" + uid + "/userData");
+        auto board = fresh->Database().RootReference().Child("scoreboards/dinghy").OrderByValue().LimitToLast(10).GetValueAsync();
+        auto denied = fresh->Database().GetValueAsync("users/someone-else");
+        ASSERT_TRUE(Pump(engine, denied));
+        ASSERT_TRUE(read.IsCompletedSuccessfully());
+        EXPECT_EQ(read.Result().Value(), (nlohmann::json{{"money", 250.5}, {"lvl", 4}, {"experience", 12.25}, {"nickname", "Netty"}}));
+        ASSERT_EQ(board.Result().ChildrenCount(), 1u);
+        EXPECT_EQ(board.Result().Children()[0].Key(), "Netty");
+        EXPECT_EQ(denied.Error().code, ServiceErrorCode::PermissionDenied);
+    }
+    MainThreadQueue::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST(CloudEndToEndTest, AnUnreachableServerIsANetworkFailure) {
+    MainThreadQueue::Clear();
+    const auto dir = cloudtest::MakeTempFolder("e2e-down");
+    {
+        Engine engine;
+        // Port 9 on loopback: nothing listens there.
+        auto services = MakeCloudServices("http://127.0.0.1:9", dir);
+        auto check = services->CheckAndFixDependenciesAsync();
+        auto in = services->Auth().SignInWithEmailAndPasswordAsync("a@b.co", "secret1");
+        ASSERT_TRUE(Pump(engine, in));
+        EXPECT_EQ(check.Result(), DependencyStatus::Unavailable);
+        EXPECT_EQ(in.Error().code, ServiceErrorCode::Network);
+        EXPECT_FALSE(services->Auth().CurrentUser());
+    }
+    MainThreadQueue::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
