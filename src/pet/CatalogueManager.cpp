@@ -57,15 +57,22 @@ struct Checker {
         if (required && out.empty()) return Fail(where, fmt::format("\"{}\" is empty", key));
         return true;
     }
-    // A resource path must name a file under assets/, so a renamed picture fails at load time
-    // instead of showing an empty button somewhere deep in the shop.
-    bool Asset(const std::string& where, const char* key, const std::string& path) {
+    // A resource path ("Items/fruit/0", without extension) must name a file under assets/, so a
+    // renamed picture fails at load time instead of showing an empty button deep in the shop.
+    bool Asset(const std::string& where, const char* key, const std::string& path,
+               std::initializer_list<const char*> extensions) {
         if (path.empty() || assetsRoot.empty()) return true;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(assetsRoot / path, ec))
-            return Fail(where, fmt::format("\"{}\" names {}, which does not exist under {}", key, path,
-                                           assetsRoot.string()));
-        return true;
+        for (const char* ext : extensions)
+            if (std::filesystem::is_regular_file(assetsRoot / (path + ext), ec)) return true;
+        return Fail(where, fmt::format("\"{}\" names {}, which does not exist under {}", key, path,
+                                       assetsRoot.string()));
+    }
+    bool Picture(const std::string& where, const std::string& path) {
+        return Asset(where, "sprite", path, {".svg", ".png"});
+    }
+    bool Sound(const std::string& where, const char* key, const std::string& path) {
+        return Asset(where, key, path, {".wav"});
     }
 
     bool Item(const json& record, const std::string& arrayName, std::size_t position, ItemDefinition& out) {
@@ -81,7 +88,7 @@ struct Checker {
         if (category != arrayName)
             return Fail(where, fmt::format("its category is {}, but it sits in the {} array", category, arrayName));
         out.category = *parsed;
-        if (!Text(record, where, "sprite", out.sprite, true) || !Asset(where, "sprite", out.sprite)) return false;
+        if (!Text(record, where, "sprite", out.sprite, true) || !Picture(where, out.sprite)) return false;
 
         auto stats = record.find("statToIncrease");
         if (stats == record.end() || !stats->is_array())
@@ -105,10 +112,10 @@ struct Checker {
 
         const bool cleaning = IsCleaning(out.category);
         if (!Text(record, where, "soundEffectOnUse", out.soundEffectOnUse, cleaning) ||
-            !Asset(where, "soundEffectOnUse", out.soundEffectOnUse))
+            !Sound(where, "soundEffectOnUse", out.soundEffectOnUse))
             return false;
         if (!Text(record, where, "eatSoundEffect", out.eatSoundEffect, false) ||
-            !Asset(where, "eatSoundEffect", out.eatSoundEffect))
+            !Sound(where, "eatSoundEffect", out.eatSoundEffect))
             return false;
         if (!Text(record, where, "particleEffectOnUse", out.particleEffectOnUse, cleaning)) return false;
         if (!out.particleEffectOnUse.empty() && !KnownEffect(out.particleEffectOnUse))
@@ -127,7 +134,7 @@ struct Checker {
         auto parsed = WearCategoryFromName(category);
         if (!parsed) return Fail(where, fmt::format("\"{}\" is not a wear slot", category));
         out.category = *parsed;
-        return Text(record, where, "sprite", out.sprite, true) && Asset(where, "sprite", out.sprite);
+        return Text(record, where, "sprite", out.sprite, true) && Picture(where, out.sprite);
     }
 };
 

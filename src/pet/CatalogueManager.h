@@ -33,8 +33,8 @@ public:
     std::vector<WearDefinition> GetWears(std::string_view IDs, std::string_view category) const;
 
     struct LoadResult;
-    // Parses and checks a catalogue. Sprite and sound paths are checked against `assetsRoot`
-    // when it is not empty.
+    // Parses and checks a catalogue. Sprite and sound paths are resource paths without extension;
+    // they are checked against `assetsRoot` (.svg or .png, .wav) when it is not empty.
     static LoadResult Parse(std::string_view json, const std::filesystem::path& assetsRoot,
                             const std::string& sourceName = "catalogue.json");
     static LoadResult LoadFile(const std::filesystem::path& file, const std::filesystem::path& assetsRoot);

@@ -132,18 +132,18 @@ struct BrokenCatalogueTest : ::testing::Test {
         std::ofstream(root / "scrub.wav") << "RIFF";
         for (const char* name : pet::kItemCategoryNames) {
             json item = {{"ID", 0},
-                         {"sprite", "Items/a.svg"},
+                         {"sprite", "Items/a"},
                          {"category", name},
                          {"statToIncrease", {1, 0, 0, 0}},
                          {"percentageOfExperience", 5},
                          {"price", 3}};
             if (pet::IsCleaning(*pet::ItemCategoryFromName(name))) {
-                item["soundEffectOnUse"] = "scrub.wav";
+                item["soundEffectOnUse"] = "scrub";
                 item["particleEffectOnUse"] = "bubbles";
             }
             doc["items"][name] = json::array({item});
         }
-        doc["wears"] = json::array({{{"ID", 0}, {"category", "hat"}, {"sprite", "Items/a.svg"}}});
+        doc["wears"] = json::array({{{"ID", 0}, {"category", "hat"}, {"sprite", "Items/a"}}});
     }
     ~BrokenCatalogueTest() override { std::filesystem::remove_all(root); }
 
@@ -176,10 +176,10 @@ const Breakage kBreakages[] = {
      "catalogue.json: vege[0]: its category is fruit, but it sits in the vege array"},
     {"ThreeBonuses", [](json& d) { d["items"]["pils"][0]["statToIncrease"] = {0, 20, 0}; },
      "catalogue.json: pils[0]: \"statToIncrease\" has 3 bonuses; hunger, health, happy and energy need at least 4"},
-    {"SpriteMissingOnDisk", [](json& d) { d["items"]["lamp"][0]["sprite"] = "Items/nope.svg"; },
+    {"SpriteMissingOnDisk", [](json& d) { d["items"]["lamp"][0]["sprite"] = "Items/nope"; },
      "does not exist"},
-    {"WearSpriteMissingOnDisk", [](json& d) { d["wears"][0]["sprite"] = "Wears/none.svg"; },
-     "catalogue.json: wears[0]: \"sprite\" names Wears/none.svg, which does not exist"},
+    {"WearSpriteMissingOnDisk", [](json& d) { d["wears"][0]["sprite"] = "Wears/none"; },
+     "catalogue.json: wears[0]: \"sprite\" names Wears/none, which does not exist"},
     {"WearIdNotItsPosition", [](json& d) { d["wears"][0]["ID"] = 3; },
      "catalogue.json: wears[0]: ID is 3, but the record sits at position 0"},
     {"UnknownWearSlot", [](json& d) { d["wears"][0]["category"] = "boots"; },
