@@ -60,9 +60,10 @@ std::string ParseLine(const std::string& raw, InputAction& a) {
         a.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
         a.seconds = v[4];
     } else if (verb == "click") {
-        if (args.size() != 1) return "click takes one object name";
+        // Object names may hold blanks ("Item (Clone)"): the name is the rest of the line.
+        if (args.empty()) return "click takes an object name";
         a.kind = InputAction::Kind::Click;
-        a.text = args[0];
+        a.text = Trim(std::string_view(raw).substr(raw.find("click") + 5));
     } else if (verb == "type") {
         // The text is the rest of the line after one blank, exactly.
         const auto pos = raw.find("type");
@@ -137,15 +138,16 @@ void InputPlayer::Advance(double time, InputSystem& input) {
     // Drags already under way move on (or end) before new actions start.
     for (auto it = drags_.begin(); it != drags_.end();) {
         const InputAction& a = it->action;
-        const double f = a.seconds > 0 ? std::clamp((time - a.at) / a.seconds, 0.0, 1.0) : 1.0;
-        const Vector2 p = a.from + (a.to - a.from) * static_cast<float>(f);
-        input.QueuePointerMove(ReferenceToScreen(p));
-        if (f >= 1.0) {
+        // The pointer reaches the end while still held, and lets go in the frame after.
+        if (it->atEnd) {
             input.QueuePointerUp(ReferenceToScreen(a.to));
             it = drags_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        const double f = a.seconds > 0 ? std::clamp((time - a.at) / a.seconds, 0.0, 1.0) : 1.0;
+        input.QueuePointerMove(ReferenceToScreen(a.from + (a.to - a.from) * static_cast<float>(f)));
+        it->atEnd = f >= 1.0;
+        ++it;
     }
     // Half a frame of slack, so "at 1.5" lands on the frame ending at 1.5 despite rounding.
     const double due = time + 1e-9;
@@ -158,7 +160,7 @@ void InputPlayer::Advance(double time, InputSystem& input) {
                 break;
             case InputAction::Kind::Drag:
                 input.QueuePointerDown(ReferenceToScreen(a.from));
-                drags_.push_back({a, true});
+                drags_.push_back({a, false});
                 break;
             case InputAction::Kind::Click: input.QueueClick(a.text, a.line); break;
             case InputAction::Kind::Type: input.QueueText(a.text); break;

@@ -34,7 +34,7 @@ struct InputScriptParse {
 // Reads an input file's text: one action a line,
 //   at 1.5 tap 540 1200
 //   at 2 drag 540 1500 540 800 0.5     (from, to, seconds)
-//   at 3 click NAME                    (the active UI object of that name)
+//   at 3 click NAME                    (the active UI object of that name, blanks and all)
 //   at 4 type TEXT                     (the rest of the line, exactly)
 //   at 5 key Escape
 // Blank lines and lines starting with "#" are skipped.
@@ -56,7 +56,7 @@ public:
 private:
     struct ActiveDrag {
         InputAction action;
-        bool pressed = false;
+        bool atEnd = false;
     };
     std::vector<InputAction> actions_;
     std::size_t next_ = 0;

@@ -109,7 +109,10 @@ void SdlRenderer::DrawPlaceholder(const SpriteDraw& d) {
     const SDL_FRect r = ToSdl(d.dst);
     SDL_RenderFillRectF(renderer_, &r);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(d.color.a));
-    const SDL_FRect q1{r.x, r.y, r.w / 2, r.h / 2}, q2{r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2};
+    // Mirrored like any picture, so a flipped placeholder shows the flip.
+    const bool mirrored = d.flipX != d.flipY;
+    const SDL_FRect q1{r.x + (mirrored ? r.w / 2 : 0), r.y, r.w / 2, r.h / 2};
+    const SDL_FRect q2{r.x + (mirrored ? 0 : r.w / 2), r.y + r.h / 2, r.w / 2, r.h / 2};
     SDL_RenderFillRectF(renderer_, &q1);
     SDL_RenderFillRectF(renderer_, &q2);
 }

@@ -1,0 +1,115 @@
+#include "UiFixture.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextInput.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+TEST(InputScriptParser, ReadsEveryKindOfActionInTimeOrder) {
+    const auto r = ParseInputScript(
+        "# a comment\n"
+        "at 2 drag 540 1500 540 800 0.5\n"
+        "\n"
+        "at 1.5 tap 540 1200\r\n"
+        "  at 3 click Item (Clone) \n"
+        "at 4 type  two  blanks \n"
+        "at 5 key Escape\n");
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    ASSERT_EQ(r.actions.size(), 5u);
+    EXPECT_EQ(r.actions[0].kind, InputAction::Kind::Tap);
+    EXPECT_EQ(r.actions[0].line, 4);
+    EXPECT_EQ(r.actions[0].from, (Vector2{540, 1200}));
+    EXPECT_EQ(r.actions[1].kind, InputAction::Kind::Drag);
+    EXPECT_EQ(r.actions[1].to, (Vector2{540, 800}));
+    EXPECT_DOUBLE_EQ(r.actions[1].seconds, 0.5);
+    EXPECT_EQ(r.actions[2].text, "Item (Clone)");
+    EXPECT_EQ(r.actions[3].text, " two  blanks ");
+    EXPECT_EQ(r.actions[4].key, Key::Escape);
+}
+
+TEST(InputScriptParser, RefusesBadLinesNamingTheLineAndTheProblem) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tap 1 2", "line 1: expected \"at SECONDS ACTION ...\""},
+        {"at soon tap 1 2", "line 1: \"soon\" is not a time"},
+        {"at -1 tap 1 2", "line 1: time -1 is negative"},
+        {"at 1 tap 1", "line 1: tap takes 2 numbers, got 1"},
+        {"at 1 tap 1 y", "line 1: \"y\" is not a number"},
+        {"at 1 drag 1 2 3 4", "line 1: drag takes 5 numbers, got 4"},
+        {"at 1 drag 1 2 3 4 -1", "line 1: drag seconds must not be negative"},
+        {"at 1 click", "line 1: click takes an object name"},
+        {"at 1 type", "line 1: type needs the text to type"},
+        {"at 1 key F13", "line 1: unknown key \"F13\""},
+        {"at 1 jump", "line 1: unknown action \"jump\""},
+        {"at 1", "line 1: no action after the time"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseInputScript(c.line);
+        ASSERT_EQ(r.errors.size(), 1u) << c.line;
+        EXPECT_EQ(r.errors[0].rfind(c.expected, 0), 0u) << r.errors[0];
+        EXPECT_TRUE(r.actions.empty());
+    }
+    const auto several = ParseInputScript("at 1 tap 1 2\nat x tap 1 2\nat 2 tap 3 4\nat 3 wave\n");
+    ASSERT_EQ(several.errors.size(), 2u);
+    EXPECT_EQ(several.errors[0].rfind("line 2:", 0), 0u);
+    EXPECT_EQ(several.errors[1].rfind("line 4:", 0), 0u);
+}
+
+// Playback into a live engine: reference pixels from the top-left land on the same UI.
+struct PlaybackTest : UiFixture {
+    void Play(const std::string& script, double seconds) {
+        auto parsed = ParseInputScript(script);
+        ASSERT_TRUE(parsed.errors.empty());
+        InputPlayer player(parsed.actions);
+        for (double t = 1.0 / 60; t <= seconds + 1e-9; t += 1.0 / 60) {
+            player.Advance(t, *systems.input);
+            Frame();
+        }
+    }
+};
+
+TEST_F(PlaybackTest, TapsClicksAndTypingReachTheUi) {
+    SceneObject& b = ui::MakeButton(canvas, "Go", {0, 460}, {300, 120}, "Go");  // centre 540 x 500 from the top
+    int clicks = 0;
+    b.GetComponent<Button>()->AddSceneListener([&] { ++clicks; });
+    SceneObject& f = ui::MakeTextInput(canvas, "Name", {0, -460}, {600, 100}, "");
+    Play("at 0.1 tap 540 500\nat 0.3 click Go\nat 0.5 click Name\nat 0.6 type Żółw Franek\nat 0.7 key Backspace\n", 1.0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(f.GetComponent<TextInput>()->text, "Żółw Frane");
+}
+
+TEST_F(PlaybackTest, ClickingANameThatIsNotThereLogsTheLine) {
+    LogCapture capture;
+    Play("\nat 0.1 click Nowhere\n", 0.2);
+    EXPECT_EQ(capture.Texts(LogLevel::Warning), (std::vector<std::string>{"input line 2: no active UI object named \"Nowhere\" to click"}));
+}
+
+TEST_F(PlaybackTest, ADragPressesMovesEveryFrameAndReleasesAtItsEnd) {
+    std::vector<float> heights;
+    struct Watch : Component {
+        std::vector<float>* out;
+        explicit Watch(std::vector<float>* o) : out(o) {}
+        void OnUpdate() override {
+            if (Input::GetMouseButton()) out->push_back(Input::MousePosition().y);
+        }
+    };
+    engine.CreateObject("w").AddComponent<Watch>(&heights);
+    Play("at 0.1 drag 100 1920 100 0 0.1\n", 0.5);
+    ASSERT_GE(heights.size(), 6u);
+    EXPECT_FLOAT_EQ(heights.front(), 0.0f);    // top of the screen in reference pixels is y = 0 ...
+    EXPECT_FLOAT_EQ(heights.back(), 1920.0f);  // ... and screen y grows upwards
+    EXPECT_FALSE(Input::GetMouseButton());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Whole runs of turtle-pet through its command line, as the end-to-end tests of the game do.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+Outcome Program(const std::string& args, const std::string& prefix = "") {
+    const std::string cmd = prefix + std::string(TP_TURTLE_PET) + " " + args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return r;
+}
+
+struct ProgramTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    ProgramTest() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~ProgramTest() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::string Save() const { return "--save-dir " + (dir / "save").string(); }
+};
+
+TEST_F(ProgramTest, AHeadlessRunPlaysItsInputFileAndTheSaveShowsIt) {
+    const auto input = Write("play.txt",
+                             "at 0.2 tap 290 320\n"        // the demo's click counter, by position
+                             "at 0.4 click PlayButton\n"    // and by name
+                             "at 0.6 click NameInput\n"
+                             "at 0.7 type Żółw Franek\n"
+                             "at 0.8 key Return\n"
+                             "at 1.0 click ListItem 3\n");
+    const Outcome run = Program("--headless " + Save() + " --input " + input + " --seconds 1.5 --seed 3 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+    const Outcome dump = Program(Save() + " --dump-save");
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    EXPECT_NE(dump.out.find("demoClicks\tint\t2\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("demoName\tstring\tŻółw Franek\n"), std::string::npos) << dump.out;
+}
+
+TEST_F(ProgramTest, BadInputLinesAreRefusedBeforeTheRunWithTheirLineNumbers) {
+    const auto input = Write("bad.txt", "at 1 tap 10 20\nat two tap 1 2\nat 3 fly\n");
+    const Outcome run = Program("--headless " + Save() + " --input " + input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("bad.txt: line 2: \"two\" is not a time"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("bad.txt: line 3: unknown action \"fly\""), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dir / "save" / "save.db")) << "nothing runs";
+}
+
+TEST_F(ProgramTest, UnknownOptionsAndBadValuesExitWithStatusTwo) {
+    for (const std::string args : {"--fly", "--frames zero", "--seconds", "--now yesterday", "--scene 99 --headless"}) {
+        const Outcome run = Program(args + " " + Save());
+        EXPECT_EQ(run.status, 2) << args << ": " << run.out;
+        EXPECT_NE(run.out.find("turtle-pet: "), std::string::npos) << run.out;
+    }
+    const Outcome help = Program("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--dump-save"), std::string::npos);
+}
+
+// Reads a PNG's pixels through ImageMagick-free means: the program's own screenshot is checked
+// by its file size and by how many distinct bytes the compressed data holds, which a flat
+// colour keeps tiny. Reading the IDAT chunk sizes is enough to tell.
+std::size_t PngDataBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), {});
+    if (data.size() < 8 || data.compare(1, 3, "PNG") != 0) return 0;
+    std::size_t total = 0;
+    for (std::size_t at = 8; at + 8 <= data.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
+        const std::size_t len = (std::size_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        if (data.compare(at + 4, 4, "IDAT") == 0) total += len;
+        at += 12 + len;
+    }
+    return total;
+}
+
+TEST_F(ProgramTest, AScreenshotUnderXvfbIsNotOneFlatColour) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "shot.png";
+    const Outcome run = Program(Save() + " --frames 10 --screenshot " + shot.string(),
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' ");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_TRUE(fs::exists(shot)) << run.out;
+    // A flat 540 x 960 frame compresses to a few kilobytes; the demo scene is far richer.
+    EXPECT_GT(PngDataBytes(shot), 20000u);
+}
+
+TEST_F(ProgramTest, AHeadlessScreenshotIsDrawnWithoutADisplay) {
+    const fs::path shot = dir / "headless.png";
+    const Outcome run = Program("--headless " + Save() + " --seconds 0.5 --screenshot " + shot.string() + " --at 0.25", "DISPLAY= ");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_GT(PngDataBytes(shot), 20000u);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "UiFixture.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An assets folder of the test's own, dropped at the end.
+struct AssetsTest : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("tp-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path previous = Resources::Root();
+    AssetsTest() {
+        fs::create_directories(root);
+        Resources::SetRoot(root);
+    }
+    ~AssetsTest() override {
+        Resources::SetRoot(previous);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Svg(const std::string& path, int w = 40, int h = 20) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / (path + ".svg")) << "<svg xmlns=\"http://www.w3.org/2000/svg\"\n width=\"" << w << "\" height=\"" << h
+                                              << "\"><rect width=\"10\" height=\"10\"/></svg>";
+    }
+};
+
+TEST_F(AssetsTest, AFolderGivesItsSpritesInNumericOrder) {
+    for (const char* n : {"10", "2", "0", "1"}) Svg(std::string("Buttons/Food/") + n);
+    Svg("Buttons/Food/Sub/5");
+    std::ofstream(root / "Buttons/Food/notes.txt") << "not a sprite";
+    std::vector<std::string> names;
+    for (const auto& s : Resources::LoadAllSprites("Buttons/Food/")) names.push_back(s->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "10"}));
+    EXPECT_EQ(Resources::LoadAllSprites("Buttons/Food").size(), 4u);
+}
+
+TEST_F(AssetsTest, AMissingFolderGivesNothingAndLogsNothing) {
+    LogCapture capture;
+    EXPECT_TRUE(Resources::LoadAllSprites("Frame/").empty());
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(AssetsTest, ASpriteLoadsOnceWithItsSizeAndAMissingOneLogsOneLine) {
+    Svg("lock", 64, 32);
+    const SpritePtr lock = Resources::LoadSprite("lock");
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->PixelSize(), (Vector2{64, 32}));
+    EXPECT_EQ(Resources::LoadSprite("lock"), lock);
+
+    LogCapture capture;
+    EXPECT_EQ(Resources::LoadSprite("Frame/7"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Frame/7"), nullptr);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_NE(capture.Lines()[0].text.find("\"Frame/7\""), std::string::npos);
+    EXPECT_EQ(Resources::LoadSpriteOrPlaceholder("Frame/7"), Resources::Placeholder());
+}
+
+TEST(WavLength, ComesFromTheHeader) {
+    const fs::path f = fs::temp_directory_path() / "tp-half-second.wav";
+    {
+        std::ofstream o(f, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+        const std::uint32_t bytes = 11025 * 2;
+        o.write("RIFF", 4);
+        u32(36 + bytes);
+        o.write("WAVEfmt ", 8);
+        u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+        o.write("data", 4);
+        u32(bytes);
+        o << std::string(bytes, '\0');
+    }
+    EXPECT_DOUBLE_EQ(AudioClip::WavSeconds(f), 0.5);
+    fs::remove(f);
+}
+
+// Sources keep time by the clip's length, device or not.
+struct SourceTest : UiFixture {
+    AudioSource& source = *engine.CreateObject("Speaker").AddComponent<AudioSource>();
+    SourceTest() { source.clip = std::make_shared<AudioClip>("buttonSpawnSound", fs::path(), 0.25); }
+    void RunFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) Frame();
+    }
+};
+
+TEST_F(SourceTest, PlaysForTheClipsLengthAndPlayStartsAgainFromTheBeginning) {
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    RunFor(0.2);
+    EXPECT_TRUE(source.IsPlaying());
+    source.Play();  // cut off and start over
+    RunFor(0.2);
+    EXPECT_TRUE(source.IsPlaying());
+    RunFor(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.clip->Name(), "buttonSpawnSound");
+}
+
+TEST_F(SourceTest, TheGlobalPauseHoldsEverySourceAndLiftingItResumes) {
+    source.Play();
+    AudioSystem::SetPaused(true);
+    RunFor(1.0);
+    EXPECT_TRUE(source.IsPlaying());
+    AudioSystem::SetPaused(false);
+    RunFor(0.3);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(SourceTest, AStoppedOrRemovedSourceIsSilent) {
+    source.Play();
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    source.Object().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioDevice, TheDummyDriverOpensAndPlaysWithoutALogLine) {
+    LogCapture capture;
+    ASSERT_TRUE(AudioSystem::Open());
+    {
+        Engine engine;
+        AudioSource& s = *engine.CreateObject("s").AddComponent<AudioSource>();
+        s.clip = AudioClip::Load("Sounds/coin");  // from the build's assets
+        ASSERT_TRUE(s.clip);
+        EXPECT_GT(s.clip->Length(), 0.1);
+        s.Play();
+        EXPECT_TRUE(s.IsPlaying());
+        engine.Frame(1.0 / 60);
+    }
+    AudioSystem::Close();
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+}  // namespace
