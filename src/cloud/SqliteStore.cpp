@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <unordered_map>
 
@@ -59,7 +62,9 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         // WAL lets readers run beside the one writer; NORMAL sync keeps every commit atomic and
         // durable up to the last checkpoint, which is what a game's cloud copy needs.
-        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;");
+        // Checkpoints (the one step that waits for the disk) run on the store's own thread, not
+        // inside some player's commit.
+        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=0;");
     }
     ~Connection() {
         for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
@@ -149,7 +154,8 @@ class SqliteStore;
 
 class SqliteTransaction : public Transaction {
 public:
-    SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode);
+    SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode,
+                      std::unique_lock<std::mutex> writer);
     ~SqliteTransaction() override;
     std::int64_t Exec(std::string_view sql, std::initializer_list<SqlParam> params) override {
         std::int64_t changes = 0;
@@ -168,6 +174,7 @@ private:
     SqliteStore& store_;
     std::unique_ptr<Connection> conn_;
     bool done_ = false;
+    std::unique_lock<std::mutex> writer_;  // released last, after COMMIT or ROLLBACK
 };
 
 class SqliteStore : public Store {
@@ -176,12 +183,25 @@ public:
         auto conn = std::make_unique<Connection>(file_);
         conn->Script(kSchema);
         Release(std::move(conn));
+        checkpointer_ = std::thread([this] { Checkpoints(); });
+    }
+    ~SqliteStore() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        checkpointer_.join();
     }
 
     std::unique_ptr<Transaction> Begin(TxMode mode, std::string_view) override {
         // One writer at a time is SQLite's rule anyway; IMMEDIATE takes the write lock up front so
         // two writers never both read and then fail to upgrade.
-        return std::make_unique<SqliteTransaction>(*this, Acquire(), mode);
+        // Writers of this process queue on a mutex rather than on SQLite's busy handler, which
+        // sleeps in steps of up to 100 ms and turns a short queue into a long tail.
+        std::unique_lock<std::mutex> writer(writerMutex_, std::defer_lock);
+        if (mode == TxMode::Write) writer.lock();
+        return std::make_unique<SqliteTransaction>(*this, Acquire(), mode, std::move(writer));
     }
     std::string Kind() const override { return "sqlite"; }
 
@@ -202,13 +222,41 @@ public:
     }
 
 private:
+    // A passive checkpoint copies what it can without waiting for readers or the writer.
+    void Checkpoints() {
+        std::unique_ptr<Connection> conn;
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stop_; })) {
+            lock.unlock();
+            try {
+                if (!conn) conn = std::make_unique<Connection>(file_);
+                conn->Script("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const std::exception&) {
+                conn.reset();  // tried again next round
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        if (conn) {
+            try {
+                conn->Script("PRAGMA wal_checkpoint(TRUNCATE)");
+            } catch (const std::exception&) {
+            }
+        }
+    }
+
     std::string file_;
+    std::mutex writerMutex_;
     std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
     std::vector<std::unique_ptr<Connection>> free_;
+    std::thread checkpointer_;
 };
 
-SqliteTransaction::SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode)
-    : store_(store), conn_(std::move(conn)) {
+SqliteTransaction::SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode,
+                                     std::unique_lock<std::mutex> writer)
+    : store_(store), conn_(std::move(conn)), writer_(std::move(writer)) {
     try {
         conn_->Script(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     } catch (...) {

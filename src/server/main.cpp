@@ -67,6 +67,7 @@ int Serve(const Options& o) {
     const int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server.set_keep_alive_max_count(100000);
+    server.set_tcp_nodelay(true);  // small answers must not wait for the next packet
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     cloudserver::InstallRoutes(server, service);

@@ -1,0 +1,220 @@
+// A load generator for turtle-cloud on loopback. It seeds a store (a board of 100,000 entries
+// and one player per connection), starts the real server on a free port, then drives the two
+// requests a game sends most, each for a bounded time over keep-alive connections:
+//   ranking reads  POST /v1/db/children {"path":"scoreboards/bench","limitToLast":10}
+//   record writes  POST /v1/db/set      {"path":"users/{uid}/userData","value":{…}}
+// and prints requests per second, p50/p99/max latency and errors.
+//
+// cloud_load [--db FILE|postgresql://…] [--seconds S] [--connections C] [--entries N]
+#include "cloud/CloudService.h"
+
+#include <httplib.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string db;
+    double seconds = 5.0;
+    int connections = 8;
+    int entries = 100000;
+};
+
+struct Player {
+    std::string uid;
+    std::string token;
+};
+
+pid_t StartServer(const std::string& db, std::string& url) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {TP_TURTLE_CLOUD, "serve", "--db", db, "--port", "0"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, TP_TURTLE_CLOUD, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string line;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (pid > 0 && Clock::now() < end && line.find('\n') == std::string::npos) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char buf[256];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        line.append(buf, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    const std::string prefix = "listening on http://";
+    if (line.rfind(prefix, 0) == 0) url = line.substr(prefix.size(), line.find('\n') - prefix.size());
+    return pid;
+}
+
+struct Figures {
+    std::size_t requests = 0;
+    std::size_t errors = 0;
+    double seconds = 0;
+    double p50 = 0, p99 = 0, max = 0;  // milliseconds
+};
+
+// Every connection sends its requests back to back until the time is up.
+template <class MakeRequest>
+Figures Drive(const std::string& hostPort, const Options& o, MakeRequest make) {
+    const auto colon = hostPort.rfind(':');
+    const std::string host = hostPort.substr(0, colon);
+    const int port = std::stoi(hostPort.substr(colon + 1));
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(o.connections));
+    std::atomic<std::size_t> errors{0};
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    std::vector<std::thread> threads;
+    for (int c = 0; c < o.connections; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client client(host, port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            auto& mine = latencies[static_cast<std::size_t>(c)];
+            mine.reserve(200000);
+            std::size_t i = 0;
+            while (Clock::now() < end) {
+                auto [path, body, token, check] = make(c, i++);
+                httplib::Headers headers;
+                if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+                const auto t0 = Clock::now();
+                auto res = client.Post(path.c_str(), headers, body, "application/json");
+                const auto t1 = Clock::now();
+                mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                if (!res || res->status != 200 || !check(res->body)) ++errors;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    Figures f;
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    f.requests = all.size();
+    f.errors = errors;
+    if (!all.empty()) {
+        f.p50 = all[all.size() / 2];
+        f.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        f.max = all.back();
+    }
+    return f;
+}
+
+void Print(const char* what, const Figures& f) {
+    fmt::print("{:<34} {:>8} requests in {:.1f} s = {:>8.0f}/s   p50 {:.2f} ms   p99 {:.2f} ms   max {:.1f} ms   errors {}\n",
+               what, f.requests, f.seconds, static_cast<double>(f.requests) / f.seconds, f.p50, f.p99, f.max, f.errors);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--db") o.db = argv[i + 1];
+        else if (a == "--seconds") o.seconds = std::stod(argv[i + 1]);
+        else if (a == "--connections") o.connections = std::stoi(argv[i + 1]);
+        else if (a == "--entries") o.entries = std::stoi(argv[i + 1]);
+        else {
+            fmt::print(stderr, "unknown option {}\n", a);
+            return 2;
+        }
+    }
+    o.seconds = std::clamp(o.seconds, 0.5, 60.0);
+    o.connections = std::clamp(o.connections, 1, 64);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("tp-cloud-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    if (o.db.empty()) o.db = (dir / "cloud.db").string();
+
+    // Seeding goes straight through the library: it is set-up, not what is measured.
+    std::vector<Player> players;
+    {
+        cloud::CloudService seed(cloud::OpenStore(o.db));
+        json board = json::object();
+        for (int i = 0; i < o.entries; ++i) board[fmt::format("player{:06}", i)] = (i * 7919) % 100000;
+        const auto t0 = Clock::now();
+        if (!seed.Set(cloud::Caller::Operator(), "scoreboards/bench", board).ok()) {
+            fmt::print(stderr, "seeding the board failed\n");
+            return 1;
+        }
+        fmt::print("seeded a board of {} entries in {:.2f} s ({})\n", o.entries,
+                   std::chrono::duration<double>(Clock::now() - t0).count(), seed.GetStore().Kind());
+        const std::string run = std::to_string(::getpid());
+        std::vector<double> signInMs;
+        for (int c = 0; c < o.connections; ++c) {
+            const std::string email = fmt::format("load{}-{}@example.com", c, run);
+            auto s = seed.SignUp(email, "load-pass");
+            if (!s.ok()) {
+                fmt::print(stderr, "sign-up failed: {}\n", s.error().message);
+                return 1;
+            }
+            const auto t1 = Clock::now();
+            auto in = seed.SignIn(email, "load-pass");
+            signInMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+            if (!in.ok()) return 1;
+            players.push_back({in.value().user.uid, in.value().token});
+        }
+        std::sort(signInMs.begin(), signInMs.end());
+        fmt::print("one sign-in (Argon2id, interactive limits): median {:.1f} ms over {} sign-ins\n",
+                   signInMs[signInMs.size() / 2], signInMs.size());
+    }
+
+    std::string hostPort;
+    const pid_t server = StartServer(o.db, hostPort);
+    if (server <= 0 || hostPort.empty()) {
+        fmt::print(stderr, "turtle-cloud did not start\n");
+        return 1;
+    }
+    fmt::print("turtle-cloud on {} with {} connections, {:.0f} s per phase\n", hostPort, o.connections, o.seconds);
+
+    const std::string rankingBody = json{{"path", "scoreboards/bench"}, {"limitToLast", 10}}.dump();
+    Figures reads = Drive(hostPort, o, [&](int, std::size_t) {
+        return std::make_tuple(std::string("/v1/db/children"), rankingBody, std::string(), [](const std::string& body) {
+            json j = json::parse(body, nullptr, false);
+            return !j.is_discarded() && j["children"].size() == 10;
+        });
+    });
+    Print("ranking reads (last 10 of 100k)", reads);
+
+    Figures writes = Drive(hostPort, o, [&](int c, std::size_t i) {
+        const Player& p = players[static_cast<std::size_t>(c)];
+        json body = {{"path", "users/" + p.uid + "/userData"},
+                     {"value", {{"money", static_cast<double>(i)}, {"lvl", 3}, {"experience", 42.5}, {"nickname", "loader"}}}};
+        return std::make_tuple(std::string("/v1/db/set"), body.dump(), p.token, [](const std::string&) { return true; });
+    });
+    Print("user-record writes", writes);
+
+    kill(server, SIGTERM);
+    int status = 0;
+    waitpid(server, &status, 0);
+    std::filesystem::remove_all(dir);
+    return reads.errors + writes.errors == 0 ? 0 : 1;
+}
