@@ -1,5 +1,7 @@
 #include "pet/CatalogueManager.h"
 
+#include "platform/core/Log.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -232,6 +234,16 @@ CatalogueManager::LoadResult CatalogueManager::LoadFile(const std::filesystem::p
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), assetsRoot, file.filename().string());
+}
+
+bool CatalogueManager::LoadShared(const std::filesystem::path& assetsRoot) {
+    LoadResult loaded = LoadFile(assetsRoot / "catalogue.json", assetsRoot);
+    if (!loaded.catalogue) {
+        engine::LogError("The catalogue is broken, the game cannot start: " + loaded.error);
+        return false;
+    }
+    SetShared(std::move(loaded.catalogue));
+    return true;
 }
 
 const CatalogueManager* CatalogueManager::Shared() { return SharedSlot() ? &*SharedSlot() : nullptr; }

@@ -39,7 +39,9 @@ public:
                             const std::string& sourceName = "catalogue.json");
     static LoadResult LoadFile(const std::filesystem::path& file, const std::filesystem::path& assetsRoot);
 
-    // The catalogue the running game uses, loaded once at start-up.
+    // The catalogue the running game uses, loaded once at start-up from assetsRoot/catalogue.json.
+    // False, with the problem in the error log, when that file is missing or broken.
+    static bool LoadShared(const std::filesystem::path& assetsRoot);
     static const CatalogueManager* Shared();
     static void SetShared(std::optional<CatalogueManager> catalogue);
 };

@@ -20,7 +20,14 @@ void Stats::OnStart() {
     LoadStats();
 }
 
-void Stats::OnUpdate() { moneyText_ = engine::NumberFormat::Float(money); }
+void Stats::OnUpdate() {
+    if (engine::Text* t = moneyText.Get()) t->text = engine::NumberFormat::Float(money);
+}
+
+// What the home scene's rewarded ad pays right now.
+void Stats::ShowCoinsForAdd() {
+    if (engine::Text* t = coinsForAdd.Get()) t->text = std::to_string(lvl * 250);
+}
 
 float* Stats::NumberField(const std::string& name) {
     if (name == "hunger") return &hunger;
@@ -55,7 +62,7 @@ void Stats::LoadStats() {
     maxExperience = 100.0f;
 
     if (UIController* ui = UIController::Instance()) ui->UpdateLvl(lvl);
-    coinsForAdd_ = std::to_string(lvl * 250);
+    ShowCoinsForAdd();
     UpdateStats(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -83,7 +90,7 @@ void Stats::OnLvlUp() {
     if (lvlUpParticle) GetEngine().Spawn(lvlUpParticle);
     UIController* ui = UIController::Instance();
     if (ui) ui->UpdateLvl(lvl);
-    coinsForAdd_ = std::to_string(lvl * 250);
+    ShowCoinsForAdd();
     if (ui) ui->LvlUp();
 }
 
@@ -111,8 +118,8 @@ void Stats::SaveStats() {
 }
 
 void Stats::OpenPercentagePanel() {
-    panelLvl_ = std::to_string(lvl);
-    fillLvl_ = experience / maxExperience;
+    if (engine::Text* t = panelLvl.Get()) t->text = std::to_string(lvl);
+    if (engine::Image* bar = fillLvlImage.Get()) bar->SetFillAmount(experience / maxExperience);
 }
 
 }  // namespace pet

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "foundation/Singleton.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Template.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ public:
 
     engine::Template lvlUpParticle;
     inline static float money = 0.0f;
+    engine::Ref<engine::Text> moneyText;
     int lvl = 1;
     float experience = 0.0f;
     float maxExperience = 100.0f;
@@ -27,6 +31,9 @@ public:
     float energy = 0.0f;
     // Fields brought back into 0..100 after every update, by name.
     std::vector<std::string> stats{"hunger", "health", "happy", "energy"};
+    engine::Ref<engine::Text> panelLvl;
+    engine::Ref<engine::Image> fillLvlImage;
+    engine::Ref<engine::Text> coinsForAdd;
 
     void UpdateStats(float hung, float heal, float happ, float energ, float exp);
     void LoadStats();
@@ -35,12 +42,6 @@ public:
     void OnLvlUp();
     void OpenPercentagePanel();
 
-    // What the texts and the experience bar show now; the widgets are wired by the scene.
-    const std::string& MoneyText() const { return moneyText_; }
-    const std::string& CoinsForAddText() const { return coinsForAdd_; }
-    const std::string& PanelLvlText() const { return panelLvl_; }
-    float FillLvlAmount() const { return fillLvl_; }
-
     void OnStart() override;
     void OnUpdate() override;
 
@@ -48,10 +49,7 @@ public:
     float* NumberField(const std::string& name);
 
 private:
-    std::string moneyText_;
-    std::string coinsForAdd_;
-    std::string panelLvl_;
-    float fillLvl_ = 0.0f;
+    void ShowCoinsForAdd();
 
     inline static const bool kResets = engine::StaticState::OnReset([] { money = 0.0f; });
 };

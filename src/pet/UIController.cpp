@@ -7,20 +7,27 @@
 
 namespace pet {
 
-void UIController::UpdateLvl(int lvl) { turtleLvl_ = std::to_string(lvl); }
+void UIController::UpdateLvl(int lvl) {
+    if (engine::Text* t = turtleLvl.Get()) t->text = std::to_string(lvl);
+}
 
 void UIController::LvlUp() {
-    // The random wear unlock with its panel joins here once the unlock routine exists.
+    // The random wear unlock that shows `panel` with `newItemImage` starts here once it exists.
+    // The bonus is read back from the display on purpose: it is the level the player just saw.
     int shown = 0;
-    std::from_chars(turtleLvl_.data(), turtleLvl_.data() + turtleLvl_.size(), shown);
+    if (engine::Text* t = turtleLvl.Get()) std::from_chars(t->text.data(), t->text.data() + t->text.size(), shown);
     const int bonus = shown * 15;
-    bonusMoney_ = std::to_string(bonus);
+    if (engine::Text* t = bonusMoney.Get()) t->text = std::to_string(bonus);
     Stats::money += static_cast<float>(bonus);
 }
 
 void UIController::OnUpdate() {
-    if (Stats* s = Stats::Instance()) bars_ = {s->hunger / 100.0f, s->health / 100.0f, s->happy / 100.0f,
-                                               s->energy / 100.0f};
+    Stats* s = Stats::Instance();
+    if (!s) return;
+    if (engine::Image* i = hungerImage.Get()) i->SetFillAmount(s->hunger / 100.0f);
+    if (engine::Image* i = healthImage.Get()) i->SetFillAmount(s->health / 100.0f);
+    if (engine::Image* i = happyImage.Get()) i->SetFillAmount(s->happy / 100.0f);
+    if (engine::Image* i = energyImage.Get()) i->SetFillAmount(s->energy / 100.0f);
 }
 
 }  // namespace pet

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "foundation/StaticInstance.h"
-
-#include <array>
-#include <string>
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace pet {
 
@@ -11,21 +12,17 @@ namespace pet {
 // panel with its coin bonus.
 class UIController : public foundation::StaticInstance<UIController> {
 public:
+    engine::Ref<engine::Image> hungerImage, healthImage, happyImage, energyImage;
+    engine::Ref<engine::Text> turtleLvl;
+    engine::Ref<engine::SceneObject> panel;
+    engine::Ref<engine::Image> newItemImage;
+    engine::Ref<engine::Text> bonusMoney;
+
     void UpdateLvl(int lvl);
     // Pays the level-up bonus: 15 coins per level, read from the level the display shows.
     void LvlUp();
 
     void OnUpdate() override;
-
-    const std::string& TurtleLvlText() const { return turtleLvl_; }
-    const std::string& BonusMoneyText() const { return bonusMoney_; }
-    // Fill amounts of the hunger, health, happy and energy bars.
-    const std::array<float, 4>& BarFills() const { return bars_; }
-
-private:
-    std::string turtleLvl_;
-    std::string bonusMoney_;
-    std::array<float, 4> bars_{};
 };
 
 }  // namespace pet

@@ -9,10 +9,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/StaticState.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // A home scene reduced to the pet's core: the launch's Timer, the scene's Stats and its display,
 // over an in-memory save and a clock set to 2024-01-01 10:50:00 local time.
@@ -29,10 +32,23 @@ struct PetFixture : ::testing::Test {
     // `statsFirst` decides which of the two starts runs first; the outcome must not depend on it.
     void RegisterHome(bool statsFirst = false) {
         engine.RegisterScene(0, "home", [statsFirst](engine::Engine& e) {
-            if (statsFirst) e.CreateObject("Stats").AddComponent<pet::Stats>();
+            pet::Stats* stats = nullptr;
+            if (statsFirst) stats = e.CreateObject("Stats").AddComponent<pet::Stats>();
             e.CreateObject("Timer").AddComponent<pet::Timer>();
-            if (!statsFirst) e.CreateObject("Stats").AddComponent<pet::Stats>();
-            e.CreateObject("UI").AddComponent<pet::UIController>();
+            if (!statsFirst) stats = e.CreateObject("Stats").AddComponent<pet::Stats>();
+            auto* hud = e.CreateObject("UI").AddComponent<pet::UIController>();
+            auto text = [&e](const char* name) { return e.CreateObject(name).AddComponent<engine::Text>(); };
+            auto image = [&e](const char* name) { return e.CreateObject(name).AddComponent<engine::Image>(); };
+            stats->moneyText = text("MoneyText");
+            stats->panelLvl = text("PanelLvl");
+            stats->coinsForAdd = text("CoinsForAdd");
+            stats->fillLvlImage = image("FillLvl");
+            hud->turtleLvl = text("TurtleLvl");
+            hud->bonusMoney = text("BonusMoney");
+            hud->hungerImage = image("HungerBar");
+            hud->healthImage = image("HealthBar");
+            hud->happyImage = image("HappyBar");
+            hud->energyImage = image("EnergyBar");
         });
         engine.RegisterScene(2, "minigame", [](engine::Engine& e) { e.CreateObject("ground"); });
     }
@@ -64,6 +80,8 @@ struct PetFixture : ::testing::Test {
     }
 
     pet::Stats& stats() { return *pet::Stats::Instance(); }
+    std::string TextOf(const char* name) { return engine.Find(name)->GetComponent<engine::Text>()->text; }
+    float FillOf(const char* name) { return engine.Find(name)->GetComponent<engine::Image>()->FillAmount(); }
 
     std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
     engine::Engine engine;

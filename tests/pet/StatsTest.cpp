@@ -89,28 +89,28 @@ TEST_P(LevelTest, OneLevelPerUpdateWithItsBonus) {
     WriteSave({.lvl = c.lvl, .experience = c.experience, .stampLocal = "2024-01-01T10:50:00"});
     RegisterHome();
     StartHome();
-    UIController* ui = UIController::Instance();
     stats().UpdateStats(5, 0, 0, 0, c.gain);
     EXPECT_EQ(stats().lvl, c.expectedLvl);
     EXPECT_FLOAT_EQ(stats().experience, c.expectedExperience);
-    EXPECT_EQ(ui->BonusMoneyText(), c.bonus);
+    EXPECT_EQ(TextOf("BonusMoney"), c.bonus);
     EXPECT_EQ(Stats::money, 500.0f + c.moneyGain);
-    EXPECT_EQ(ui->TurtleLvlText(), std::to_string(c.expectedLvl));
-    EXPECT_EQ(stats().CoinsForAddText(), c.coinsForAdd);
+    EXPECT_EQ(TextOf("TurtleLvl"), std::to_string(c.expectedLvl));
+    EXPECT_EQ(TextOf("CoinsForAdd"), c.coinsForAdd);
     EXPECT_FLOAT_EQ(stats().hunger, 65.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTest, ::testing::ValuesIn(kLevelCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(PetFixture, StoredExperienceOfAHundredLevelsUpOnLoadAndSpawnsTheEffectOnce) {
+TEST_F(PetFixture, StoredExperienceOfAHundredLevelsUpOnLoadWithTheEffect) {
     WriteSave({.lvl = 3, .experience = 100, .stampLocal = "2024-01-01T10:50:00"});
     int effects = 0;
     engine.RegisterScene(0, "home", [&effects](Engine& e) {
         e.CreateObject("Timer").AddComponent<pet::Timer>();
         auto* s = e.CreateObject("Stats").AddComponent<Stats>();
         s->lvlUpParticle = {"LevelUpStars", [&effects](SceneObject&) { ++effects; }};
-        e.CreateObject("UI").AddComponent<UIController>();
+        e.CreateObject("UI").AddComponent<UIController>()->turtleLvl =
+            e.CreateObject("TurtleLvl").AddComponent<Text>();
     });
     StartHome();
     EXPECT_EQ(stats().lvl, 4);
@@ -166,16 +166,20 @@ TEST_F(PetFixture, TextsAndBarsFollowTheValues) {
     RegisterHome();
     StartHome();
     engine.Frame(0.02);
-    EXPECT_EQ(stats().MoneyText(), "500");
+    EXPECT_EQ(TextOf("MoneyText"), "500");
     Stats::money = 1234.5f;
     engine.Frame(0.02);
-    EXPECT_EQ(stats().MoneyText(), "1234.5");
-    const std::array<float, 4> bars{0.25f, 0.5f, 0.75f, 1.0f};
-    EXPECT_EQ(UIController::Instance()->BarFills(), bars);
-    EXPECT_EQ(UIController::Instance()->TurtleLvlText(), "2");
+    EXPECT_EQ(TextOf("MoneyText"), "1234.5");
+    EXPECT_FLOAT_EQ(FillOf("HungerBar"), 0.25f);
+    EXPECT_FLOAT_EQ(FillOf("HealthBar"), 0.5f);
+    EXPECT_FLOAT_EQ(FillOf("HappyBar"), 0.75f);
+    EXPECT_FLOAT_EQ(FillOf("EnergyBar"), 1.0f);
+    EXPECT_EQ(TextOf("TurtleLvl"), "2");
+    EXPECT_EQ(TextOf("CoinsForAdd"), "500");
+    EXPECT_EQ(TextOf("PanelLvl"), "");  // until the panel opens
     stats().OpenPercentagePanel();
-    EXPECT_EQ(stats().PanelLvlText(), "2");
-    EXPECT_FLOAT_EQ(stats().FillLvlAmount(), 0.4f);
+    EXPECT_EQ(TextOf("PanelLvl"), "2");
+    EXPECT_FLOAT_EQ(FillOf("FillLvl"), 0.4f);
 }
 
 TEST_F(PetFixture, ReturningHomeKeepsTheLaunchDecayToTheFirstHomeScene) {
