@@ -5,6 +5,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
@@ -46,6 +47,20 @@ struct TapSparks : Component {
     }
 };
 
+// Follows the pointer while held: the world pointer hooks at work. Where it was let go is saved
+// (in hundredths of a unit), so a test can tell the drag happened.
+struct Draggable : Component {
+    void OnPointerDrag(const PointerEvent& e) override {
+        if (Camera* cam = Camera::Main()) {
+            const Vector3 p = cam->ScreenToWorldPoint({e.screenPosition.x, e.screenPosition.y, 0});
+            GetTransform().SetPosition({p.x, p.y, 0});
+        }
+    }
+    void OnPointerUp(const PointerEvent&) override {
+        SaveStore::Current().SetInt("demoTurtleX", static_cast<int>(std::lround(GetTransform().Position().x * 100)));
+    }
+};
+
 void BuildWorld(Engine& engine) {
     SceneObject& camera = engine.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -57,6 +72,8 @@ void BuildWorld(Engine& engine) {
     turtle.transform.SetPosition({-0.6f, -2.2f, 0});
     turtle.transform.SetLocalScale({1.6f, 1.6f, 1});
     turtle.AddComponent<SpriteRenderer>(Resources::LoadSpriteOrPlaceholder("Demo/turtle"), 1);
+    turtle.AddComponent<BoxCollider>(Vector2{1.8f, 1.4f});
+    turtle.AddComponent<Draggable>();
 
     // The same sprite mirrored by a negative scale, half transparent, behind the first.
     SceneObject& mirror = engine.CreateObject("TurtleMirror");

@@ -51,7 +51,8 @@ TEST_F(ProgramTest, AHeadlessRunPlaysItsInputFileAndTheSaveShowsIt) {
                              "at 0.6 click NameInput\n"
                              "at 0.7 type Żółw Franek\n"
                              "at 0.8 key Return\n"
-                             "at 1.0 click ListItem 3\n");
+                             "at 1.0 click ListItem 3\n"
+                             "at 1.1 drag 425 1382 800 1382 0.2\n");  // the turtle, across
     const Outcome run = Program("--headless " + Save() + " --input " + input + " --seconds 1.5 --seed 3 --now 2024-01-01T10:00:00");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
@@ -59,6 +60,8 @@ TEST_F(ProgramTest, AHeadlessRunPlaysItsInputFileAndTheSaveShowsIt) {
     ASSERT_EQ(dump.status, 0) << dump.out;
     EXPECT_NE(dump.out.find("demoClicks\tint\t2\n"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("demoName\tstring\tŻółw Franek\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("demoLastListItem\tint\t3\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("demoTurtleX\tint\t135\n"), std::string::npos) << dump.out;
 }
 
 TEST_F(ProgramTest, BadInputLinesAreRefusedBeforeTheRunWithTheirLineNumbers) {
@@ -102,7 +105,9 @@ TEST_F(ProgramTest, AScreenshotUnderXvfbIsNotOneFlatColour) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir / "shot.png";
     const Outcome run = Program(Save() + " --frames 10 --screenshot " + shot.string(),
-                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' ");
+                            // The X and D-Bus client libraries keep a few blocks to the end of the
+                            // process; our own leaks are caught by every headless run.
+                            "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' ");
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_TRUE(fs::exists(shot)) << run.out;
     // A flat 540 x 960 frame compresses to a few kilobytes; the demo scene is far richer.
