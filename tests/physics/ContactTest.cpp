@@ -156,22 +156,23 @@ TEST_F(ContactTest, RemovingABodyInsideItsOwnHookEndsItsTouchesAndSilencesIt) {
 
 TEST_F(ContactTest, RemovedBehaviourGetsNoSecondContactInTheSameFrame) {
     struct OnlyOnce : Component {
-        int calls = 0;
+        int* calls = nullptr;  // outlives the behaviour, which is deleted at the end of the frame
         void OnContactBegin(const Contact&) override {
-            ++calls;
+            ++*calls;
             GetEngine().Destroy(this);
         }
     };
+    int calls = 0;
     // A springy ball under strong gravity bounces several times within one long frame.
     StaticBox("floor", {0.0f, 0.0f}, {10.0f, 1.0f}).SetBounciness(0.9f);
     SceneObject& ball = Make("ball", {0.0f, 0.9f});
     ball.AddComponent<Body>()->SetGravityScale(4.0f);
     ball.AddComponent<CircleCollider>(0.25f)->SetBounciness(0.9f);
-    auto* once = ball.AddComponent<OnlyOnce>();
+    ball.AddComponent<OnlyOnce>()->calls = &calls;
     auto* log = ball.AddComponent<ContactLog>();
     engine.Frame(1.0 / 3.0);
     ASSERT_GE(log->Count("begin"), 2);
-    EXPECT_EQ(once->calls, 1);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ContactTest, HookMayBuildNewBodies) {

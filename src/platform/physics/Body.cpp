@@ -168,7 +168,7 @@ bool Body::FollowTransform() {
     const std::uint64_t v = ChainVersion(Object());
     const bool fresh = fresh_;
     fresh_ = false;
-    if (v == syncedVersion_) return fresh && type_ != BodyType::Dynamic;
+    if (v == syncedVersion_) return fresh && type_ == BodyType::Kinematic;
     syncedVersion_ = v;
     const Transform& t = GetTransform();
     const Vector3 p = t.Position();

@@ -96,7 +96,6 @@ void Collider::Enter() {
     fixture_ = AddShape(*target, def, center, angle, scale);
     scaleUsed_ = scale;
     poseVersion_ = PoseVersion();
-    fresh_ = true;
     world_->Add(*this);
     if (body_) body_->Attach(*this);
 }
@@ -128,28 +127,21 @@ void Collider::Rebuild() {
 
 b2Body* Collider::FollowTransform() {
     const std::uint64_t v = PoseVersion();
-    if (v == poseVersion_ && !fresh_) return nullptr;
-    fresh_ = false;
-    const bool moved = v != poseVersion_;
+    if (v == poseVersion_) return nullptr;
     poseVersion_ = v;
     if (!ownBody_) {
         // A shape on a child of its body: the child moved on the body, so the shape is laid anew.
-        if (moved) Rebuild();
-        fresh_ = false;
+        Rebuild();
         return nullptr;
     }
-    // A new static collider that stayed put only needs the hand check for touches.
-    if (!moved) return ownBody_;
     const Transform& t = GetTransform();
     const Vector2 scale = AbsScale(t);
     if (scale.x != scaleUsed_.x || scale.y != scaleUsed_.y) {
         Rebuild();
-        fresh_ = false;
-        world_->WakeAround(*ownBody_);
-        return ownBody_;
+    } else {
+        const Vector3 p = t.Position();
+        ownBody_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kRadiansPerDegree);
     }
-    const Vector3 p = t.Position();
-    ownBody_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kRadiansPerDegree);
     world_->WakeAround(*ownBody_);
     return ownBody_;
 }

@@ -69,7 +69,8 @@ private:
     void Leave(bool deliver);
     static Body* FindBody(const SceneObject& object);
     // Before a step: follows code that moved the object. Returns the collider's own static body
-    // when it moved (or just entered), for the hand check of touches Box2D does not look for.
+    // when it moved, for the hand check of touches Box2D does not look for. Static colliders that
+    // were built overlapping and never moved do not touch, as in Box2D.
     b2Body* FollowTransform();
     std::uint64_t PoseVersion() const;
 
@@ -87,7 +88,6 @@ private:
     std::uint32_t id_ = 0;
     std::uint64_t poseVersion_ = 0;
     Vector2 scaleUsed_{1.0f, 1.0f};
-    bool fresh_ = false;  // entered since the last step
     std::size_t index_ = 0;  // in the world's list
 };
 
