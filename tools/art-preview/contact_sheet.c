@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
     TTF_Init();
     TTF_Font *font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11);
 
-    const int label = 28, cols = 8;
+    const int label = 28, cols = fileCount < 8 ? fileCount : 8;
     int rows = (fileCount + cols - 1) / cols;
     SDL_Surface *sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * (cell + label), 32,
                                                         SDL_PIXELFORMAT_RGBA32);
