@@ -1,6 +1,7 @@
 #include "TestStores.h"
 
 #include "cloud/CloudService.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +429,23 @@ TEST_P(CloudServiceTest, SecondInstanceOnTheSameDatabaseSeesEverything) {
     EXPECT_EQ(caller.value().displayName, "Shared");
     EXPECT_EQ(second.Get(caller.value(), "scoreboards/jump/Shared").value(), 42);
     EXPECT_EQ(second.SignIn("shared@example.com", "nope-nope").code(), ErrorCode::WrongPassword);
+}
+
+TEST_P(CloudServiceTest, NoPasswordOrTokenReachesTheLog) {
+    engine::LogCapture capture;
+    auto session = service_->SignUp("quiet@example.com", "hunter2-secret");
+    ASSERT_TRUE(session.ok());
+    for (int i = 0; i < 5; ++i) service_->SignIn("quiet@example.com", "wrong-secret-1");
+    EXPECT_EQ(service_->SignIn("quiet@example.com", "hunter2-secret").code(), ErrorCode::TooManyAttempts);
+    service_->Authenticate(session.value().token);
+    service_->SignOut(session.value().token);
+    const auto lines = capture.Texts();
+    ASSERT_FALSE(lines.empty()) << "the new account and the pause are logged";
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("hunter2-secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("wrong-secret-1"), std::string::npos) << line;
+        EXPECT_EQ(line.find(session.value().token), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -135,6 +135,49 @@ TEST(CloudEndToEndTest, RegisterSignInWriteAndReadThroughTheNetworkedClient) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// Nothing that matters lives in a server's memory: two of them on one database are one service.
+TEST(CloudEndToEndTest, TwoServersShareOneDatabase) {
+    MainThreadQueue::Clear();
+    const auto dir = cloudtest::MakeTempFolder("e2e-two");
+    {
+        Server first(dir / "shared.db");
+        Server second(dir / "shared.db");
+        ASSERT_FALSE(first.Url().empty());
+        ASSERT_FALSE(second.Url().empty());
+        Engine engine;
+        auto a = MakeCloudServices(first.Url(), dir / "device-a");
+        auto b = MakeCloudServices(second.Url(), dir / "device-b");
+
+        auto created = a->Auth().CreateUserWithEmailAndPasswordAsync("two@example.com", "turtle-pass");
+        ASSERT_TRUE(Pump(engine, created));
+        auto named = a->Auth().UpdateUserProfileAsync("Twin");
+        ASSERT_TRUE(Pump(engine, named));
+        ASSERT_TRUE(named.IsCompletedSuccessfully());
+
+        // Failed sign-ins counted by both servers add up to one pause.
+        for (int i = 0; i < 5; ++i) {
+            auto& services = i % 2 ? b : a;
+            auto wrong = services->Auth().SignInWithEmailAndPasswordAsync("two@example.com", "not-it!");
+            ASSERT_TRUE(Pump(engine, wrong));
+            EXPECT_EQ(wrong.Error().code, ServiceErrorCode::WrongPassword) << i;
+        }
+        auto paused = b->Auth().SignInWithEmailAndPasswordAsync("two@example.com", "turtle-pass");
+        ASSERT_TRUE(Pump(engine, paused));
+        EXPECT_EQ(paused.Error().code, ServiceErrorCode::TooManyAttempts);
+
+        // The session a opened on the first server is good on the second.
+        auto score = a->Database().SetValueAsync("scoreboards/jet/Twin", 5);
+        ASSERT_TRUE(Pump(engine, score));
+        auto board = b->Database().GetLastChildrenByValueAsync("scoreboards/jet", 10);
+        ASSERT_TRUE(Pump(engine, board));
+        ASSERT_EQ(board.Result().ChildrenCount(), 1u);
+        EXPECT_EQ(board.Result().Children()[0].Value(), 5);
+    }
+    MainThreadQueue::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST(CloudEndToEndTest, AnUnreachableServerIsANetworkFailure) {
     MainThreadQueue::Clear();
     const auto dir = cloudtest::MakeTempFolder("e2e-down");
