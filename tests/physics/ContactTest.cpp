@@ -175,6 +175,33 @@ TEST_F(ContactTest, RemovedBehaviourGetsNoSecondContactInTheSameFrame) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ContactTest, HookMayRemoveTheOtherObject) {
+    // The turtle collects a coin by removing it; the coin hears nothing once it is removed.
+    struct Collect : Component {
+        void OnTriggerEnter(const Contact& c) override { GetEngine().Destroy(c.other); }
+    };
+    struct CoinHooks : Component {
+        int* afterRemoval = nullptr;
+        void OnTriggerEnter(const Contact&) override {
+            if (Object().IsRemoved()) ++*afterRemoval;
+        }
+        void OnTriggerExit(const Contact&) override { ++*afterRemoval; }
+    };
+    int coinHooksAfterRemoval = 0;
+    for (int i = 0; i < 3; ++i) {
+        BoxCollider& coin = StaticBox("coin", {0.0f, -1.0f - 1.5f * static_cast<float>(i)}, {0.5f, 0.5f}, true);
+        coin.Object().AddComponent<CoinHooks>()->afterRemoval = &coinHooksAfterRemoval;
+    }
+    Body& turtle = DynamicBox("turtle", {0.0f, 0.0f}, {0.5f, 0.5f});
+    turtle.Object().AddComponent<Collect>();
+    auto* log = turtle.Object().AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_EQ(log->Hooks(), (std::vector<std::string>{"enter:coin", "exit:coin", "enter:coin", "exit:coin",
+                                                      "enter:coin", "exit:coin"}));
+    EXPECT_EQ(coinHooksAfterRemoval, 0);
+    EXPECT_EQ(world.TouchingPairs(), 0u);
+}
+
 TEST_F(ContactTest, HookMayBuildNewBodies) {
     struct BuildStage : Component {
         SceneObject* built = nullptr;

@@ -79,6 +79,33 @@ TEST_F(MovedByTransformTest, ItemMovedBackThroughItsTransformEndsItsContactWithA
     EXPECT_EQ(itemLog->Hooks(), (std::vector<std::string>{"enter:turtle", "exit:turtle"}));
 }
 
+TEST_F(MovedByTransformTest, KinematicBodyMovingByItsVelocityMeetsAStaticCollider) {
+    BoxCollider& wall = StaticBox("wall", {3.0f, 0.0f}, {1.0f, 4.0f});
+    auto* wallLog = wall.Object().AddComponent<ContactLog>();
+    SceneObject& snail = Make("snail", {0.0f, 0.0f});
+    auto* body = snail.AddComponent<Body>();
+    body->SetType(BodyType::Kinematic);
+    body->SetVelocity({5.0f, 0.0f});
+    snail.AddComponent<BoxCollider>();
+    ASSERT_TRUE(StepUntil([&] { return !wallLog->hits.empty(); }, 100));
+    EXPECT_EQ(wallLog->Hooks(), (std::vector<std::string>{"begin:snail"}));
+    EXPECT_NEAR(wallLog->hits[0].relativeVelocity.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(snail.transform.Position().x, 2.0f, 0.1f + 5.0f * 0.02f);  // met as the edges touched
+    ASSERT_TRUE(StepUntil([&] { return wallLog->hits.size() > 1; }, 100));
+    EXPECT_EQ(wallLog->Hooks(), (std::vector<std::string>{"begin:snail", "end:snail"}));  // it passed through
+}
+
+TEST_F(MovedByTransformTest, StaticCollidersBuiltOverlappingDoNotTouchUntilOneIsMoved) {
+    BoxCollider& platform = StaticBox("platform", {0.0f, 0.0f}, {4.0f, 1.0f});
+    auto* platformLog = platform.Object().AddComponent<ContactLog>();
+    BoxCollider& coin = StaticBox("coin", {0.0f, 0.0f}, {0.5f, 0.5f}, true);
+    Steps(5);
+    EXPECT_TRUE(platformLog->hits.empty());
+    coin.GetTransform().Translate({0.5f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(platformLog->Hooks(), (std::vector<std::string>{"enter:coin"}));
+}
+
 TEST_F(MovedByTransformTest, BodyMotionMovesItsObject) {
     Body& box = DynamicBox("box", {0.0f, 10.0f});
     box.SetVelocity({2.0f, 0.0f});

@@ -69,3 +69,18 @@ TEST_F(PhysicsFixture, RayCastsSkipTriggersWhenToldAndRemovedColliders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, OverlapPointFindsTheColliderUnderAPointAndSkipsDisabledOnes) {
+    BoxCollider& turtle = StaticBox("turtle", {0.0f, 0.0f}, {1.8f, 1.4f});
+    Body& ball = DynamicBox("ball", {5.0f, 0.0f});
+    ball.SetGravityScale(0.0f);
+    EXPECT_EQ(world.OverlapPoint({0.8f, 0.6f}), &turtle);
+    EXPECT_EQ(world.OverlapPoint({1.0f, 0.0f}), nullptr);
+    EXPECT_EQ(world.OverlapPoint({5.2f, 0.2f}), ball.Object().GetComponent<BoxCollider>());
+    turtle.SetEnabled(false);
+    EXPECT_EQ(world.OverlapPoint({0.8f, 0.6f}), nullptr);
+}
+
+}  // namespace

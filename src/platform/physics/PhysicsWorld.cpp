@@ -336,6 +336,22 @@ void PhysicsWorld::Send(Collider& self, Collider& other, bool trigger, bool begi
 
 // ---------------------------------------------------------------- queries
 
+Collider* PhysicsWorld::OverlapPoint(Vector2 point) const {
+    const b2Vec2 p(point.x, point.y);
+    b2AABB box;
+    box.lowerBound = p;
+    box.upperBound = p;
+    std::vector<b2Fixture*> found;
+    Gather gather(found);
+    world_.QueryAABB(&gather, box);
+    Collider* hit = nullptr;
+    for (b2Fixture* f : found) {
+        Collider* c = ColliderOf(*f);
+        if (c && c->IsActiveAndEnabled() && f->TestPoint(p)) hit = c;
+    }
+    return hit;
+}
+
 std::optional<RayCastHit> PhysicsWorld::RayCast(Vector2 origin, Vector2 direction, float distance) const {
     const float length = direction.Length();
     if (!(length > 0.0f) || !(distance > 0.0f)) return std::nullopt;

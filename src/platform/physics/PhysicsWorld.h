@@ -43,6 +43,9 @@ public:
     // ground probe starting in its own turtle must see the ground, not the turtle).
     std::optional<RayCastHit> RayCast(Vector2 origin, Vector2 direction, float distance) const;
     bool rayCastsHitTriggers = true;
+    // The collider in the world that covers a point, the last one Box2D finds when several do;
+    // none when nothing does. Triggers count. For picking world objects under a pointer.
+    Collider* OverlapPoint(Vector2 point) const;
 
     void PhysicsStep(float seconds) override;
 
