@@ -1,3 +1,4 @@
+#include "TestServer.h"
 #include "TestStores.h"
 
 #include "platform/core/Engine.h"
@@ -7,14 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -31,52 +25,7 @@ bool Pump(Engine& e, const Task<T>& task, double seconds = 60.0) {
     return task.IsCompleted();
 }
 
-// The real turtle-cloud program on a free loopback port, stopped when the test ends.
-class Server {
-public:
-    explicit Server(const std::filesystem::path& db) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string dbArg = db.string();
-        std::vector<std::string> args = {TP_TURTLE_CLOUD, "serve", "--db", dbArg, "--port", "0", "--threads", "4"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, TP_TURTLE_CLOUD, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // The first line names the address: "listening on http://127.0.0.1:PORT".
-        std::string line;
-        const auto end = SteadyClock::now() + std::chrono::seconds(20);
-        while (pid_ > 0 && SteadyClock::now() < end && line.find('\n') == std::string::npos) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) continue;
-            char buf[256];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<std::size_t>(n));
-        }
-        close(out[0]);
-        const std::string prefix = "listening on ";
-        if (line.rfind(prefix, 0) == 0) url_ = line.substr(prefix.size(), line.find('\n') - prefix.size());
-    }
-    ~Server() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    const std::string& Url() const { return url_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string url_;
-};
+using Server = cloudtest::TurtleCloudProcess;
 
 TEST(CloudEndToEndTest, RegisterSignInWriteAndReadThroughTheNetworkedClient) {
     MainThreadQueue::Clear();

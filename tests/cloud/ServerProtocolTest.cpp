@@ -1,0 +1,108 @@
+#include "TestServer.h"
+#include "TestStores.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// Requests a game never sends, straight at the server: each gets a 4xx with a JSON error and
+// the server stays up.
+class ServerProtocolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<cloudtest::TurtleCloudProcess>(dir_ / "server.db");
+        ASSERT_FALSE(server_->Url().empty()) << "turtle-cloud did not start";
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    }
+    void TearDown() override {
+        client_.reset();
+        server_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // The status, and the error code of the body (-1 when the body is not the JSON error shape).
+    static std::pair<int, int> Refusal(const httplib::Result& res) {
+        if (!res) return {0, -1};
+        json body = json::parse(res->body, nullptr, false);
+        if (body.is_discarded() || !body.contains("error") || !body["error"].contains("code") ||
+            !body["error"].contains("message"))
+            return {res->status, -1};
+        return {res->status, body["error"]["code"].get<int>()};
+    }
+
+    std::filesystem::path dir_ = cloudtest::MakeTempFolder("protocol");
+    std::unique_ptr<cloudtest::TurtleCloudProcess> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(ServerProtocolTest, MalformedRequestsGetJsonErrors) {
+    struct Case {
+        const char* route;
+        std::string body;
+        int status;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"/v1/db/get", "{\"path\":", 400, 2},
+        {"/v1/db/get", "", 400, 2},
+        {"/v1/db/get", "[1,2]", 400, 2},
+        {"/v1/db/get", "\xff\xfe\x00garbage", 400, 2},
+        {"/v1/db/get", R"({"path":5})", 400, 2},
+        {"/v1/db/get", R"({"path":"users//x"})", 400, 2},
+        {"/v1/db/get", R"({"path":"users/../version"})", 400, 2},
+        {"/v1/db/get", R"({"path":"ver\u0001sion"})", 400, 2},
+        {"/v1/db/get", R"({"path":"/version"})", 400, 2},
+        {"/v1/db/set", R"({"path":"version"})", 400, 2},
+        {"/v1/db/set", R"({"path":"version","value":"9"})", 403, 4},
+        {"/v1/db/children", R"({"path":"scoreboards/x"})", 400, 2},
+        {"/v1/db/children", R"({"path":"scoreboards/x","limitToLast":"10"})", 400, 2},
+        {"/v1/db/children", R"({"path":"scoreboards/x","limitToLast":-3})", 400, 2},
+        {"/v1/auth/signin", R"({"email":["a"],"password":"x"})", 400, 2},
+        {"/v1/auth/signin", R"({"password":"secret1"})", 400, 37},
+        {"/v1/auth/signup", R"({"email":"a@b.co"})", 400, 38},
+        {"/v1/auth/profile", R"({"displayName":"X"})", 401, 5},
+        {"/v1/nothing/here", "{}", 404, 3},
+    };
+    for (const Case& c : cases) {
+        auto res = client_->Post(c.route, c.body, "application/json");
+        EXPECT_EQ(Refusal(res), std::make_pair(c.status, c.code)) << c.route << " " << c.body;
+    }
+    EXPECT_EQ(Refusal(client_->Get("/v1/db/get")), std::make_pair(404, 3)) << "a wrong method is no route";
+    EXPECT_EQ(Refusal(client_->Delete("/v1/db/set")), std::make_pair(404, 3));
+
+    httplib::Headers badAuth = {{"Authorization", "Basic abc"}};
+    EXPECT_EQ(Refusal(client_->Post("/v1/db/get", badAuth, R"({"path":"version"})", "application/json")),
+              std::make_pair(401, 5));
+    httplib::Headers unknownToken = {{"Authorization", "Bearer " + std::string(64, 'f')}};
+    EXPECT_EQ(Refusal(client_->Post("/v1/db/get", unknownToken, R"({"path":"version"})", "application/json")),
+              std::make_pair(401, 5));
+
+    // Over the size limit, however well-formed.
+    const std::string big = json{{"path", "version"}, {"pad", std::string(70 * 1024, 'x')}}.dump();
+    EXPECT_EQ(Refusal(client_->Post("/v1/db/get", big, "application/json")), std::make_pair(413, 13));
+
+    auto health = client_->Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_TRUE(server_->Alive());
+}
+
+TEST_F(ServerProtocolTest, SetVersionPublishesWhatEveryoneReads) {
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"set-version", "2.0.1", "--db", (dir_ / "server.db").string()}), 0);
+    auto res = client_->Post("/v1/db/get", R"({"path":"version"})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(json::parse(res->body)["value"], "2.0.1");
+
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"--help"}), 0);
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"set-version", "--db", (dir_ / "server.db").string()}), 2);
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"serve"}), 2) << "no --db";
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"serve", "--db", "x.db", "--port", "99999"}), 2);
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"launch"}), 2);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace cloudtest {
+
+// The real turtle-cloud program serving `db` on a free loopback port, stopped (SIGTERM) when
+// this goes away. Url() is empty when it did not come up.
+class TurtleCloudProcess {
+public:
+    explicit TurtleCloudProcess(const std::filesystem::path& db);
+    ~TurtleCloudProcess();
+    TurtleCloudProcess(const TurtleCloudProcess&) = delete;
+    TurtleCloudProcess& operator=(const TurtleCloudProcess&) = delete;
+
+    const std::string& Url() const { return url_; }  // "http://127.0.0.1:PORT"
+    int Port() const;
+    // Still running (it has not crashed)?
+    bool Alive() const;
+
+private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+// Runs turtle-cloud with `args` to its end; returns its exit status (-1 when it did not run).
+int RunTurtleCloud(const std::vector<std::string>& args);
+
+}  // namespace cloudtest
