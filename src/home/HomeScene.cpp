@@ -59,14 +59,14 @@ void BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
     SceneObject& lvlText = ui::MakeText(lvlButton, "TurtleLvl", {0, 0}, {150, 150}, "1", 72, kWhite);
     hud.turtleLvl = TextOf(lvlText);
 
-    SceneObject& coins = ui::MakeRect(canvas, "Coins", {330, 710}, {380, 110});
+    SceneObject& coins = ui::MakeImage(canvas, "Coins", {330, 710}, {380, 110}, nullptr, kPanelColor);
     ui::MakeImage(coins, "CoinIcon", {-140, 0}, {80, 80}, nullptr, {1.0f, 0.80f, 0.15f, 1});
     SceneObject& money = ui::MakeText(coins, "MoneyText", {50, 0}, {280, 100}, "0", 60, kWhite);
     TextOf(money)->alignment = TextAlign::Left;
     stats.moneyText = TextOf(money);
 
     // What the home scene's rewarded ad would pay now.
-    SceneObject& ad = ui::MakeRect(canvas, "AdReward", {330, 590}, {380, 80});
+    SceneObject& ad = ui::MakeImage(canvas, "AdReward", {330, 590}, {380, 80}, nullptr, kPanelColor);
     ui::MakeText(ad, "Label", {-100, 0}, {180, 80}, "Ad:", 40, kWhite);
     SceneObject& adCoins = ui::MakeText(ad, "CoinsForAdd", {80, 0}, {200, 80}, "250", 44, kWhite);
     stats.coinsForAdd = TextOf(adCoins);

@@ -1,0 +1,71 @@
+// The pet's core through the program's command line: a first launch, then a second one 50
+// minutes after the first ended.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome RunHome(const std::string& args) {
+    const std::string cmd = std::string(TP_HOME_PROGRAM) + " " + args + " 2>/dev/null";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return r;
+}
+
+// "key<TAB>type<TAB>value" lines into key -> value.
+std::map<std::string, std::string> Parse(const std::string& dump) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto a = line.find('\t');
+        const auto b = line.find('\t', a + 1);
+        if (a != std::string::npos && b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
+    }
+    return values;
+}
+
+TEST(HomeProgramTest, FiftyMinutesAwayTakeTenPointsFromEveryNeed) {
+    const fs::path dir = fs::temp_directory_path() / "tp-home-e2e";
+    fs::remove_all(dir);
+    const std::string save = "--save-dir " + (dir / "save").string();
+
+    const Outcome first = RunHome("--headless " + save + " --seconds 6 --now 2024-01-01T10:00:00 --dump-save");
+    ASSERT_EQ(first.status, 0) << first.out;
+    auto launch = Parse(first.out);
+    EXPECT_EQ(launch["money"], "100");
+    EXPECT_EQ(launch["lvl"], "1");
+    for (const char* need : {"hunger", "health", "happy", "energy"}) EXPECT_EQ(launch[need], "50") << need;
+    ASSERT_FALSE(launch["sysString"].empty());
+
+    // The first run's last stamp is 6 s after its start; come back 50 minutes after that.
+    const Outcome second = RunHome("--headless " + save + " --seconds 6 --now 2024-01-01T10:50:06 --dump-save");
+    ASSERT_EQ(second.status, 0) << second.out;
+    auto later = Parse(second.out);
+    for (const char* need : {"hunger", "health", "happy", "energy"})
+        EXPECT_NEAR(std::stof(later[need]), 40.0f, 0.01f) << need << " " << later[need];
+    EXPECT_EQ(later["money"], "100");
+    EXPECT_NE(later["sysString"], launch["sysString"]);
+    fs::remove_all(dir);
+}
+
+}  // namespace
