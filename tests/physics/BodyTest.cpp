@@ -177,3 +177,35 @@ TEST_F(BodyTest, ColliderWithoutBodyIsStaticAndAddingABodyCarriesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, CopiesAndSpawnsAreInTheWorldWithinTheCallThatMadeThem) {
+    SceneObject& food = Make("food", {0.0f, 0.0f});
+    auto* body = food.AddComponent<Body>();
+    body->SetGravityScale(0.0f);
+    body->SetMass(2.0f);
+    food.AddComponent<BoxCollider>(Vector2{1.0f, 0.5f})->SetTrigger(true);
+
+    SceneObject& copy = engine.Instantiate(food, SpawnOptions{.position = Vector3{4.0f, 1.0f, 0.0f}});
+    auto* copied = copy.GetComponent<Body>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->Native(), nullptr);
+    copied->AddTorque(0.3f, ForceMode::Impulse);
+    EXPECT_NEAR(copied->AngularVelocity(), 0.3f / copied->Inertia(), 1e-5f);
+    EXPECT_NEAR(copied->Inertia(), body->Inertia(), 1e-6f);
+    EXPECT_FLOAT_EQ(copied->Position().x, 4.0f);
+    EXPECT_TRUE(copy.GetComponent<BoxCollider>()->IsTrigger());
+    EXPECT_EQ(copy.GetComponent<BoxCollider>()->AttachedBody(), copied);
+
+    Template item{"item", [](SceneObject& o) {
+                      o.AddComponent<Body>();
+                      o.AddComponent<CircleCollider>(0.3f);
+                  }};
+    SceneObject& spawned = engine.Spawn(item, SpawnOptions{.position = Vector3{-3.0f, 2.0f, 0.0f}});
+    ASSERT_NE(spawned.GetComponent<Body>()->Native(), nullptr);
+    EXPECT_FLOAT_EQ(spawned.GetComponent<Body>()->Position().y, 2.0f);
+    EXPECT_EQ(world.OverlapPoint({-3.0f, 2.1f}), spawned.GetComponent<CircleCollider>());
+}
+
+}  // namespace

@@ -117,3 +117,21 @@ TEST_F(MovedByTransformTest, BodyMotionMovesItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, ShapesFollowTheirObjectsScale) {
+    BoxCollider& crate = StaticBox("crate", {0.0f, 0.0f}, {1.0f, 1.0f});
+    Body& ball = DynamicBox("ball", {3.0f, 0.0f});
+    ball.SetGravityScale(0.0f);
+    EXPECT_EQ(world.OverlapPoint({0.9f, 0.0f}), nullptr);
+    EXPECT_EQ(world.OverlapPoint({3.9f, 0.0f}), nullptr);
+    crate.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    ball.GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
+    Steps(1);
+    EXPECT_EQ(world.OverlapPoint({0.9f, 0.0f}), &crate);
+    EXPECT_EQ(world.OverlapPoint({3.9f, 0.0f}), ball.Object().GetComponent<BoxCollider>());
+    EXPECT_FLOAT_EQ(ball.Native()->GetMass(), 1.0f);  // the mass set on the body stays
+}
+
+}  // namespace

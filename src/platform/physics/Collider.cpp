@@ -52,6 +52,11 @@ std::uint64_t Collider::PoseVersion() const {
     return sum;
 }
 
+bool Collider::ScaleChanged() const {
+    const Vector2 scale = AbsScale(GetTransform());
+    return scale.x != scaleUsed_.x || scale.y != scaleUsed_.y;
+}
+
 void Collider::Enter() {
     if (fixture_ || IsRemoved()) return;
     world_ = &PhysicsWorld::Of(GetEngine());
@@ -135,8 +140,7 @@ b2Body* Collider::FollowTransform() {
         return nullptr;
     }
     const Transform& t = GetTransform();
-    const Vector2 scale = AbsScale(t);
-    if (scale.x != scaleUsed_.x || scale.y != scaleUsed_.y) {
+    if (ScaleChanged()) {
         Rebuild();
     } else {
         const Vector3 p = t.Position();

@@ -73,6 +73,7 @@ private:
     // were built overlapping and never moved do not touch, as in Box2D.
     b2Body* FollowTransform();
     std::uint64_t PoseVersion() const;
+    bool ScaleChanged() const;
 
     Vector2 offset_{};
     bool trigger_ = false;
