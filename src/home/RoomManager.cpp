@@ -1,0 +1,130 @@
+#include "home/RoomManager.h"
+
+#include "foundation/SaveKeys.h"
+#include "home/UISpawner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/UiRect.h"
+
+namespace home {
+
+namespace keys = foundation::SaveKeys;
+
+namespace {
+
+// Carries the slide routine of a room copy, so the routine ends with the copy.
+class RoomSlide : public engine::Component {};
+
+}  // namespace
+
+void RoomManager::OnStart() {
+    engine::SaveStore& store = engine::SaveStore::Current();
+    if (!store.HasKey(keys::kFirstRun)) {
+        for (int r = 0; r <= maxRoomID; ++r)
+            for (std::size_t p = 0; p < roomParts.size(); ++p)
+                store.SetInt(keys::RoomPart(r, roomParts[p]), keys::kRoomPartDefaults[p]);
+        store.SetInt(keys::kFirstRun, 1);
+    }
+    roomID = store.GetInt(keys::kRoomID);
+    LoadRoomOutlook(roomID);
+    LoadRoomButtons(roomID);
+}
+
+void RoomManager::ChangeRoom(int value) {
+    ChangeRoomAnimation(value);
+    int n = roomID + value;
+    if (n > maxRoomID) n = 0;
+    if (n < 0) n = maxRoomID;
+    roomID = n;
+    LoadRoomOutlook(n);
+    LoadRoomButtons(roomID);
+    engine::SaveStore::Current().SetInt(keys::kRoomID, roomID);
+}
+
+void RoomManager::PickColor(int color, const std::string& part) {
+    SaveRoomColors(roomID, part, color);
+    // The cloud copy of the room colours is saved here once accounts exist.
+}
+
+void RoomManager::SaveRoomColors(int ID, const std::string& part, int color) {
+    engine::SaveStore::Current().SetInt(keys::RoomPart(ID, part), color);
+    LoadRoomOutlook(roomID);
+}
+
+void RoomManager::ChangeRoomAnimation(int dir) {
+    engine::SceneObject* source = roomToAnimate.Get();
+    if (!source) return;
+    auto* sourceRect = source->GetComponent<engine::UiRect>();
+    engine::SpawnOptions where;
+    where.parent = canvasTransform.Get();
+    engine::SceneObject& copy = GetEngine().Instantiate(*source, where);
+    if (auto* rect = copy.GetComponent<engine::UiRect>()) {
+        rect->localScale = {1.0f, 1.0f, 1.0f};
+        rect->localRotation = 0.0f;
+        if (sourceRect) rect->anchoredPosition = sourceRect->anchoredPosition;
+        rect->SetOffsetMax({0.0f, 0.0f});
+    }
+    auto* slide = copy.AddComponent<RoomSlide>();
+    slide->StartRoutine(MoveRoom(&copy, dir));
+    GetEngine().Destroy(&copy, 2.0f);
+}
+
+engine::Routine RoomManager::MoveRoom(engine::Ref<engine::SceneObject> copy, int dir) {
+    while (engine::SceneObject* room = copy.Get()) {
+        if (room->IsRemoved()) co_return;
+        if (auto* rect = room->GetComponent<engine::UiRect>())
+            rect->anchoredPosition.x += -0.5f * static_cast<float>(dir) * canvasUnitsPerWorldUnit;
+        co_await engine::Wait(0.01f);
+    }
+}
+
+engine::Image* RoomManager::PartImage(const std::string& part) const {
+    if (part == "background") return background.Get();
+    if (part == "floor") return floor.Get();
+    if (part == "floorStrip") return floorStrip.Get();
+    return nullptr;
+}
+
+std::string RoomManager::FurniturePath(int room, int variant) {
+    return "Furnitures/" + std::to_string(room) + "/" + std::to_string(variant);
+}
+
+void RoomManager::LoadRoomOutlook(int ID) {
+    engine::Log("jazda" + std::to_string(ID));
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    for (const std::string& p : roomParts) {
+        const std::string key = keys::RoomPart(ID, p);
+        if (!store.HasKey(key)) continue;
+        const int k = store.GetInt(key);
+        if (engine::Image* image = PartImage(p); image && k >= 0 && static_cast<std::size_t>(k) < colors.size())
+            image->color = colors[static_cast<std::size_t>(k)];
+        engine::Log("jaki kolor wariacie?" + std::to_string(k));
+    }
+    if (engine::Image* f = furniture.Get()) f->sprite = engine::Resources::LoadSprite(FurniturePath(roomID, furnitureID));
+    // The room's picture frame loads its picture here once frames exist.
+}
+
+void RoomManager::LoadRoomButtons(int ID) {
+    if (engine::Button* b = openButton.Get())
+        if (engine::Image* image = b->TargetGraphic(); image && ID >= 0 && static_cast<std::size_t>(ID) < openButtonSprites.size())
+            image->sprite = openButtonSprites[static_cast<std::size_t>(ID)];
+    if (engine::SceneObject* held = item.Get())
+        if (auto* r = held->GetComponent<engine::SpriteRenderer>()) r->sprite = nullptr;
+    LoadButtonListeners(ID);
+}
+
+void RoomManager::LoadButtonListeners(int) {
+    engine::Button* b = openButton.Get();
+    if (!b) return;
+    b->RemoveAllListeners();
+    b->AddListener([] {
+        if (UISpawner* spawner = UISpawner::Instance()) spawner->OpenPanelListener();
+    });
+}
+
+void RoomManager::LoadScene(int scene) { GetEngine().LoadScene(scene); }
+
+}  // namespace home

@@ -1,0 +1,72 @@
+#include "pet/ButtonItemController.h"
+
+#include "foundation/SaveKeys.h"
+#include "home/RoomManager.h"
+#include "home/UISpawner.h"
+#include "pet/Buy.h"
+#include "pet/Item.h"
+#include "pet/Stats.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Button.h"
+
+#include <string>
+
+namespace pet {
+
+void ButtonItemController::OnStart() {
+    if (!itemDefinition) return;
+    const ItemDefinition& item = *itemDefinition;
+    const Stats* stats = Stats::Instance();
+    // An item with ID n is sold from level n on.
+    if (stats && stats->lvl < item.ID) isLocked = true;
+    if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite(item.sprite);
+    const char* category = ItemCategoryName(item.category);
+    if (engine::Text* amount = amountText.Get())
+        amount->text = std::to_string(engine::SaveStore::Current().GetInt(foundation::SaveKeys::ItemCount(category, item.ID)));
+    if (!inShop) return;
+
+    auto* button = Object().GetComponent<engine::Button>();
+    if (item.unlockByAdd) {
+        if (button) button->AddListener([this] { UnlockByAdd(); });
+        return;
+    }
+    if (isLocked) {
+        if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite("lock");
+        if (engine::Text* amount = amountText.Get()) amount->text.clear();
+        return;
+    }
+    if (engine::Text* price = priceText.Get()) price->text = std::to_string(item.price);
+    if (engine::SceneObject* field = priceField.Get()) field->SetActive(true);
+    if (button) {
+        const std::string name = category;
+        const int id = item.ID;
+        const int price = item.price;
+        button->AddListener([name, id, price] {
+            if (Buy* buy = Buy::Instance()) buy->BuyItem(name, id, price);
+        });
+    }
+}
+
+void ButtonItemController::PickItem() {
+    Item* item = Item::Instance();
+    if (!item || !itemDefinition) return;
+    if (engine::SpriteRenderer* r = item->Renderer())
+        r->sprite = buttonImage.Get() ? buttonImage->sprite : engine::Resources::LoadSprite(itemDefinition->sprite);
+    item->currentItem = itemDefinition;
+    const home::RoomManager* rooms = home::RoomManager::Instance();
+    const int room = rooms ? rooms->roomID : 0;
+    const home::UISpawner* spawner = home::UISpawner::Instance();
+    if (room == 4) {
+        item->category = Item::Category::FoodCategory;
+    } else if (spawner && room >= 0 && static_cast<std::size_t>(room) < spawner->roomCategoryName.size()) {
+        if (auto parsed = Item::CategoryFromName(spawner->roomCategoryName[static_cast<std::size_t>(room)]))
+            item->category = *parsed;
+    }
+    if (engine::BoxCollider* c = item->Collider()) c->SetEnabled(true);
+}
+
+// The rewarded ad that pays two of the item comes with the ads; until then the offer does nothing.
+void ButtonItemController::UnlockByAdd() {}
+
+}  // namespace pet

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/StaticInstance.h"
+#include "pet/ItemDefinition.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pet {
+
+// The room's one draggable care item. It shows what the player picked from the fridge; food is
+// used when released in the turtle's mouth, bathroom and bedroom items wherever they are let
+// go, and cleaning items scrub the stains while they touch the shell (the toothbrush the mouth).
+// Needs a body with a box collider (enabled while there is something to drag) and a renderer.
+class Item : public foundation::StaticInstance<Item> {
+public:
+    enum class Category : std::int32_t { FoodCategory, BathCategory, BedCategory };
+    static std::optional<Category> CategoryFromName(std::string_view name);
+
+    Category category = Category::FoodCategory;
+    std::optional<ItemDefinition> currentItem;
+    bool inMouth = false;
+    bool onSHell = false;
+    bool isPulsing = false;
+    std::array<float, 4> statsToAdd{};
+    engine::Vector3 startPos;
+    // The effects the catalogue names, by name (scene data).
+    std::map<std::string, engine::Template> effects;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnContactBegin(const engine::Contact& contact) override { Touch(contact, true); }
+    void OnContactEnd(const engine::Contact& contact) override { Touch(contact, false); }
+    void OnTriggerEnter(const engine::Contact& contact) override { Touch(contact, true); }
+    void OnTriggerExit(const engine::Contact& contact) override { Touch(contact, false); }
+    void OnPointerDrag(const engine::PointerEvent& event) override;
+    void OnPointerUp(const engine::PointerEvent& event) override;
+
+    // The drag and release steps at a world point, as the pointer hooks run them.
+    void Drag(engine::Vector3 worldPoint);
+    void Release();
+
+    void LoadItemStats();
+    void ItemPulse();
+    void CleaningTurtle();
+    void UseItem(int itemID, const std::string& itemType);
+    void ResetItem(bool hasItem);
+    void LoadNextItem();
+
+    engine::SpriteRenderer* Renderer() const;
+    engine::BoxCollider* Collider() const;
+
+private:
+    void Touch(const engine::Contact& contact, bool touching);
+    void SpawnEffect(const std::string& name);
+};
+
+}  // namespace pet
