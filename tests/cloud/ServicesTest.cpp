@@ -228,4 +228,14 @@ TEST_F(ServicesTest, InjectedFailuresAndLatency) {
     EXPECT_GE(SteadyClock::now() - start, std::chrono::milliseconds(400));
 }
 
+TEST_F(ServicesTest, TheDefaultServicesAreWhatMainInstalled) {
+    EXPECT_EQ(DefaultCloudServices(), nullptr) << "signed out until main installs them";
+    SetDefaultCloudServices(MakeCloudServices("", dir_ / "default"));
+    ASSERT_NE(DefaultCloudServices(), nullptr);
+    EXPECT_NE(DefaultCloudServices()->Describe().find("embedded"), std::string::npos);
+    EXPECT_NE(DefaultCloudServices()->Describe().find("cloud.db"), std::string::npos);
+    SetDefaultCloudServices(nullptr);
+    EXPECT_EQ(DefaultCloudServices(), nullptr);
+}
+
 }  // namespace

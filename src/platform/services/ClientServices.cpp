@@ -342,7 +342,16 @@ Task<DataSnapshot> ClientDatabase::GetLastChildrenByValueAsync(const std::string
     return source.GetTask();
 }
 
+std::unique_ptr<CloudServices>& DefaultSlot() {
+    static std::unique_ptr<CloudServices> slot;
+    return slot;
+}
+
 }  // namespace
+
+void SetDefaultCloudServices(std::unique_ptr<CloudServices> services) { DefaultSlot() = std::move(services); }
+
+CloudServices* DefaultCloudServices() { return DefaultSlot().get(); }
 
 std::unique_ptr<CloudServices> MakeCloudServices(const std::string& cloudUrlOrEmpty, const std::filesystem::path& saveDir) {
     const auto sessionFile = saveDir / "cloud-session.json";

@@ -43,4 +43,10 @@ public:
 // networked client of turtle-cloud. Either way the signed-in session is kept in `saveDir`.
 std::unique_ptr<CloudServices> MakeCloudServices(const std::string& cloudUrlOrEmpty, const std::filesystem::path& saveDir);
 
+// The services of this run of the game, set once by main() after the command line is read (and
+// by tests); game code reaches them here. Nothing (nullptr) until set: the game then plays
+// signed out. Main thread only. Not part of StaticState's reset: the services outlive engines.
+void SetDefaultCloudServices(std::unique_ptr<CloudServices> services);
+CloudServices* DefaultCloudServices();
+
 }  // namespace engine
