@@ -88,9 +88,10 @@ void BuildWorld(Engine& engine) {
     star.AddComponent<DemoMotion>();
 
     SceneObject& missing = engine.CreateObject("MissingArt");
-    missing.transform.SetPosition({-2.2f, 3.45f, 0});
+    missing.transform.SetPosition({0.0f, 4.0f, 0});
     missing.transform.SetLocalScale({0.5f, 0.5f, 1});
-    missing.AddComponent<SpriteRenderer>(Resources::LoadSpriteOrPlaceholder("Demo/not-drawn-yet"), 2);
+    // What any missing picture looks like on screen.
+    missing.AddComponent<SpriteRenderer>(Resources::Placeholder(), 2);
 
     SceneObject& sparks = engine.CreateObject("Sparks");
     auto* burst = sparks.AddComponent<ParticleBurst>();

@@ -55,7 +55,7 @@ TEST_F(ProgramTest, AHeadlessRunPlaysItsInputFileAndTheSaveShowsIt) {
                              "at 1.1 drag 425 1382 800 1382 0.2\n");  // the turtle, across
     const Outcome run = Program("--headless " + Save() + " --input " + input + " --seconds 1.5 --seed 3 --now 2024-01-01T10:00:00");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, "") << "a headless run is silent: no sound device, no display, no error lines";
     const Outcome dump = Program(Save() + " --dump-save");
     ASSERT_EQ(dump.status, 0) << dump.out;
     EXPECT_NE(dump.out.find("demoClicks\tint\t2\n"), std::string::npos) << dump.out;
@@ -107,8 +107,9 @@ TEST_F(ProgramTest, AScreenshotUnderXvfbIsNotOneFlatColour) {
     const Outcome run = Program(Save() + " --frames 10 --screenshot " + shot.string(),
                             // The X and D-Bus client libraries keep a few blocks to the end of the
                             // process; our own leaks are caught by every headless run.
-                            "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' ");
+                            "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
     ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "") << "no sound device here, and not a line about it";
     ASSERT_TRUE(fs::exists(shot)) << run.out;
     // A flat 540 x 960 frame compresses to a few kilobytes; the demo scene is far richer.
     EXPECT_GT(PngDataBytes(shot), 20000u);

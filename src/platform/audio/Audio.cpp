@@ -50,7 +50,8 @@ bool AudioSystem::Open() {
     AudioState& s = S();
     if (s.open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // A short buffer: quick to react, and quick to close at exit.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

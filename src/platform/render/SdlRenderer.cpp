@@ -151,6 +151,11 @@ void SdlRenderer::Draw(const SpriteDraw& d) {
                        std::max(1, static_cast<int>(std::lround(d.source.w * static_cast<float>(c.width)))),
                        std::max(1, static_cast<int>(std::lround(d.source.h * static_cast<float>(c.height))))};
     const SDL_FRect dst = ToSdl(d.dst);
+    // The plain copy is much cheaper on software renderers than the rotating one.
+    if (d.angle == 0.0f && !d.flipX && !d.flipY) {
+        SDL_RenderCopyF(renderer_, t, &src, &dst);
+        return;
+    }
     const SDL_FPoint pivot{d.pivot.x, d.pivot.y};
     SDL_RenderCopyExF(renderer_, t, &src, &dst, static_cast<double>(d.angle), &pivot,
                       static_cast<SDL_RendererFlip>(Flip(d.flipX, d.flipY)));
@@ -203,6 +208,10 @@ void SdlRenderer::DrawText(const TextDraw& d) {
     if (d.verticalAlign == TextVerticalAlign::Middle) y += (d.box.h - h) * 0.5f;
     if (d.verticalAlign == TextVerticalAlign::Bottom) y += d.box.h - h;
     const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    if (d.angle == 0.0f) {
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        return;
+    }
     const SDL_FPoint pivot{d.box.x + d.pivot.x - dst.x, d.box.y + d.pivot.y - dst.y};
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, static_cast<double>(d.angle), &pivot, SDL_FLIP_NONE);
 }

@@ -106,7 +106,21 @@ void UpdateScreenFromWindow(Display& d) {
     Screen::SetSize(w, h);
 }
 
+// Without a GPU, a GL context is Mesa's software rasteriser: some 80 ms to load and no faster
+// for 2D than SDL's own software renderer, which then draws straight into the window.
+void PreferSoftwareWithoutGpu() {
+#ifdef __linux__
+    if (std::getenv("SDL_RENDER_DRIVER")) return;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
+}
+
 bool OpenWindow(Display& d) {
+    PreferSoftwareWithoutGpu();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogError(std::string("Cannot start the video: ") + SDL_GetError());
         return false;
@@ -188,6 +202,21 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
     }
 }
 
+// A sound server's socket or a sound card, or a driver chosen on purpose (SDL_AUDIODRIVER).
+bool AudioDeviceLikely() {
+    if (std::getenv("SDL_AUDIODRIVER")) return true;
+#ifdef __linux__
+    std::error_code ec;
+    if (fs::exists("/dev/snd", ec)) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        return fs::exists(fs::path(run) / "pulse" / "native", ec) || fs::exists(fs::path(run) / "pipewire-0", ec);
+    return false;
+#else
+    return true;
+#endif
+}
+
 fs::path SaveFolder(const RunOptions& o) {
     if (!o.saveDir.empty()) return o.saveDir;
     char* pref = SDL_GetPrefPath("TurtlePet", "turtle-pet");
@@ -210,9 +239,10 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     } else if (!OpenWindow(display)) {
         return 1;
     }
-    // Sound is optional everywhere: no device means a silent game, not an error.
-    if (o.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!AudioSystem::Open() && !o.headless) Log("Sound: no audio device, the game runs silent");
+    // Sound is optional everywhere: no device means a silent game, not an error. Headless runs
+    // open no mixer at all (sources keep time without one), and neither does a machine with
+    // nothing to play on, where the sound libraries would only print their own complaints.
+    if (!o.headless && AudioDeviceLikely() && !AudioSystem::Open()) Log("Sound: no audio device, the game runs silent");
 
     int exitCode = 0;
     {
