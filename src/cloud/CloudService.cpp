@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace cloud {
@@ -23,6 +24,17 @@ std::string EmailKey(std::string_view email) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return key;
 }
+
+class HashSlot {
+public:
+    explicit HashSlot(std::counting_semaphore<1024>& slots) : slots_(slots) { slots_.acquire(); }
+    ~HashSlot() { slots_.release(); }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+
+private:
+    std::counting_semaphore<1024>& slots_;
+};
 
 bool IsDomainChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -56,7 +68,9 @@ bool IsValidEmail(std::string_view email) {
 }
 
 CloudService::CloudService(std::unique_ptr<Store> store, ServiceOptions options)
-    : store_(std::move(store)), options_(std::move(options)) {}
+    : store_(std::move(store)),
+      options_(std::move(options)),
+      hashSlots_(std::make_unique<std::counting_semaphore<1024>>(std::clamp(options_.maxConcurrentPasswordHashes, 1, 1024))) {}
 
 CloudService::~CloudService() = default;
 
@@ -119,6 +133,7 @@ Result<Session> CloudService::SignUp(std::string_view email, std::string_view pa
 
     std::string hash;
     try {
+        HashSlot slot(*hashSlots_);
         hash = HashPassword(password);
     } catch (const std::exception& e) {
         engine::LogError(fmt::format("cloud: sign up failed: {}", e.what()));
@@ -160,7 +175,12 @@ Result<Session> CloudService::SignIn(std::string_view email, std::string_view pa
     if (account.lockedUntil > Now())
         return Error{ErrorCode::TooManyAttempts, "too many failed sign-ins for this account, try again later"};
 
-    if (!VerifyPassword(account.hash, password)) {
+    bool verified = false;
+    {
+        HashSlot slot(*hashSlots_);
+        verified = VerifyPassword(account.hash, password);
+    }
+    if (!verified) {
         const std::int64_t now = Now();
         auto counted = Run<Nothing>("sign in", TxMode::Write, "account/" + account.user.uid, [&](Transaction& tx) -> Result<Nothing> {
             tx.Exec("INSERT INTO signin_failures(uid, at) VALUES(?, ?)", {account.user.uid, now});

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct ServiceOptions {
     std::int64_t lockoutMs = 15LL * 60 * 1000;
     // One write of a signed-in player stores at most this many values.
     std::size_t maxLeavesPerUserWrite = 2000;
+    // Each password hash takes 64 MiB for its ~90 ms; a rush of sign-ins queues here instead of
+    // taking the machine's memory.
+    int maxConcurrentPasswordHashes = 8;
 };
 
 struct UserInfo {
@@ -71,6 +75,7 @@ private:
 
     std::unique_ptr<Store> store_;
     ServiceOptions options_;
+    std::unique_ptr<std::counting_semaphore<1024>> hashSlots_;
 };
 
 bool IsValidEmail(std::string_view email);
