@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -10,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace engine;
@@ -96,6 +99,24 @@ TEST_F(SurfaceTest, AFilledImageDrawsOnlyItsFilledPart) {
     Frame();
     EXPECT_EQ(Pixel(40 + 200, 960), 0x00FF00u);
     EXPECT_EQ(Pixel(40 + 300, 960), 0x000000u);
+}
+
+TEST_F(SurfaceTest, AFileThatCannotBeReadDrawsThePlaceholderAndSaysSoOnce) {
+    namespace fs = std::filesystem;
+    const fs::path previous = Resources::Root(), root = fs::temp_directory_path() / "tp-broken-assets";
+    fs::create_directories(root);
+    std::ofstream(root / "broken.png") << "not a picture";
+    Resources::SetRoot(root);
+    SceneObject& o = engine.CreateObject("Broken");
+    o.AddComponent<SpriteRenderer>(Resources::LoadSprite("broken"));
+    LogCapture capture;
+    Frame();
+    Frame();
+    EXPECT_EQ(Pixel(540 - 10, 960 + 10), 0xFF00FFu);
+    ASSERT_EQ(capture.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(capture.Texts(LogLevel::Warning)[0].find("broken.png"), std::string::npos);
+    Resources::SetRoot(previous);
+    fs::remove_all(root);
 }
 
 }  // namespace

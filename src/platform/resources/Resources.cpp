@@ -81,14 +81,17 @@ Vector2 PngSize(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char h[24] = {};
     in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (in.gcount() < 24) return {0, 0};
+    if (in.gcount() < 24 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
     auto be = [&](int i) { return (h[i] << 24) | (h[i + 1] << 16) | (h[i + 2] << 8) | h[i + 3]; };
     return {static_cast<float>(be(16)), static_cast<float>(be(20))};
 }
 
 SpritePtr MakeSprite(const std::string& path, const fs::path& file) {
     if (file.extension() == ".svg") return std::make_shared<Sprite>(path, file, Sprite::Format::Svg, SvgSize(file));
-    return std::make_shared<Sprite>(path, file, Sprite::Format::Png, PngSize(file));
+    Vector2 size = PngSize(file);
+    // An unreadable header: give it the placeholder's size, so the broken picture shows up.
+    if (size.x <= 0 || size.y <= 0) size = {64, 64};
+    return std::make_shared<Sprite>(path, file, Sprite::Format::Png, size);
 }
 
 // Numbers first, in numeric order, then the other names in text order.

@@ -105,8 +105,10 @@ Graphic* Canvas::Raycast(Vector2 canvasPoint) const {
     return hit;
 }
 
-std::vector<Canvas*> Canvas::AllTopFirst() {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& Canvas::AllTopFirst() {
+    // Kept between calls: the UI asks for it several times a frame and an idle frame should not allocate.
+    static std::vector<Canvas*> out;
+    out.clear();
     for (Canvas* c : Canvases())
         if (c->IsActiveAndEnabled() && !c->Object().IsRemoved()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });

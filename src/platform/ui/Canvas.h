@@ -42,7 +42,7 @@ public:
     Graphic* Raycast(Vector2 canvasPoint) const;
 
     // Every enabled canvas, highest sort order first (the order the pointer meets them).
-    static std::vector<Canvas*> AllTopFirst();
+    static const std::vector<Canvas*>& AllTopFirst();
 
     int LayerSortOrder() const override { return sortOrder; }
     void DrawLayer(Renderer& renderer) override;

@@ -23,8 +23,9 @@ void Fit(UiRect& self, int axis, float size) {
 
 }  // namespace
 
-std::vector<UiRect*> LayoutGroup::LaidOutChildren() const {
-    std::vector<UiRect*> out;
+const std::vector<UiRect*>& LayoutGroup::LaidOutChildren() const {
+    std::vector<UiRect*>& out = scratch_;
+    out.clear();
     for (SceneObject* child : Object().Children())
         if (UiVisible(*child))
             if (UiRect* r = child->GetComponent<UiRect>()) out.push_back(r);
@@ -42,7 +43,7 @@ int GridLayout::Columns() const {
 void GridLayout::Apply() {
     UiRect* self = Object().GetComponent<UiRect>();
     if (!self) return;
-    const auto cells = LaidOutChildren();
+    const auto& cells = LaidOutChildren();
     const int columns = Columns();
     const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
     if (fitContent)
@@ -61,7 +62,7 @@ void GridLayout::Apply() {
 void ListLayout::Apply() {
     UiRect* self = Object().GetComponent<UiRect>();
     if (!self) return;
-    const auto items = LaidOutChildren();
+    const auto& items = LaidOutChildren();
     const bool vertical = direction == Direction::Vertical;
     float at = vertical ? padding.top : padding.left;
     for (UiRect* r : items) {

@@ -22,7 +22,11 @@ public:
     virtual void Apply() = 0;
 
 protected:
-    std::vector<UiRect*> LaidOutChildren() const;
+    // The children that take a place, in order (a scratch list kept between frames).
+    const std::vector<UiRect*>& LaidOutChildren() const;
+
+private:
+    mutable std::vector<UiRect*> scratch_;
 };
 
 // Cells of a fixed size, left to right and top to bottom in child order. With a fixed column
