@@ -70,7 +70,9 @@ bool IsValidEmail(std::string_view email) {
 CloudService::CloudService(std::unique_ptr<Store> store, ServiceOptions options)
     : store_(std::move(store)),
       options_(std::move(options)),
-      hashSlots_(std::make_unique<std::counting_semaphore<1024>>(std::clamp(options_.maxConcurrentPasswordHashes, 1, 1024))) {}
+      hashSlots_(std::make_unique<std::counting_semaphore<1024>>(std::clamp(options_.maxConcurrentPasswordHashes, 1, 1024))) {
+    InitCrypto();
+}
 
 CloudService::~CloudService() = default;
 

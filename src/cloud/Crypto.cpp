@@ -24,6 +24,8 @@ std::string Hex(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
+void InitCrypto() { EnsureSodium(); }
+
 std::string HashPassword(std::string_view password) {
     EnsureSodium();
     char out[crypto_pwhash_STRBYTES];

@@ -5,6 +5,10 @@
 
 namespace cloud {
 
+// Throws when libsodium cannot start (no source of randomness). Called once by CloudService's
+// constructor, so that nothing later in a request can fail this way.
+void InitCrypto();
+
 // Argon2id through libsodium at its interactive limits: about a tenth of a second and 64 MiB per
 // hash, which is the whole point (an offline guess costs as much as a sign-in).
 std::string HashPassword(std::string_view password);
