@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace JumpUp {
+
+// A snail: landing on it from above ends the run; bumping into it on the way up does nothing.
+class Enemy : public engine::Component {
+public:
+    void OnContactBegin(const engine::Contact& c) override { Touch(c); }
+    void OnTriggerEnter(const engine::Contact& c) override { Touch(c); }
+
+private:
+    void Touch(const engine::Contact& c);
+};
+
+}  // namespace JumpUp

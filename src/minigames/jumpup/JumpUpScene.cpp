@@ -1,0 +1,324 @@
+#include "minigames/jumpup/JumpUpScene.h"
+
+#include "minigames/jumpup/CameraFollow.h"
+#include "minigames/jumpup/DeadZone.h"
+#include "minigames/jumpup/Enemy.h"
+#include "minigames/jumpup/Platform.h"
+#include "minigames/jumpup/Spawner.h"
+#include "minigames/jumpup/StagePoint.h"
+#include "minigames/jumpup/Turtle.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "platform/core/Engine.h"
+#include "platform/input/PointerDispatch.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiBuild.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using namespace engine;
+
+namespace JumpUp {
+namespace {
+
+SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/JumpUp/") + name); }
+
+// The hint under the turtle goes as soon as the run starts.
+struct StartHint : Component {
+    Ref<MinigamesManager> manager;
+    void OnUpdate() override {
+        if (MinigamesManager* m = manager.Get(); m && m->gameStarted) Object().SetActive(false);
+    }
+};
+
+// The sky darkens from day blue towards night as the turtle climbs, and clouds drift past, so
+// the backdrop itself tells how high the run has gone. Clouds are recycled, never made anew.
+struct Backdrop : Component {
+    std::array<Ref<SceneObject>, 6> clouds;
+    float spacing = 6.0f;
+    void OnLateUpdate() override {
+        Camera* cam = Object().GetComponent<Camera>();
+        if (!cam) return;
+        const float y = GetTransform().Position().y;
+        const float t = std::clamp(y / 600.0f, 0.0f, 1.0f);
+        cam->backgroundColor = {0.55f + (0.06f - 0.55f) * t, 0.82f + (0.07f - 0.82f) * t, 0.96f + (0.22f - 0.96f) * t, 1.0f};
+        const float bottom = y - cam->orthographicSize - 1.5f;
+        for (auto& ref : clouds) {
+            SceneObject* c = ref.Get();
+            if (!c) continue;
+            Vector3 p = c->transform.Position();
+            if (p.y >= bottom) continue;
+            p.y += spacing * static_cast<float>(clouds.size());
+            // A fixed scatter by height keeps runs and screenshots repeatable.
+            p.x = std::sin(p.y * 12.9898f) * 3.5f;
+            c->transform.SetPosition(p);
+        }
+    }
+};
+
+// Which object lies under a point of the world, for the pointer's world hooks: the topmost
+// enabled, non-trigger collider there (triggers are coins, markers and ledges, never handles).
+SceneObject* PickCollider(Engine& engine, Vector2 point) {
+    PhysicsWorld* world = engine.GetSubsystem<PhysicsWorld>();
+    if (!world) return nullptr;
+    struct Query : b2QueryCallback {
+        b2Vec2 p;
+        Collider* hit = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+            if (!c || !c->IsActiveAndEnabled() || f->IsSensor() || !f->TestPoint(p)) return true;
+            hit = c;
+            return false;
+        }
+    } q;
+    q.p = {point.x, point.y};
+    b2AABB box;
+    box.lowerBound = {point.x - 0.01f, point.y - 0.01f};
+    box.upperBound = {point.x + 0.01f, point.y + 0.01f};
+    world->Native().QueryAABB(&q, box);
+    return q.hit ? &q.hit->Object() : nullptr;
+}
+
+Template PlatformTemplate() {
+    return {"Platform", [](SceneObject& o) {
+                o.AddComponent<SpriteRenderer>(Art("platform"), 1);
+                auto* box = o.AddComponent<BoxCollider>(Vector2{Tuning::kPlatformWidth, Tuning::kPlatformHeight});
+                // Pass-through from below, as every climber expects; the landing test is the velocity's sign.
+                box->SetTrigger(true);
+                auto* p = o.AddComponent<Platform>(Tuning::kPower);
+
+                SceneObject& spring = o.CreateChild("Spring");
+                spring.transform.SetLocalPosition({0.0f, 0.38f, 0.0f});
+                spring.AddComponent<SpriteRenderer>(Art("spring"), 2);
+                spring.SetActive(false);
+                p->spring = &spring;
+
+                SceneObject& snail = o.CreateChild("Snail");
+                snail.transform.SetLocalPosition({0.0f, 0.42f, 0.0f});
+                snail.AddComponent<SpriteRenderer>(Art("snail"), 2);
+                auto* snailBox = snail.AddComponent<BoxCollider>(Vector2{0.7f, 0.5f});
+                snailBox->SetTrigger(true);
+                snail.AddComponent<Enemy>();
+                snail.SetActive(false);
+                p->snailSprite = &snail;
+            }};
+}
+
+Template CoinTemplate() {
+    return {"Coin", [](SceneObject& o) {
+                o.AddComponent<SpriteRenderer>(Art("coin"), 1);
+                auto* c = o.AddComponent<CircleCollider>(0.28f);
+                c->SetTrigger(true);
+            }};
+}
+
+Template StagePointTemplate() {
+    return {"StagePoint", [](SceneObject& o) {
+                // As wide as any view, so no climb can pass a stage's top without touching it.
+                auto* box = o.AddComponent<BoxCollider>(Vector2{40.0f, 0.4f});
+                box->SetTrigger(true);
+                o.AddComponent<StagePoint>();
+                SceneObject& line = o.CreateChild("Line");
+                line.AddComponent<SpriteRenderer>(Art("line"), 0);
+                SceneObject& flag = o.CreateChild("Flag");
+                flag.transform.SetLocalPosition({-3.9f, 0.55f, 0.0f});
+                flag.AddComponent<SpriteRenderer>(Art("flag"), 1);
+            }};
+}
+
+Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
+
+SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label) {
+    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, Art("button"));
+    Text& t = LabelOf(b);
+    t.color = Color::White();
+    t.fontSize = 50;
+    return b;
+}
+
+struct World {
+    SceneObject* turtle = nullptr;
+    SceneObject* camera = nullptr;
+    MinigamesManager* manager = nullptr;
+};
+
+World BuildWorld(Engine& engine) {
+    World w;
+    PhysicsWorld::Of(engine);
+    if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
+        pointer->SetPicker([&engine](Vector2 p) { return PickCollider(engine, p); });
+
+    SceneObject& managerObject = engine.CreateObject("MinigamesManager");
+    w.manager = managerObject.AddComponent<MinigamesManager>();
+    w.manager->gameName = "JumpUp";
+
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.SetPosition({0.0f, 5.0f, -10.0f});
+    auto* cam = camera.AddComponent<Camera>();
+    cam->orthographicSize = Tuning::kCameraSize;
+    auto* backdrop = camera.AddComponent<Backdrop>();
+    for (std::size_t i = 0; i < backdrop->clouds.size(); ++i) {
+        SceneObject& cloud = engine.CreateObject("Cloud");
+        const float y = -2.0f + backdrop->spacing * static_cast<float>(i);
+        cloud.transform.SetPosition({std::sin(y * 12.9898f) * 3.5f, y, 0.0f});
+        cloud.AddComponent<SpriteRenderer>(Art("cloud"), -5);
+        backdrop->clouds[i] = &cloud;
+    }
+    w.camera = &camera;
+
+    // The first ledge the turtle stands on: a stage platform, so never a snail.
+    SceneObject& ground = engine.CreateObject("Ground");
+    ground.AddComponent<SpriteRenderer>(Art("platform"), 1);
+    ground.AddComponent<BoxCollider>(Vector2{Tuning::kPlatformWidth, Tuning::kPlatformHeight})->SetTrigger(true);
+    auto* groundPlatform = ground.AddComponent<Platform>(Tuning::kPower);
+    groundPlatform->stagePlatform = true;
+    groundPlatform->minimalRange = -4.5f;
+    groundPlatform->maximalRange = 4.5f;
+
+    SceneObject& turtle = engine.CreateObject("Turtle");
+    turtle.tag = "Player";
+    turtle.transform.SetPosition({0.0f, Tuning::kTurtleStartY, 0.0f});
+    auto* sprite = turtle.AddComponent<SpriteRenderer>(Art("turtle"), 3);
+    (void)sprite;
+    auto* body = turtle.AddComponent<Body>();
+    body->SetGravityScale(Tuning::kGravityScale);
+    body->SetMass(Tuning::kTurtleMass);
+    body->SetConstraints(kFreezeAll);
+    turtle.AddComponent<BoxCollider>(Vector2{Tuning::kTurtleSize, Tuning::kTurtleSize});
+    auto* jumper = turtle.AddComponent<Turtle>();
+    jumper->manager = w.manager;
+    w.turtle = &turtle;
+    w.manager->turtle = &turtle;
+
+    auto* follow = camera.AddComponent<CameraFollow>();
+    follow->Turtle = &turtle;
+    follow->manager = w.manager;
+
+    SceneObject& deadZone = engine.CreateObject("DeadZone");
+    deadZone.transform.SetPosition({0.0f, -10.0f, 0.0f});
+    // Deep as well as wide: whatever the rise skipped over in one frame still falls inside it.
+    auto* zoneBox = deadZone.AddComponent<BoxCollider>(Vector2{40.0f, 40.0f});
+    zoneBox->SetOffset({0.0f, -20.0f});
+    zoneBox->SetTrigger(true);
+    SceneObject& lava = deadZone.CreateChild("Lava");
+    lava.transform.SetLocalPosition({0.0f, -0.4f, 0.0f});
+    lava.AddComponent<SpriteRenderer>(Art("deadzone"), 4);
+    deadZone.AddComponent<DeadZone>()->Turtle = &turtle;
+
+    SceneObject& spawnerObject = engine.CreateObject("Spawner");
+    auto* spawner = spawnerObject.AddComponent<Spawner>();
+    spawner->tileTemplate = PlatformTemplate();
+    spawner->stagePoint = StagePointTemplate();
+    spawner->coinTemplate = CoinTemplate();
+    return w;
+}
+
+void BuildUi(Engine& engine, const World& w) {
+    MinigamesManager& m = *w.manager;
+    Ref<MinigamesManager> mref(&m);
+    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
+    const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
+
+    // --- during the run
+    SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {700, 140}, "0", 110, Color::White());
+    score.GetComponent<UiRect>()->anchorMin = score.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
+    SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, Art("coin"));
+    coinIcon.GetComponent<UiRect>()->anchorMin = coinIcon.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    coinIcon.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, Color::White());
+    coins.GetComponent<UiRect>()->anchorMin = coins.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    coins.GetComponent<Text>()->alignment = TextAlign::Left;
+
+    SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, -560}, {1000, 260});
+    ui::MakeText(hint, "HintText", {0, 40}, {1000, 120}, "Drag the turtle to start climbing", 56, Color::White());
+    SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -80}, {620, 100}, "Rankings",
+                                               nullptr, {0.0f, 0.0f, 0.0f, 0.3f});
+    LabelOf(startRanking).color = Color::White();
+    LabelOf(startRanking).fontSize = 38;
+    hint.AddComponent<StartHint>()->manager = &m;
+
+    // --- game over
+    SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, Art("panel"));
+    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
+    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Score: 0", 72, ink);
+    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
+    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
+    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings");
+    LabelOf(rankingButton).fontSize = 34;
+    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit");
+    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart");
+
+    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, {0.2f, 0.1f, 0.3f, 0.9f});
+    jackpot.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-260, 0}, {200, 120}, "0", 70, Color::White());
+    ui::MakeText(jackpot, "Times", {-130, 0}, {80, 120}, "x", 60, Color::White());
+    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 0}, {160, 160}, "o.o", 100, Color::White());
+    ui::MakeText(jackpot, "Equals", {130, 0}, {80, 120}, "=", 60, Color::White());
+    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {270, 0}, {220, 120}, "?", 70, Color::White());
+    jackpot.SetActive(false);
+
+    // --- global ranking
+    SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, Art("panel"));
+    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "Best climbers", 70, ink);
+    SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
+    auto* list = grid.AddComponent<ListLayout>();
+    list->spacing = 8;
+    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close");
+    ranking.SetActive(false);
+
+    // --- wiring
+    m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
+    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
+    m.highscore = best.GetComponent<Text>();
+    m.gameOverPanel = &over;
+    m.jackpotPanel = &jackpot;
+    m.multiplyText = multiply.GetComponent<Text>();
+    m.gridTransform = &grid;
+    m.globalRankingButton = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()};
+    m.listTemplate = {"RankingRow", [ink](SceneObject& row) {
+                          auto* rect = row.AddComponent<UiRect>();
+                          rect->sizeDelta = {780, 80};
+                          ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
+                      }};
+
+    // One jackpot per run: the button locks itself once the wheel starts.
+    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
+    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
+        if (Button* b = jackpotRef.Get()) b->interactable = false;
+        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
+    });
+    Ref<SceneObject> rankingRef(&ranking);
+    auto openRanking = [mref, rankingRef] {
+        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
+        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
+    };
+    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
+    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
+    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
+        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
+    });
+    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
+        if (MinigamesManager* mm = mref.Get()) mm->Exit();
+    });
+    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
+        if (MinigamesManager* mm = mref.Get()) mm->Restart();
+    });
+    over.SetActive(false);
+}
+
+}  // namespace
+}  // namespace JumpUp
+
+void BuildJumpUpScene(Engine& engine) {
+    JumpUp::World w = JumpUp::BuildWorld(engine);
+    JumpUp::BuildUi(engine, w);
+}

@@ -1,0 +1,160 @@
+#include "minigames/runs/MinigamesManager.h"
+
+#include "foundation/SaveKeys.h"
+#include "foundation/Utilities.h"
+#include "pet/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/SaveStore.h"
+
+#include <algorithm>
+#include <string_view>
+
+using namespace engine;
+namespace keys = foundation::SaveKeys;
+
+namespace {
+
+Text* At(const std::vector<Ref<Text>>& texts, std::size_t i) { return i < texts.size() ? texts[i].Get() : nullptr; }
+
+void SetText(Text* t, std::string value) {
+    if (t) t->text = std::move(value);
+}
+
+// The jackpot's result stands out in the game's coin yellow.
+constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+}  // namespace
+
+void MinigamesManager::OnStart() {
+    Screen::SetTargetFrameRate(60);
+    score = 0.0f;
+    money = 0;
+    SaveStore& store = SaveStore::Current();
+    if (store.HasKey(gameName)) SetText(highscore.Get(), "Highscore: " + NumberFormat::Fixed(store.GetFloat(gameName), 0));
+    if (SignedIn()) {
+        GetLastScore();
+        return;
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, globalRankingButton.size()); ++i) {
+        Button* b = globalRankingButton[i].Get();
+        if (!b) continue;
+        b->interactable = false;
+        if (Text* label = b->Object().GetComponentInChildren<Text>(true)) label->text = "Log in to see rankings";
+    }
+}
+
+void MinigamesManager::GetLastScore() {
+    Ref<MinigamesManager> self(this);
+    cloud->ReadEntry(gameName, [self](const std::string* entry) {
+        if (MinigamesManager* m = self.Get()) m->ReceiveLastScore(entry);
+    });
+}
+
+void MinigamesManager::ReceiveLastScore(const std::string* entry) {
+    if (!entry) return;
+    if (auto v = NumberFormat::ParseFloat(*entry)) lastScore_ = *v;
+}
+
+void MinigamesManager::StartGame() {
+    gameStarted = true;
+    Time::SetTimeScale(1.0f);
+}
+
+void MinigamesManager::UpdateFields() {
+    SetText(At(scoreText, 0), NumberFormat::Fixed(score, 0));
+    SetText(At(moneyText, 0), std::to_string(money));
+}
+
+void MinigamesManager::GameOver() {
+    SetText(At(scoreText, 1), "Score: " + NumberFormat::Fixed(score, 0));
+    gameStarted = false;
+    if (SceneObject* t = turtle.Get(); t && !t->IsRemoved()) GetEngine().Destroy(t);
+    if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+    SaveStore& store = SaveStore::Current();
+    if (score > store.GetFloat(gameName)) store.SetFloat(gameName, score);
+    // Before the board entry has been read lastScore is 0, so a first run's score still goes up.
+    if (SignedIn() && score > lastScore_) cloud->UpdateLeaderboard(gameName, score);
+    if (pet::Timer::timeToInterestialAd <= 0.0f && showInterstitialHook) showInterstitialHook();
+}
+
+void MinigamesManager::JackPot() { StartRoutine(StartJackPot()); }
+
+Routine MinigamesManager::StartJackPot() {
+    co_await EndOfFrame();
+    if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
+    SetText(At(moneyText, 1), std::to_string(money));
+    SetText(multiplyText.Get(), "o.o");
+    wait_ = 0.01f;
+    while (true) {
+        wait_ = wait_ + wait_ / 5.0f;
+        multip_ = Random::Range(2, 10);
+        SetText(multiplyText.Get(), std::to_string(multip_));
+        // Real seconds: the wheel has to stop even where game over has stopped game time.
+        co_await WaitUnscaled(wait_);
+        if (wait_ >= 1.0f) break;
+    }
+    FinishJackPot(multip_);
+}
+
+void MinigamesManager::FinishJackPot(int multip) {
+    money = money * multip;
+    if (Text* t = At(moneyText, 2)) {
+        t->text = std::to_string(money);
+        t->color = kJackpotYellow;
+    }
+}
+
+void MinigamesManager::LoadGlobalRanking() {
+    foundation::Utilities::DestroyChildrens(gridTransform.Get());
+    if (!SignedIn()) return;
+    Ref<MinigamesManager> self(this);
+    cloud->ReadTopTen(gameName, [self](const std::vector<std::pair<std::string, double>>& rows) {
+        if (MinigamesManager* m = self.Get()) m->ShowRanking(rows);
+    });
+}
+
+void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, double>>& ascending) {
+    std::string text;
+    for (const auto& [name, value] : ascending) {
+        text += name + ": " + NumberFormat::TwoDigits(value) + "|";
+        Log(text);
+    }
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', from);
+        pieces.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    std::reverse(pieces.begin(), pieces.end());
+    SceneObject* grid = gridTransform.Get();
+    if (!grid || !listTemplate) return;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        SceneObject& row = GetEngine().Spawn(listTemplate, {.parent = grid});
+        if (Text* t = row.GetComponentInChildren<Text>(true)) t->text = pieces[i];
+    }
+}
+
+void MinigamesManager::PayOut() {
+    SaveStore& store = SaveStore::Current();
+    store.SetFloat(keys::kMoney, store.GetFloat(keys::kMoney) + static_cast<float>(money));
+    store.SetFloat(keys::kHappy, store.GetFloat(keys::kHappy) + 10.0f);
+    if (SignedIn()) cloud->WriteMoney(store.GetFloat(keys::kMoney));
+}
+
+void MinigamesManager::Exit() {
+    PayOut();
+    GetEngine().LoadScene(0);
+    Time::SetTimeScale(1.0f);
+}
+
+void MinigamesManager::Restart() {
+    PayOut();
+    GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "foundation/StaticInstance.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The run manager every minigame scene but the skate runner carries. The minigame's own objects
+// raise `score` and `money`, read `gameStarted` and call StartGame, UpdateFields and GameOver;
+// everything common to all runs lives here: the texts, the best score, the jackpot, the ranking
+// list and paying the run out when the player leaves.
+class MinigamesManager : public foundation::StaticInstance<MinigamesManager> {
+public:
+    MinigamesManager() { (void)kResets; }
+
+    // --- scene data
+    std::string gameName;
+    std::vector<engine::Ref<engine::Button>> globalRankingButton;
+    engine::Ref<engine::SceneObject> turtle;
+    std::vector<engine::Ref<engine::Text>> scoreText;  // 0 live, 1 game-over panel
+    std::vector<engine::Ref<engine::Text>> moneyText;  // 0 live, 1 before the jackpot, 2 after it
+    engine::Ref<engine::Text> highscore;
+
+    float score = 0.0f;
+    int money = 0;
+    bool gameStarted = false;
+
+    engine::Ref<engine::SceneObject> gameOverPanel;
+    engine::Ref<engine::SceneObject> jackpotPanel;
+    engine::Ref<engine::Text> multiplyText;
+    engine::Ref<engine::SceneObject> gridTransform;
+    engine::Template listTemplate;
+
+    // What a run needs of accounts and the cloud. Accounts plug one in when they exist; until
+    // then there is none, so nobody is signed in and no board is read or written.
+    class Cloud {
+    public:
+        virtual ~Cloud() = default;
+        virtual bool SignedIn() const = 0;
+        // "scoreboards"/{board}/{display name}: the entry's text, or none (failed or absent).
+        virtual void ReadEntry(const std::string& board, std::function<void(const std::string*)> done) = 0;
+        // The ten highest entries of "scoreboards"/{board}, ascending; not called back on failure.
+        virtual void ReadTopTen(const std::string& board,
+                                std::function<void(const std::vector<std::pair<std::string, double>>&)> done) = 0;
+        virtual void UpdateLeaderboard(const std::string& board, float value) = 0;
+        // "users"/{user ID}/"userData"/"money", sent without waiting.
+        virtual void WriteMoney(float value) = 0;
+    };
+    inline static Cloud* cloud = nullptr;
+    // Ads plug in here; until then an interstitial that is due shows nothing.
+    inline static std::function<void()> showInterstitialHook;
+
+    void OnStart() override;
+
+    void StartGame();
+    void UpdateFields();
+    void GameOver();
+    void JackPot();
+    void LoadGlobalRanking();
+    void Exit();
+    void Restart();
+
+    // The board's answer to LoadGlobalRanking: (display name, value) in delivery order, which is
+    // ascending by value. Public so the cloud's continuation (and tests) can hand it over.
+    void ShowRanking(const std::vector<std::pair<std::string, double>>& ascending);
+    // The answer to GetLastScore: the entry's text, or nothing when the read failed or the
+    // player has no entry yet.
+    void ReceiveLastScore(const std::string* entry);
+
+    float LastScore() const { return lastScore_; }
+    float JackpotWait() const { return wait_; }
+    int JackpotMultiplier() const { return multip_; }
+
+    static bool SignedIn() { return cloud && cloud->SignedIn(); }
+
+private:
+    engine::Routine StartJackPot();
+    void FinishJackPot(int multip);
+    void GetLastScore();
+    void PayOut();
+
+    float lastScore_ = 0.0f;
+    float wait_ = 0.0f;
+    int multip_ = 0;
+
+    inline static const bool kResets = engine::StaticState::OnReset([] {
+        cloud = nullptr;
+        showInterstitialHook = nullptr;
+    });
+};

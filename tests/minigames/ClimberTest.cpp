@@ -1,0 +1,390 @@
+#include "ClimberAutoplayer.h"
+
+#include "minigames/jumpup/CameraFollow.h"
+#include "minigames/jumpup/DeadZone.h"
+#include "minigames/jumpup/Enemy.h"
+#include "minigames/jumpup/JumpUpScene.h"
+#include "minigames/jumpup/Platform.h"
+#include "minigames/jumpup/Spawner.h"
+#include "minigames/jumpup/StagePoint.h"
+#include "minigames/jumpup/Turtle.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/SaveStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct ClimberFixture : ::testing::Test {
+    static bool Reset() {
+        StaticState::ResetAll();
+        Screen::SetSize(1080, 1920);
+        return true;
+    }
+    bool reset = Reset();
+    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
+    Engine engine;
+    RuntimeSystems systems = InstallRuntime(engine);
+
+    ClimberFixture() {
+        SaveStore::SetCurrent(store.get());
+        engine.RegisterScene(0, "Home", [](Engine&) {});
+        engine.RegisterScene(3, "JumpUp", BuildJumpUpScene);
+    }
+    ~ClimberFixture() override {
+        SaveStore::SetCurrent(nullptr);
+        StaticState::ResetAll();
+    }
+
+    void Load(std::uint64_t seed = 1) {
+        Random::Seed(seed);
+        engine.LoadScene(3);
+        Frame();
+    }
+    void Frame() { engine.Frame(1.0 / 60.0); }
+    MinigamesManager& Manager() { return *MinigamesManager::Instance(); }
+    SceneObject& TurtleObject() {
+        SceneObject* t = engine.Find("Turtle");
+        if (!t) throw std::runtime_error("the turtle is gone");
+        return *t;
+    }
+    JumpUp::Spawner& TheSpawner() { return *JumpUp::Spawner::Instance.Get(); }
+
+    std::vector<JumpUp::Platform*> PlatformsBetween(float low, float high) {
+        std::vector<JumpUp::Platform*> out;
+        for (auto* p : engine.FindObjectsOfType<JumpUp::Platform>()) {
+            const float y = p->GetTransform().Position().y;
+            if (p->Object().name == "Platform(Clone)" && y >= low && y <= high) out.push_back(p);
+        }
+        return out;
+    }
+    std::vector<float> PlatformHeights() {
+        std::vector<float> ys;
+        for (auto* p : PlatformsBetween(-1e9f, 1e9f)) ys.push_back(p->GetTransform().Position().y);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    }
+    std::vector<float> CoinHeights() {
+        std::vector<float> ys;
+        for (const auto& o : engine.Objects())
+            if (o->name == "Coin" && !o->IsRemoved()) ys.push_back(o->transform.Position().y);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    }
+    std::vector<std::pair<float, int>> Markers() {
+        std::vector<std::pair<float, int>> out;
+        for (auto* s : engine.FindObjectsOfType<JumpUp::StagePoint>()) out.push_back({s->GetTransform().Position().y, s->stage});
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Unlocks the turtle as the first drag would, and puts it somewhere.
+    void Release(Vector3 at, Vector2 velocity) {
+        auto* body = TurtleObject().GetComponent<Body>();
+        body->SetConstraints(kFreezeNone);
+        TurtleObject().transform.SetPosition(at);
+        body->SetVelocity(velocity);
+    }
+};
+
+std::vector<float> Steps(float first, float step, int count) {
+    std::vector<float> out;
+    for (int i = 0; i < count; ++i) out.push_back(first + step * static_cast<float>(i));
+    return out;
+}
+
+TEST_F(ClimberFixture, TheFirstStageHasSixteenLedgesSixteenCoinsAndOneMarker) {
+    Load();
+    EXPECT_EQ(PlatformHeights(), Steps(3.0f, 3.0f, 16));
+    EXPECT_EQ(CoinHeights(), Steps(2.5f, 2.5f, 16));
+    EXPECT_EQ(Markers(), (std::vector<std::pair<float, int>>{{50.0f, 2}}));
+    EXPECT_EQ(TheSpawner().currentStage, 1);
+    const float left = TheSpawner().cameraBoundsmin.x, right = TheSpawner().cameraBoundsmax.x;
+    EXPECT_FLOAT_EQ(left, -4.5f);
+    EXPECT_FLOAT_EQ(right, 4.5f);
+    for (auto* p : PlatformsBetween(0, 50)) {
+        EXPECT_EQ(p->platformSpeed, 1.0f);
+        EXPECT_EQ(p->minimalRange, left);
+        EXPECT_EQ(p->maximalRange, right);
+    }
+}
+
+TEST_F(ClimberFixture, TouchingTheMarkerBuildsTheNextStageOnce) {
+    Load();
+    Release({0.0f, 50.0f, 0.0f}, {0.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(TheSpawner().currentStage, 2);
+    EXPECT_EQ(PlatformsBetween(51, 99).size(), 16u);
+    for (auto* p : PlatformsBetween(51, 99)) EXPECT_EQ(p->platformSpeed, 2.0f);
+    const auto ys = PlatformHeights();
+    EXPECT_EQ(std::vector<float>(ys.begin() + 16, ys.end()), Steps(53.0f, 3.0f, 16));
+    const auto coins = CoinHeights();
+    EXPECT_EQ(std::vector<float>(coins.begin() + 16, coins.end()), Steps(52.5f, 2.5f, 16));
+    EXPECT_EQ(Markers(), (std::vector<std::pair<float, int>>{{100.0f, 3}}));
+    // The old marker stays in the world without its behaviour.
+    int markers = 0;
+    for (const auto& o : engine.Objects()) markers += o->name == "StagePoint(Clone)" ? 1 : 0;
+    EXPECT_EQ(markers, 2);
+
+    // Away and back again: nothing more is built.
+    Release({0.0f, 45.0f, 0.0f}, {0.0f, 0.0f});
+    Frame();
+    Release({0.0f, 50.0f, 0.0f}, {0.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(PlatformsBetween(51, 150).size(), 16u);
+    EXPECT_EQ(CoinHeights().size(), 32u);
+    EXPECT_EQ(Markers(), (std::vector<std::pair<float, int>>{{100.0f, 3}}));
+    EXPECT_EQ(TheSpawner().currentStage, 2);
+}
+
+TEST_F(ClimberFixture, LedgesMoveFasterEveryOtherStage) {
+    Load();
+    const float expected[] = {1, 2, 2, 3, 3, 4};
+    for (int stage = 2; stage <= 6; ++stage) TheSpawner().GenerateNewTile(stage);
+    for (int stage = 1; stage <= 6; ++stage) {
+        SCOPED_TRACE(stage);
+        const float base = 50.0f * static_cast<float>(stage - 1);
+        auto tiles = PlatformsBetween(base + 1, base + 49);
+        ASSERT_EQ(tiles.size(), 16u);
+        for (auto* p : tiles) EXPECT_EQ(p->platformSpeed, expected[stage - 1]);
+    }
+}
+
+TEST_F(ClimberFixture, LedgesSwingBetweenTheEdgesOfTheView) {
+    Load();
+    Frame();
+    JumpUp::Platform* p = PlatformsBetween(0, 50).front();
+    EXPECT_FALSE(p->MovingRight());
+    const float x0 = p->GetTransform().Position().x;
+    engine.Frame(0.02);
+    EXPECT_NEAR(p->GetTransform().Position().x, x0 - 0.02f, 1e-4f);  // speed 1, one step, leftwards first
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 1200; ++i) {
+        engine.Frame(0.02);
+        lo = std::min(lo, p->GetTransform().Position().x);
+        hi = std::max(hi, p->GetTransform().Position().x);
+    }
+    EXPECT_NEAR(lo, -4.5f, 0.03f);
+    EXPECT_NEAR(hi, 4.5f, 0.03f);
+}
+
+TEST_F(ClimberFixture, KindsAreOneInFiveSpringsAndOneInFiveSnailsNeverOnStagePlatforms) {
+    Load(5);
+    for (int stage = 2; stage <= 20; ++stage) TheSpawner().GenerateNewTile(stage);
+    Frame();
+    int boosters = 0, snails = 0, total = 0;
+    for (auto* p : PlatformsBetween(0, 1e9f)) {
+        ++total;
+        const bool snail = p->snailSprite->ActiveSelf();
+        EXPECT_EQ(p->spring->ActiveSelf(), p->booster);
+        EXPECT_FALSE(snail && p->booster);
+        boosters += p->booster ? 1 : 0;
+        snails += snail ? 1 : 0;
+    }
+    EXPECT_EQ(total, 320);
+    EXPECT_NEAR(boosters, 64, 25);
+    EXPECT_NEAR(snails, 64, 25);
+    auto* ground = engine.Find("Ground")->GetComponent<JumpUp::Platform>();
+    EXPECT_TRUE(ground->stagePlatform);
+    EXPECT_FALSE(ground->snailSprite);
+}
+
+// A ledge and a falling or rising turtle on their own, so nothing else moves the turtle.
+struct BounceFixture : ::testing::Test {
+    bool reset = ClimberFixture::Reset();
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+
+    Body& MakeTurtle(Vector2 at, Vector2 velocity) {
+        SceneObject& t = engine.CreateObject("Turtle");
+        t.transform.SetPosition({at.x, at.y, 0});
+        auto* body = t.AddComponent<Body>();
+        body->SetGravityScale(0.0f);
+        t.AddComponent<BoxCollider>(Vector2{0.8f, 0.8f});
+        body->SetVelocity(velocity);
+        return *body;
+    }
+    JumpUp::Platform& MakeLedge(bool booster) {
+        SceneObject& o = engine.CreateObject("Platform");
+        o.AddComponent<BoxCollider>(Vector2{2.0f, 0.3f})->SetTrigger(true);
+        auto* p = o.AddComponent<JumpUp::Platform>(16.0f);
+        p->platformSpeed = 0.0f;
+        p->booster = booster;
+        return *p;
+    }
+    ~BounceFixture() override { StaticState::ResetAll(); }
+};
+
+TEST_F(BounceFixture, OnlyALandingTurtleIsSentUpAndABoosterSendsItTwiceAsFast) {
+    struct Case {
+        const char* what;
+        bool booster;
+        float vy;
+        float expectVy;
+    };
+    const Case cases[] = {
+        {"plain landing", false, -3.0f, 16.0f},
+        {"booster landing", true, -3.0f, 32.0f},
+        {"plain from below", false, 3.0f, 3.0f},
+        {"booster from below", true, 3.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JumpUp::Platform& ledge = MakeLedge(c.booster);
+        Body& turtle = MakeTurtle({0.4f, c.vy < 0 ? 0.7f : -0.7f}, {1.5f, c.vy});
+        for (int i = 0; i < 10 && turtle.Velocity().y == c.vy; ++i) engine.Frame(0.02);
+        EXPECT_FLOAT_EQ(turtle.Velocity().y, c.expectVy);
+        EXPECT_FLOAT_EQ(turtle.Velocity().x, 1.5f);
+        engine.Destroy(&ledge.Object());
+        engine.Destroy(&turtle.Object());
+        engine.Frame(0.02);
+    }
+}
+
+TEST_F(ClimberFixture, ASnailEndsTheRunOnlyWhenLandedOnFromAbove) {
+    for (float vy : {4.0f, -4.0f}) {
+        SCOPED_TRACE(vy);
+        Load();
+        Manager().StartGame();
+        JumpUp::Platform* p = PlatformsBetween(20, 40).front();
+        p->platformSpeed = 0.0f;
+        SceneObject& snail = *p->snailSprite;
+        snail.SetActive(true);
+        const Vector3 s = snail.transform.Position();
+        Release({s.x, s.y + (vy < 0 ? 0.62f : -0.62f), 0.0f}, {0.0f, vy});
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(Manager().gameOverPanel->ActiveSelf(), vy < 0);
+        EXPECT_EQ(Manager().gameStarted, vy > 0);
+    }
+}
+
+TEST_F(ClimberFixture, NoScoreAndNoCameraMoveUntilAboveHeightFive) {
+    Load();
+    SceneObject& cam = *engine.Find("Main Camera");
+    auto* follow = cam.GetComponent<JumpUp::CameraFollow>();
+    for (float y : {4.9f, 5.0f}) {
+        TurtleObject().transform.SetPosition({0, y, 0});
+        Frame();
+        EXPECT_EQ(Manager().score, 0.0f);
+        EXPECT_EQ(cam.transform.Position(), (Vector3{0, 5, -10}));
+        EXPECT_EQ(Manager().scoreText[0]->text, "0");
+    }
+    EXPECT_EQ(follow->turtlePositionY, 5.0f);
+    TurtleObject().transform.SetPosition({1, 7.4f, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(Manager().score, 7.4f);
+    EXPECT_EQ(cam.transform.Position(), (Vector3{0, 7.4f, -10}));
+    EXPECT_EQ(Manager().scoreText[0]->text, "7");
+    // Falling back changes neither.
+    TurtleObject().transform.SetPosition({1, 6.0f, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(Manager().score, 7.4f);
+    EXPECT_EQ(cam.transform.Position(), (Vector3{0, 7.4f, -10}));
+    EXPECT_EQ(engine.Find("DeadZone")->transform.Position(), (Vector3{0, 7.4f - 10.0f, 0}));
+}
+
+TEST_F(ClimberFixture, OneCoinAddsExactlyOne) {
+    Load();
+    SceneObject* coin = nullptr;
+    for (const auto& o : engine.Objects())
+        if (o->name == "Coin" && o->transform.Position().y == 2.5f) coin = o.get();
+    ASSERT_NE(coin, nullptr);
+    Ref<SceneObject> coinRef(coin);
+    TurtleObject().transform.SetPosition(coin->transform.Position());
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(Manager().money, 1);
+    EXPECT_FALSE(coinRef);
+    EXPECT_EQ(Manager().moneyText[0]->text, "0");  // refreshed at the next new height
+}
+
+TEST_F(ClimberFixture, TheFirstDragStartsTheRunAndSteersOnlySideways) {
+    Load();
+    Camera* cam = Camera::Main();
+    auto* body = TurtleObject().GetComponent<Body>();
+    EXPECT_EQ(body->Constraints(), kFreezeAll);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(TurtleObject().transform.Position().y, JumpUp::Tuning::kTurtleStartY);  // held still
+
+    const Vector3 s = cam->WorldToScreenPoint(TurtleObject().transform.Position());
+    systems.input->QueuePointerDown({s.x, s.y});
+    Frame();
+    EXPECT_FALSE(Manager().gameStarted);
+    const Vector3 to = cam->WorldToScreenPoint({2.0f, 0.0f, 0.0f});
+    systems.input->QueuePointerMove({to.x, s.y - 300.0f});
+    Frame();
+    EXPECT_TRUE(Manager().gameStarted);
+    EXPECT_EQ(body->Constraints(), kFreezeNone);
+    EXPECT_NEAR(TurtleObject().transform.Position().x, 2.0f, 1e-4f);
+    EXPECT_LT(TurtleObject().transform.Position().y, 1.5f);  // the pointer's height is ignored
+    Frame();
+    EXPECT_FALSE(engine.Find("StartHint"));
+}
+
+TEST_F(ClimberFixture, FallingIntoTheDeadZoneEndsTheRunAndItSweepsLedgesAway) {
+    Load();
+    Manager().StartGame();
+    TurtleObject().transform.SetPosition({0, 30.0f, 0});
+    Frame();  // the zone rises to 20
+    EXPECT_EQ(engine.Find("DeadZone")->transform.Position().y, 20.0f);
+    Frame();
+    EXPECT_TRUE(PlatformsBetween(0, 19.9f).empty());
+    EXPECT_FALSE(PlatformsBetween(21, 50).empty());
+    Ref<SceneObject> turtle(&TurtleObject());
+    Release({0, 19.0f, 0}, {0, -1.0f});
+    Frame();
+    EXPECT_TRUE(Manager().gameOverPanel->ActiveSelf());
+    EXPECT_EQ(Manager().scoreText[1]->text, "Score: 30");
+    EXPECT_FALSE(turtle);
+    EXPECT_FLOAT_EQ(store->GetFloat("JumpUp"), 30.0f);
+}
+
+TEST_F(ClimberFixture, ExitAfterARunPaysCoinsAndHappiness) {
+    Load();
+    store->SetFloat("happy", 40.0f);
+    Manager().money = 3;
+    Manager().GameOver();
+    Manager().Exit();
+    Frame();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+    EXPECT_FLOAT_EQ(store->GetFloat("money"), 3.0f);
+    EXPECT_FLOAT_EQ(store->GetFloat("happy"), 50.0f);
+}
+
+// The tuning is playable: steering by drag alone, most seeded runs climb two stages.
+TEST_F(ClimberFixture, AnAutoplayerClimbsToAHundredInMostRuns) {
+    std::vector<float> heights;
+    for (std::uint64_t seed : {11u, 22u, 33u, 44u, 55u}) {
+        Load(seed);
+        ClimberAutoplayer player(engine, *systems.input);
+        int frame = 0;
+        for (; frame < 60 * 180 && !Manager().gameOverPanel->ActiveSelf(); ++frame) {
+            player.BeforeFrame();
+            Frame();
+            if (Manager().score >= 300.0f) break;
+        }
+        heights.push_back(Manager().score);
+        std::printf("climber autoplayer, seed %llu: height %.1f after %.1f s, %d coins\n",
+                    static_cast<unsigned long long>(seed), Manager().score, frame / 60.0, Manager().money);
+    }
+    const auto reached = std::count_if(heights.begin(), heights.end(), [](float h) { return h >= 100.0f; });
+    EXPECT_GE(reached, 3);
+}
+
+}  // namespace

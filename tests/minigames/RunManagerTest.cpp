@@ -1,0 +1,359 @@
+#include "minigames/runs/Manager.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "pet/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/UiBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A cloud that answers at once and remembers what it was sent.
+struct FakeCloud : MinigamesManager::Cloud {
+    bool signedIn = true;
+    std::string entry;  // empty: no entry
+    std::vector<std::pair<std::string, double>> board;
+    std::vector<float> leaderboardWrites;
+    std::vector<float> moneyWrites;
+
+    bool SignedIn() const override { return signedIn; }
+    void ReadEntry(const std::string&, std::function<void(const std::string*)> done) override {
+        done(entry.empty() ? nullptr : &entry);
+    }
+    void ReadTopTen(const std::string&,
+                    std::function<void(const std::vector<std::pair<std::string, double>>&)> done) override {
+        done(board);
+    }
+    void UpdateLeaderboard(const std::string&, float value) override { leaderboardWrites.push_back(value); }
+    void WriteMoney(float value) override { moneyWrites.push_back(value); }
+};
+
+struct RunFixture : ::testing::Test {
+    static bool Reset() {
+        StaticState::ResetAll();
+        return true;
+    }
+    bool reset = Reset();
+    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
+    Engine engine;
+    MinigamesManager* manager = nullptr;
+    SceneObject* turtle = nullptr;
+    std::vector<Text*> texts;
+    Button* ranking[2] = {nullptr, nullptr};
+
+    RunFixture() { SaveStore::SetCurrent(store.get()); }
+    ~RunFixture() override {
+        SaveStore::SetCurrent(nullptr);
+        StaticState::ResetAll();
+    }
+
+    // The scene a minigame would have: build index 3, with home at 0.
+    void Start() {
+        engine.RegisterScene(0, "Home", [](Engine&) {});
+        engine.RegisterScene(3, "Run", [this](Engine& e) { Build(e); });
+        engine.LoadScene(3);
+        Frame();
+    }
+    void Build(Engine& e) {
+        SceneObject& canvas = ui::MakeCanvas(e, "Canvas");
+        auto text = [&](const char* name, const char* value) {
+            return ui::MakeText(canvas, name, {0, 0}, {100, 100}, value).GetComponent<Text>();
+        };
+        SceneObject& m = e.CreateObject("Manager");
+        manager = m.AddComponent<MinigamesManager>();
+        manager->gameName = "JumpUp";
+        manager->scoreText = {text("Live", "0"), text("Final", "")};
+        manager->moneyText = {text("Coins", "0"), text("Before", ""), text("After", "")};
+        manager->highscore = text("Best", "designed");
+        manager->multiplyText = text("Multiply", "");
+        for (int i = 0; i < 2; ++i) {
+            SceneObject& b = ui::MakeButton(canvas, "Ranking" + std::to_string(i), {0, 0}, {100, 100}, "Rankings");
+            ranking[i] = b.GetComponent<Button>();
+            manager->globalRankingButton.push_back(ranking[i]);
+        }
+        SceneObject& over = ui::MakeRect(canvas, "Over", {0, 0}, {10, 10});
+        over.SetActive(false);
+        manager->gameOverPanel = &over;
+        SceneObject& jackpot = ui::MakeRect(canvas, "Jackpot", {0, 0}, {10, 10});
+        jackpot.SetActive(false);
+        manager->jackpotPanel = &jackpot;
+        SceneObject& grid = ui::MakeRect(canvas, "Grid", {0, 0}, {10, 10});
+        manager->gridTransform = &grid;
+        manager->listTemplate = {"Row", [](SceneObject& row) {
+                                     row.AddComponent<UiRect>();
+                                     ui::MakeText(row, "Label", {0, 0}, {10, 10}, "");
+                                 }};
+        turtle = &e.CreateObject("Turtle");
+        manager->turtle = turtle;
+    }
+    void Frame() { engine.Frame(1.0 / 60.0); }
+    std::string Shown(const Ref<Text>& t) const { return t.Get() ? t->text : "<none>"; }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> out;
+        for (SceneObject* row : manager->gridTransform->Children())
+            if (!row->IsRemoved()) out.push_back(row->GetComponentInChildren<Text>(true)->text);
+        return out;
+    }
+};
+
+TEST_F(RunFixture, StartShowsTheStoredBestScoreOrKeepsTheDesignedText) {
+    Start();
+    EXPECT_EQ(Shown(manager->highscore), "designed");
+    EXPECT_EQ(Screen::TargetFrameRate(), 60);
+
+    store->SetFloat("JumpUp", 119.6f);
+    engine.LoadScene(3);
+    Frame();
+    EXPECT_EQ(Shown(manager->highscore), "Highscore: 120");
+}
+
+TEST_F(RunFixture, SignedOutRankingButtonsAskToLogIn) {
+    Start();
+    for (Button* b : ranking) {
+        EXPECT_FALSE(b->interactable);
+        EXPECT_EQ(b->Object().GetComponentInChildren<Text>()->text, "Log in to see rankings");
+    }
+}
+
+TEST_F(RunFixture, BestScoreIsReplacedOnlyByAStrictlyHigherScore) {
+    struct Case {
+        const char* what;
+        bool stored;
+        float best;
+        float score;
+        bool expectKey;
+        float expectBest;
+    };
+    const Case cases[] = {
+        {"equal to the best", true, 120.0f, 120.0f, true, 120.0f},
+        {"one above the best", true, 120.0f, 121.0f, true, 121.0f},
+        {"below the best", true, 120.0f, 50.0f, true, 120.0f},
+        {"first run, zero", false, 0.0f, 0.0f, false, 0.0f},
+        {"first run, positive", false, 0.0f, 7.5f, true, 7.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = SaveStore::InMemory();
+        SaveStore::SetCurrent(store.get());
+        if (c.stored) store->SetFloat("JumpUp", c.best);
+        Start();
+        manager->score = c.score;
+        manager->GameOver();
+        EXPECT_EQ(store->HasKey("JumpUp"), c.expectKey);
+        EXPECT_FLOAT_EQ(store->GetFloat("JumpUp"), c.expectBest);
+    }
+}
+
+TEST_F(RunFixture, GameOverShowsThePanelAndRemovesTheTurtle) {
+    Start();
+    manager->StartGame();
+    manager->score = 42.4f;
+    manager->GameOver();
+    EXPECT_FALSE(manager->gameStarted);
+    EXPECT_TRUE(manager->gameOverPanel->ActiveSelf());
+    EXPECT_EQ(Shown(manager->scoreText[1]), "Score: 42");
+    EXPECT_EQ(Shown(manager->scoreText[0]), "0");  // live texts only change through UpdateFields
+    manager->GameOver();  // a second call in the same frame is harmless
+    Frame();
+    EXPECT_FALSE(manager->turtle);
+}
+
+TEST_F(RunFixture, StartGameRunsGameTimeAndUpdateFieldsWritesBothTexts) {
+    Start();
+    Time::SetTimeScale(0.0f);
+    manager->StartGame();
+    EXPECT_TRUE(manager->gameStarted);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    manager->score = 12.5f;
+    manager->money = 4;
+    manager->UpdateFields();
+    EXPECT_EQ(Shown(manager->scoreText[0]), "13");
+    EXPECT_EQ(Shown(manager->moneyText[0]), "4");
+}
+
+TEST_F(RunFixture, SignedInScoresGoToTheBoardOnlyAboveTheLastEntry) {
+    struct Case {
+        const char* entry;
+        float score;
+        bool sent;
+    };
+    const Case cases[] = {{"50", 50.0f, false}, {"50", 50.5f, true}, {"", 0.0f, false}, {"", 3.0f, true}, {"junk", 3.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " vs " + std::to_string(c.score));
+        FakeCloud cloud;
+        cloud.entry = c.entry;
+        MinigamesManager::cloud = &cloud;
+        Start();
+        EXPECT_TRUE(ranking[0]->interactable);
+        manager->score = c.score;
+        manager->GameOver();
+        EXPECT_EQ(cloud.leaderboardWrites.size(), c.sent ? 1u : 0u);
+        MinigamesManager::cloud = nullptr;
+    }
+}
+
+TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOut) {
+    int shown = 0;
+    MinigamesManager::showInterstitialHook = [&] { ++shown; };
+    Start();
+    pet::Timer::timeToInterestialAd = 0.1f;
+    manager->GameOver();
+    EXPECT_EQ(shown, 0);
+    pet::Timer::timeToInterestialAd = 0.0f;
+    manager->GameOver();
+    EXPECT_EQ(shown, 1);
+}
+
+// The multiplier drawn by the n-th of a seeded run of draws from 2 to 9.
+int NthDraw(std::uint64_t seed, int n) {
+    Random::Seed(seed);
+    int d = 0;
+    for (int i = 0; i < n; ++i) d = Random::Range(2, 10);
+    return d;
+}
+
+// A seed whose 26th draw is `value` while the 25th and 27th are not: a jackpot that applied any
+// other draw than the 26th would show it.
+std::uint64_t SeedWithDraw26(int value) {
+    for (std::uint64_t s = 1; s < 100000; ++s)
+        if (NthDraw(s, 26) == value && NthDraw(s, 25) != value && NthDraw(s, 27) != value) return s;
+    ADD_FAILURE() << "no seed found";
+    return 0;
+}
+
+struct JackpotRun {
+    std::vector<std::string> shown;  // the multiplier text, frame by frame
+    double seconds = 0.0;
+};
+
+JackpotRun TurnJackpot(RunFixture& f, int coins, std::uint64_t seed) {
+    f.manager->money = coins;
+    Random::Seed(seed);
+    f.manager->JackPot();
+    JackpotRun run;
+    const Color white = f.manager->moneyText[2]->color;
+    for (int i = 0; i < 2000 && f.manager->moneyText[2]->color == white; ++i) {
+        f.Frame();
+        run.seconds += 1.0 / 60.0;
+        run.shown.push_back(f.manager->multiplyText->text);
+    }
+    return run;
+}
+
+TEST_F(RunFixture, JackpotDrawsTwentySixMultipliersAndAppliesTheLast) {
+    Start();
+    // Game time stands still, as after some minigames' game over: the wheel must still stop.
+    Time::SetTimeScale(0.0f);
+    const std::uint64_t seed = SeedWithDraw26(9);
+    JackpotRun run = TurnJackpot(*this, 5, seed);
+    EXPECT_EQ(manager->money, 45);
+    EXPECT_EQ(Shown(manager->moneyText[2]), "45");
+    EXPECT_EQ(manager->moneyText[2]->color, (Color{1.0f, 0.92156863f, 0.015686275f, 1.0f}));
+    EXPECT_EQ(Shown(manager->moneyText[1]), "5");
+    EXPECT_TRUE(manager->jackpotPanel->ActiveSelf());
+    EXPECT_EQ(manager->JackpotMultiplier(), 9);
+    EXPECT_NEAR(manager->JackpotWait(), 1.1447543f, 1e-6f);
+    // Pauses add up to 6.8 s; each waits at least one frame.
+    EXPECT_GE(run.seconds, 6.8);
+    EXPECT_LT(run.seconds, 6.8 + 27.0 / 60.0 + 0.05);
+    for (const std::string& s : run.shown) {
+        ASSERT_EQ(s.size(), 1u) << s;
+        EXPECT_GE(s[0], '2');
+        EXPECT_LE(s[0], '9');
+    }
+}
+
+TEST_F(RunFixture, JackpotOnZeroCoinsLeavesZero) {
+    Start();
+    TurnJackpot(*this, 0, 7);
+    EXPECT_EQ(manager->money, 0);
+    EXPECT_EQ(Shown(manager->moneyText[2]), "0");
+}
+
+TEST_F(RunFixture, JackpotShowsItsStartBeforeTheFirstDraw) {
+    Start();
+    manager->money = 3;
+    manager->JackPot();
+    EXPECT_FALSE(manager->jackpotPanel->ActiveSelf());  // it waits for the end of the frame
+    Frame();
+    EXPECT_TRUE(manager->jackpotPanel->ActiveSelf());
+    EXPECT_EQ(Shown(manager->moneyText[1]), "3");
+}
+
+TEST_F(RunFixture, RankingListsTheBestFirstWithTwoDigitScores) {
+    FakeCloud cloud;
+    cloud.board = {{"A", 5.0}, {"C", 40.0}, {"B", 120.0}};
+    MinigamesManager::cloud = &cloud;
+    Start();
+    LogCapture log;
+    manager->LoadGlobalRanking();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"B: 120", "C: 40", "A: 05"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"A: 05|", "A: 05|C: 40|", "A: 05|C: 40|B: 120|"}));
+
+    // Reopening replaces the rows within the same frame, never adds to them.
+    cloud.board = {{"D", 12.6}};
+    manager->LoadGlobalRanking();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"D: 13"}));
+    Frame();
+    EXPECT_EQ(manager->gridTransform->ChildCount(), 1);
+
+    cloud.board.clear();
+    manager->LoadGlobalRanking();
+    Frame();
+    EXPECT_EQ(manager->gridTransform->ChildCount(), 0);
+}
+
+TEST_F(RunFixture, ExitPaysTheCoinsAndTenHappinessThenGoesHome) {
+    Start();
+    store->SetFloat("money", 100.0f);
+    store->SetFloat("happy", 95.0f);
+    manager->money = 0;
+    Time::SetTimeScale(0.0f);
+    manager->Exit();
+    EXPECT_FLOAT_EQ(store->GetFloat("money"), 100.0f);
+    EXPECT_FLOAT_EQ(store->GetFloat("happy"), 105.0f);  // no cap here; home clamps on load
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    Frame();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+}
+
+TEST_F(RunFixture, RestartPaysAndReloadsWithAFreshManager) {
+    FakeCloud cloud;
+    MinigamesManager::cloud = &cloud;
+    Start();
+    store->SetFloat("money", 10.0f);
+    manager->money = 7;
+    Time::SetTimeScale(0.0f);
+    manager->Restart();
+    EXPECT_FLOAT_EQ(store->GetFloat("money"), 17.0f);
+    EXPECT_FLOAT_EQ(store->GetFloat("happy"), 10.0f);
+    EXPECT_EQ(cloud.moneyWrites, (std::vector<float>{17.0f}));
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Frame();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 3);
+    EXPECT_NE(MinigamesManager::Instance(), nullptr);
+    EXPECT_EQ(MinigamesManager::Instance(), manager);
+    EXPECT_EQ(manager->money, 0);
+}
+
+TEST_F(RunFixture, TheOtherNameIsTheSameManager) {
+    engine.RegisterScene(3, "Run", [](Engine& e) { e.CreateObject("M").AddComponent<Manager>()->gameName = "Tiles"; });
+    engine.LoadScene(3);
+    Frame();
+    ASSERT_NE(MinigamesManager::Instance(), nullptr);
+    EXPECT_EQ(MinigamesManager::Instance()->gameName, "Tiles");
+}
+
+}  // namespace
