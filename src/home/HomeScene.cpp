@@ -20,6 +20,7 @@
 #include "platform/ui/UiBuild.h"
 
 #include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -43,7 +44,12 @@ Image* MakeNeedBar(SceneObject& parent, const std::string& name, float x, const 
 
 Text* TextOf(SceneObject& o) { return o.GetComponent<Text>(); }
 
-void BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
+HomeContentBuilder& ContentBuilder() {
+    static HomeContentBuilder builder;
+    return builder;
+}
+
+SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
 
     SceneObject& needs = ui::MakeRect(canvas, "Needs", {0, 860}, {1040, 100});
@@ -116,6 +122,7 @@ void BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
     mute.GetComponent<Button>()->AddSceneListener([settingsRef] {
         if (foundation::Settings* s = settingsRef.Get()) s->ToggleMute();
     });
+    return canvas;
 }
 
 }  // namespace
@@ -158,5 +165,8 @@ void BuildHomeScene(Engine& engine) {
     audio->buttonSpawnSound = AudioClip::Load("Sounds/buttonSpawnSound");
     audio->speaker = audioObject.CreateChild("Speaker").AddComponent<AudioSource>();
 
-    BuildHud(engine, *stats, *hud);
+    SceneObject& canvas = BuildHud(engine, *stats, *hud);
+    if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio});
 }
+
+void SetHomeContentBuilder(HomeContentBuilder builder) { ContentBuilder() = std::move(builder); }

@@ -103,6 +103,13 @@ void RoomManager::LoadRoomOutlook(int ID) {
             image->color = colors[static_cast<std::size_t>(k)];
         engine::Log("jaki kolor wariacie?" + std::to_string(k));
     }
+    if (roomID >= 0 && static_cast<std::size_t>(roomID) < roomLayers.size()) {
+        const RoomLayerSprites& layers = roomLayers[static_cast<std::size_t>(roomID)];
+        if (engine::Image* i = background.Get()) i->sprite = layers.background;
+        if (engine::Image* i = pattern.Get()) i->sprite = layers.pattern;
+        if (engine::Image* i = floor.Get()) i->sprite = layers.floor;
+        if (engine::Image* i = floorStrip.Get()) i->sprite = layers.floorStrip;
+    }
     if (engine::Image* f = furniture.Get()) f->sprite = engine::Resources::LoadSprite(FurniturePath(roomID, furnitureID));
     // The room's picture frame loads its picture here once frames exist.
 }

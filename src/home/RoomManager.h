@@ -34,6 +34,12 @@ public:
     int maxRoomID = 4;
     std::array<std::string, 3> roomParts{"background", "floor", "floorStrip"};
     std::vector<engine::Color> colors;
+    // Each room's own wall, wallpaper, floor and skirting pictures, by room ID (scene data;
+    // rooms without an entry keep what the layers show).
+    struct RoomLayerSprites {
+        engine::SpritePtr background, pattern, floor, floorStrip;
+    };
+    std::vector<RoomLayerSprites> roomLayers;
     // Canvas units per world unit, for the slide's step (the camera shows 10 world units on
     // the canvas's 1920).
     float canvasUnitsPerWorldUnit = 192.0f;

@@ -78,6 +78,7 @@ void UISpawner::OpenPanelListener() {
 engine::Routine UISpawner::SpawnItemsToFridge(int RoomID) {
     ClearList();
     engine::SceneObject& shop = SpawnButton(emptyButton, shopCartSprite);
+    shop.name = "ShopButton";
     if (auto* b = shop.GetComponent<engine::Button>())
         b->AddListener([this, RoomID] {
             PlayClick();
@@ -99,6 +100,7 @@ engine::Routine UISpawner::SpawnItemsToFridge(int RoomID) {
         for (std::size_t j = 0; j < items.size(); ++j) {
             if (store.GetInt(keys::ItemCount(name, static_cast<int>(j))) <= 0) continue;
             engine::SceneObject& button = SpawnButton(buyItemButton, nullptr);
+            button.name = name + std::to_string(j);  // input files click list buttons by name
             auto* controller = button.GetComponent<pet::ButtonItemController>();
             if (controller) controller->itemDefinition = items[j];
             engine::Ref<pet::ButtonItemController> pick = controller;
@@ -128,6 +130,7 @@ engine::Routine UISpawner::OpenShopButton(int ID) {
     for (std::size_t i = 0; i < count; ++i) {
         resources[i] = engine::Resources::LoadSprite(folder + "/" + std::to_string(i));
         engine::SceneObject& button = SpawnButton(emptyButton, resources[i]);
+        button.name = "Category" + std::to_string(i);
         if (auto* b = button.GetComponent<engine::Button>())
             b->AddListener([this, i] {
                 PlayClick();
@@ -158,6 +161,7 @@ engine::Routine UISpawner::OpenCategoryButton(std::string name, bool reload) {
     const std::vector<pet::ItemDefinition> items = itemDefinitionArray;
     for (const pet::ItemDefinition& item : items) {
         engine::SceneObject& button = SpawnButton(buyItemButton, nullptr);
+        button.name = name + std::to_string(item.ID);
         if (auto* controller = button.GetComponent<pet::ButtonItemController>()) {
             controller->inShop = true;
             controller->itemDefinition = item;
@@ -175,6 +179,7 @@ void UISpawner::SpawnGamesButton() {
     for (std::size_t i = 0; i < gamesSprite.size(); ++i) {
         engine::SceneObject& button = SpawnButton(emptyButton, gamesSprite[i]);
         const int scene = static_cast<int>(i) + 2;
+        button.name = "Game" + std::to_string(scene);
         if (auto* b = button.GetComponent<engine::Button>()) b->AddListener([this, scene] { LoadScene(scene); });
     }
 }

@@ -21,7 +21,10 @@ void Stats::OnStart() {
 }
 
 void Stats::OnUpdate() {
-    if (engine::Text* t = moneyText.Get()) t->text = engine::NumberFormat::Float(money);
+    engine::Text* t = moneyText.Get();
+    if (!t || shownMoney_ == money) return;
+    t->text = engine::NumberFormat::Float(money);
+    shownMoney_ = money;
 }
 
 // What the home scene's rewarded ad pays right now.

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
 
 private:
     void ShowCoinsForAdd();
+
+    // The balance last written into moneyText, so an idle frame formats nothing.
+    std::optional<float> shownMoney_;
 
     inline static const bool kResets = engine::StaticState::OnReset([] { money = 0.0f; });
 };

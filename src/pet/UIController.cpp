@@ -12,7 +12,7 @@ void UIController::UpdateLvl(int lvl) {
 }
 
 void UIController::LvlUp() {
-    // The random wear unlock that shows `panel` with `newItemImage` starts here once it exists.
+    if (unlockRoutine_) StartRoutine(unlockRoutine_(panel.Get(), newItemImage.Get()));
     // The bonus is read back from the display on purpose: it is the level the player just saw.
     int shown = 0;
     if (engine::Text* t = turtleLvl.Get()) std::from_chars(t->text.data(), t->text.data() + t->text.size(), shown);

@@ -2,9 +2,13 @@
 
 #include "foundation/StaticInstance.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+
+#include <functional>
+#include <utility>
 
 namespace pet {
 
@@ -19,10 +23,22 @@ public:
     engine::Ref<engine::Text> bonusMoney;
 
     void UpdateLvl(int lvl);
-    // Pays the level-up bonus: 15 coins per level, read from the level the display shows.
+    // Starts the random wear unlock (which shows `panel`) and pays the level-up bonus: 15 coins
+    // per level, read from the level the display shows.
     void LvlUp();
 
+    // The random wear unlock belongs to the wardrobe's code, which plugs its routine in here once
+    // at start-up; until then a level-up pays its coins without a new wearable. The routine runs on
+    // this object; like any coroutine lambda, it must not touch the factory's captures after its
+    // first wait.
+    using UnlockRoutine = std::function<engine::Routine(engine::SceneObject* panel, engine::Image* newItemImage)>;
+    static void SetUnlockRoutine(UnlockRoutine routine) { unlockRoutine_ = std::move(routine); }
+
     void OnUpdate() override;
+
+private:
+    // Start-up wiring, not game state: it survives the resets between runs and tests.
+    inline static UnlockRoutine unlockRoutine_;
 };
 
 }  // namespace pet

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "platform/core/StaticState.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -87,6 +89,42 @@ TEST_F(HomeSceneTest, ALevelUpShowsTheBonusAndPaysIt) {
     EXPECT_EQ(TextOf("MoneyText"), "130");
     EXPECT_EQ(TextOf("CoinsForAdd"), "500");
     EXPECT_NE(engine.Find("LvlUpParticle(Clone)"), nullptr);
+}
+
+TEST_F(HomeSceneTest, ALevelUpStartsThePluggedInUnlockOnThePanel) {
+    std::vector<std::string> seen;
+    pet::UIController::SetUnlockRoutine([&seen](SceneObject* panel, Image* newItem) -> Routine {
+        seen.push_back(panel ? panel->name : "no panel");
+        seen.push_back(newItem ? newItem->Object().name : "no image");
+        panel->SetActive(true);
+        co_await Wait(0.5f);
+        panel->SetActive(false);
+    });
+    engine.LoadScene(0);
+    engine.Frame(1.0 / 60);
+    pet::Stats::Instance()->UpdateStats(0, 0, 0, 0, 120);
+    pet::UIController::SetUnlockRoutine(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"LvlUpPanel", "NewItemImage"}));
+    EXPECT_NE(engine.Find("LvlUpPanel"), nullptr);
+    EXPECT_EQ(TextOf("BonusMoney"), "30");
+    engine.RunFrames(40, 1.0 / 60);
+    EXPECT_EQ(engine.Find("LvlUpPanel"), nullptr);  // the routine ran on to its end
+}
+
+TEST_F(HomeSceneTest, TheRestOfTheHomeScenePlugsIntoTheFirstScreen) {
+    HomeFirstScreen handed;
+    SetHomeContentBuilder([&handed](Engine& e, const HomeFirstScreen& screen) {
+        handed = screen;
+        e.CreateObject("Fridge");
+    });
+    engine.LoadScene(0);
+    engine.Frame(1.0 / 60);
+    SetHomeContentBuilder(nullptr);
+    EXPECT_EQ(handed.stats, pet::Stats::Instance());
+    EXPECT_EQ(handed.hud, pet::UIController::Instance());
+    EXPECT_EQ(handed.canvas, engine.Find("Canvas"));
+    EXPECT_NE(handed.audio, nullptr);
+    EXPECT_NE(engine.Find("Fridge"), nullptr);
 }
 
 TEST_F(HomeSceneTest, ABrokenCatalogueStopsTheGameWithTheRecordNamed) {
