@@ -256,3 +256,31 @@ TEST_F(ContactTest, HooksGoToTheObjectCarryingTheColliderAlsoOnAChildOfTheBody) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, ResizingOrShiftingAColliderKeepsItsTouchesGoing) {
+    BoxCollider& ground = StaticBox("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    auto* groundLog = ground.Object().AddComponent<ContactLog>();
+    Body& box = DynamicBox("box", {0.0f, 1.0f});
+    SceneObject& feet = box.Object().CreateChild("feet");
+    feet.AddComponent<BoxCollider>(Vector2{0.2f, 0.2f})->SetTrigger(true);
+    auto* feetLog = feet.AddComponent<ContactLog>();
+    Steps(30);
+    ASSERT_EQ(groundLog->Count("begin"), 1);
+    ASSERT_EQ(feetLog->Count("enter"), 0);  // inside the box, above the ground
+
+    ground.SetSize({12.0f, 1.2f});
+    Steps(30);
+    EXPECT_EQ(groundLog->Hooks(), (std::vector<std::string>{"begin:box"}));
+    EXPECT_NEAR(box.Position().y, 1.1f, 0.05f);  // lifted by the thicker ground
+
+    feet.transform.SetLocalPosition({0.0f, -0.45f, 0.0f});  // the child moved on its body
+    Steps(2);
+    EXPECT_EQ(feetLog->Hooks(), (std::vector<std::string>{"enter:ground"}));
+    feet.transform.SetLocalPosition({0.0f, -0.42f, 0.0f});
+    Steps(2);
+    EXPECT_EQ(feetLog->Hooks(), (std::vector<std::string>{"enter:ground"}));  // still touching: no end
+}
+
+}  // namespace

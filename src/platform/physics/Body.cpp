@@ -174,16 +174,8 @@ bool Body::FollowTransform() {
     const Vector3 p = t.Position();
     angleWritten_ = t.Rotation() * kRadiansPerDegree;
     body_->SetTransform(b2Vec2(p.x, p.y), angleWritten_);
-    // A rescaled object needs its shapes laid anew; each rebuild moves its collider to the end.
-    for (bool again = true; again;) {
-        again = false;
-        for (Collider* c : colliders_)
-            if (c->ScaleChanged()) {
-                c->Rebuild();
-                again = true;
-                break;
-            }
-    }
+    for (Collider* c : colliders_)
+        if (c->ScaleChanged()) c->Refit();
     if (joint_) RefreshConstraints();
     if (type_ == BodyType::Dynamic) {
         if (simulated_) body_->SetAwake(true);

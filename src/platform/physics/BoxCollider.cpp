@@ -12,15 +12,19 @@ constexpr float kMinimumHalfExtent = 0.001f;
 
 void BoxCollider::SetSize(Vector2 size) {
     size_ = size;
-    Rebuild();
+    Refit();
 }
 
 b2Fixture* BoxCollider::AddShape(b2Body& body, b2FixtureDef& def, b2Vec2 center, float angle, Vector2 scale) {
     b2PolygonShape box;
-    box.SetAsBox(std::max(0.5f * size_.x * scale.x, kMinimumHalfExtent),
-                 std::max(0.5f * size_.y * scale.y, kMinimumHalfExtent), center, angle);
+    Reshape(box, center, angle, scale);
     def.shape = &box;
     return body.CreateFixture(&def);
+}
+
+void BoxCollider::Reshape(b2Shape& shape, b2Vec2 center, float angle, Vector2 scale) const {
+    static_cast<b2PolygonShape&>(shape).SetAsBox(std::max(0.5f * size_.x * scale.x, kMinimumHalfExtent),
+                                                 std::max(0.5f * size_.y * scale.y, kMinimumHalfExtent), center, angle);
 }
 
 }  // namespace engine

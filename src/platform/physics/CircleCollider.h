@@ -17,6 +17,7 @@ public:
 
 protected:
     b2Fixture* AddShape(b2Body& body, b2FixtureDef& def, b2Vec2 center, float angle, Vector2 scale) override;
+    void Reshape(b2Shape& shape, b2Vec2 center, float angle, Vector2 scale) const override;
 
 private:
     float radius_ = 0.5f;

@@ -57,29 +57,50 @@ bool Collider::ScaleChanged() const {
     return scale.x != scaleUsed_.x || scale.y != scaleUsed_.y;
 }
 
+Collider::Placement Collider::Place() const {
+    const Transform& t = GetTransform();
+    const Vector3 s = t.LossyScale();
+    Placement place;
+    place.scale = AbsScale(t);
+    place.center.Set(offset_.x * s.x, offset_.y * s.y);
+    if (body_ && &body_->Object() != &Object()) {
+        // On a child of the body: the shape sits where the child is, in the body's frame.
+        const Transform& bt = body_->GetTransform();
+        const Vector3 bp = bt.Position();
+        const Vector3 world = t.TransformPoint({offset_.x, offset_.y, 0.0f});
+        const b2Rot r(bt.Rotation() * kRadiansPerDegree);
+        place.center = b2MulT(r, b2Vec2(world.x - bp.x, world.y - bp.y));
+        place.angle = (t.Rotation() - bt.Rotation()) * kRadiansPerDegree;
+    }
+    return place;
+}
+
+void Collider::Refit() {
+    if (!fixture_) return;
+    // Reshaped in place rather than rebuilt, so touches under way go on without an end and a
+    // new begin.
+    const Placement place = Place();
+    Reshape(*fixture_->GetShape(), place.center, place.angle, place.scale);
+    scaleUsed_ = place.scale;
+    if (body_) body_->RefreshMass();
+    b2Body* b = fixture_->GetBody();
+    b->SetTransform(b->GetPosition(), b->GetAngle());  // brings the broad phase up to the new shape
+    if (b->GetType() != b2_staticBody && b->IsEnabled()) b->SetAwake(true);
+    world_->WakeAround(*b);
+}
+
 void Collider::Enter() {
     if (fixture_ || IsRemoved()) return;
     world_ = &PhysicsWorld::Of(GetEngine());
     id_ = world_->NextColliderId();
     body_ = FindBody(Object());
 
-    const Transform& t = GetTransform();
-    const Vector3 s = t.LossyScale();
-    const Vector2 scale = AbsScale(t);
-    b2Vec2 center(offset_.x * s.x, offset_.y * s.y);
-    float angle = 0.0f;
+    const Placement place = Place();
     b2Body* target = nullptr;
     if (body_) {
         target = body_->body_;
-        if (&body_->Object() != &Object()) {
-            const Transform& bt = body_->GetTransform();
-            const Vector3 bp = bt.Position();
-            const Vector3 world = t.TransformPoint({offset_.x, offset_.y, 0.0f});
-            const b2Rot r(bt.Rotation() * kRadiansPerDegree);
-            center = b2MulT(r, b2Vec2(world.x - bp.x, world.y - bp.y));
-            angle = (t.Rotation() - bt.Rotation()) * kRadiansPerDegree;
-        }
     } else {
+        const Transform& t = GetTransform();
         const Vector3 p = t.Position();
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -98,8 +119,8 @@ void Collider::Enter() {
     def.restitution = bounciness_;
     def.isSensor = trigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    fixture_ = AddShape(*target, def, center, angle, scale);
-    scaleUsed_ = scale;
+    fixture_ = AddShape(*target, def, place.center, place.angle, place.scale);
+    scaleUsed_ = place.scale;
     poseVersion_ = PoseVersion();
     world_->Add(*this);
     if (body_) body_->Attach(*this);
@@ -124,35 +145,25 @@ void Collider::Leave(bool deliver) {
     if (deliver) world_->DeliverPendingOutsideStep();
 }
 
-void Collider::Rebuild() {
-    if (!fixture_) return;
-    Leave(true);
-    Enter();
-}
-
 b2Body* Collider::FollowTransform() {
     const std::uint64_t v = PoseVersion();
     if (v == poseVersion_) return nullptr;
     poseVersion_ = v;
     if (!ownBody_) {
-        // A shape on a child of its body: the child moved on the body, so the shape is laid anew.
-        Rebuild();
+        Refit();  // a shape on a child of its body: the child moved on the body
         return nullptr;
     }
     const Transform& t = GetTransform();
-    if (ScaleChanged()) {
-        Rebuild();
-    } else {
-        const Vector3 p = t.Position();
-        ownBody_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kRadiansPerDegree);
-    }
+    const Vector3 p = t.Position();
+    ownBody_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kRadiansPerDegree);
+    if (ScaleChanged()) Refit();
     world_->WakeAround(*ownBody_);
     return ownBody_;
 }
 
 void Collider::SetOffset(Vector2 offset) {
     offset_ = offset;
-    Rebuild();
+    Refit();
 }
 
 void Collider::SetTrigger(bool trigger) {

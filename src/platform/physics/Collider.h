@@ -57,13 +57,21 @@ protected:
     // Adds this collider's shape to `body`, centred at `center` and turned by `angle` radians in
     // the body's frame, its size multiplied by `scale` (the object's absolute world scale).
     virtual b2Fixture* AddShape(b2Body& body, b2FixtureDef& def, b2Vec2 center, float angle, Vector2 scale) = 0;
-    // After a change of shape: leaves and re-enters the world.
-    void Rebuild();
+    // Lays the shape made by AddShape anew, with the same meaning of the arguments.
+    virtual void Reshape(b2Shape& shape, b2Vec2 center, float angle, Vector2 scale) const = 0;
+    // After a change of size, offset or scale: reshapes the fixture in place.
+    void Refit();
 
 private:
     friend class PhysicsWorld;
     friend class Body;
 
+    struct Placement {
+        b2Vec2 center{0.0f, 0.0f};  // in the body's frame
+        float angle = 0.0f;         // radians, against the body
+        Vector2 scale{1.0f, 1.0f};  // the object's absolute world scale
+    };
+    Placement Place() const;
     void Enter();
     // Leaves the world; with `deliver`, ends of touches reach the other side at once.
     void Leave(bool deliver);
