@@ -3,7 +3,7 @@
  * Each cell shows the sprite fitted to the cell over a checkerboard (to see transparency)
  * with its path underneath.
  *
- *   contact_sheet ASSETS_DIR OUT.png [CELL_PX] [FILTER]
+ *   contact_sheet ASSETS_DIR OUT.png [CELL_PX] [FILTER] [COLUMNS]
  */
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -46,12 +46,14 @@ static int byName(const void *a, const void *b) {
 
 int main(int argc, char **argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: %s ASSETS_DIR OUT.png [CELL_PX] [FILTER]\n", argv[0]);
+        fprintf(stderr, "usage: %s ASSETS_DIR OUT.png [CELL_PX] [FILTER] [COLUMNS]\n", argv[0]);
         return 2;
     }
     const char *root = argv[1];
     int cell = argc > 3 ? atoi(argv[3]) : 200;
-    const char *filter = argc > 4 ? argv[4] : NULL;
+    const char *filter = argc > 4 && argv[4][0] ? argv[4] : NULL;
+    int maxCols = argc > 5 ? atoi(argv[5]) : 8;
+    if (maxCols < 1) maxCols = 8;
     collect(root);
     qsort(files, fileCount, sizeof files[0], byName);
     if (filter) {
@@ -70,7 +72,7 @@ int main(int argc, char **argv) {
     TTF_Init();
     TTF_Font *font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11);
 
-    const int label = 28, cols = fileCount < 8 ? fileCount : 8;
+    const int label = 28, cols = fileCount < maxCols ? fileCount : maxCols;
     int rows = (fileCount + cols - 1) / cols;
     SDL_Surface *sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * (cell + label), 32,
                                                         SDL_PIXELFORMAT_RGBA32);
