@@ -20,6 +20,11 @@ class PhysicsWorld;
 // A disabled collider, or one on an inactive object, is out of the world: it touches nothing and
 // rays pass through it. A trigger overlaps without pushing and reports trigger hooks instead of
 // contact hooks; switching it changes a touch under way into the other kind after the next step.
+//
+// Hooks go to the enabled behaviours of the object carrying the collider (not the body's object
+// when they differ). When a collider leaves the world (disabled, removed, its object made
+// inactive) the other side gets its end hook at once, while both objects still exist; a removed
+// collider leaves at the next physics step at the latest, not only at the end of the frame.
 class Collider : public Component {
 public:
     ~Collider() override;

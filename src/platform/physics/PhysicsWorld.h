@@ -31,7 +31,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The engine's physics world, made on first use.
+    // The engine's physics world, made on first use. Make it at start-up, before the frame loop
+    // runs: adding a subsystem from inside another subsystem's call would upset the engine's walk
+    // over its subsystems.
     static PhysicsWorld& Of(Engine& engine);
 
     Vector2 Gravity() const;
