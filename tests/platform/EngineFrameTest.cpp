@@ -138,3 +138,28 @@ TEST_F(FrameTest, QuitRunsTheQuitHookOfEveryLiveComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subsystem made on first use from inside another subsystem's turn (a physics world created by
+// the first collider spawned in an input handler) joins the loop safely.
+struct Late : Subsystem {
+    int draws = 0;
+    void Draw() override { ++draws; }
+};
+struct Maker : Subsystem {
+    Engine* engine;
+    explicit Maker(Engine* e) : engine(e) {}
+    void ProcessInput() override {
+        for (int i = 0; i < 8; ++i) engine->AddSubsystem<Late>();
+    }
+};
+
+TEST(SubsystemTest, ASubsystemAddedDuringTheLoopJoinsIt) {
+    Engine engine;
+    engine.AddSubsystem<Maker>(&engine);
+    engine.Frame(0.01);
+    EXPECT_EQ(engine.GetSubsystem<Late>()->draws, 1);
+}
+
+}  // namespace

@@ -201,7 +201,7 @@ void Engine::DoLoadScene() {
         SceneObject& o = *objects_[i];
         if (!o.live_ && !o.parent_) BringLive(o);
     }
-    for (auto& s : subsystems_) s->OnSceneLoaded();
+    ForEachSubsystem([](Subsystem& s) { s.OnSceneLoaded(); });
 }
 
 // ---------------------------------------------------------------- lifetime hooks
@@ -504,12 +504,18 @@ void Engine::Compact() {
 
 // ---------------------------------------------------------------- the frame
 
+// By index: a hook may add a subsystem (the physics world made on first use) mid-loop.
+template <class F>
+void Engine::ForEachSubsystem(F call) {
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
+}
+
 void Engine::PhysicsPhase() {
     while (physicsTime_ + kFixedStep <= gameTime_ + kTimeSlack) {
         physicsTime_ += kFixedStep;
         inPhysics_ = true;
         RunHooks(physicsList_, &Component::OnPhysicsStep, true);
-        for (auto& s : subsystems_) s->PhysicsStep(kFixedDeltaTime);
+        ForEachSubsystem([](Subsystem& s) { s.PhysicsStep(kFixedDeltaTime); });
         ++sequence_;
         ResumeRoutines(WaitKind::PhysicsStep);
         inPhysics_ = false;
@@ -530,14 +536,14 @@ void Engine::Frame(double realSeconds) {
     MainThreadQueue::RunPending();
     RunStarts();
     PhysicsPhase();
-    for (auto& s : subsystems_) s->ProcessInput();
+    ForEachSubsystem([](Subsystem& s) { s.ProcessInput(); });
     RunStarts();
     RunHooks(updateList_, &Component::OnUpdate, true);
     ResumeRoutines(WaitKind::NextFrame);
     RunTimers();
     RunDelayedRemovals();
     RunHooks(lateList_, &Component::OnLateUpdate, true);
-    for (auto& s : subsystems_) s->Draw();
+    ForEachSubsystem([](Subsystem& s) { s.Draw(); });
     ++sequence_;
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessRemovals();

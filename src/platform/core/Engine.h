@@ -157,6 +157,8 @@ private:
     void ForgetComponents(const std::vector<Component*>& dying);
     void CopyTree(const SceneObject& source, SceneObject& target);
     void Compact();
+    template <class F>
+    void ForEachSubsystem(F call);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
