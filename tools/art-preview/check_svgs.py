@@ -44,6 +44,13 @@ def check(path: pathlib.Path) -> list[str]:
                 refs.update(re.findall(r"url\(#([^)]+)\)", value))
                 if re.search(r"url\((?!#)", value):
                     problems.append(f"external reference in {attr}")
+        if tag in ("linearGradient", "radialGradient") and el.get("gradientUnits") != "userSpaceOnUse":
+            # nanosvg reads a bare number as pixels even in bounding-box units, so 0..1 fractions
+            # collapse the gradient to its last colour; percentages work
+            for attr in ("x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"):
+                value = el.get(attr)
+                if value is not None and not value.strip().endswith("%"):
+                    problems.append(f"<{tag}> {attr}={value!r} needs a percentage")
         if el.get("id"):
             if el.get("id") in ids:
                 problems.append(f"duplicate id {el.get('id')}")
