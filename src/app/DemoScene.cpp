@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
@@ -196,6 +197,24 @@ void BuildUi(Engine& engine) {
 }  // namespace
 
 void BuildDemoScene(Engine& engine) {
+    Screen::SetOrientation(ScreenOrientation::Portrait);
     BuildWorld(engine);
     BuildUi(engine);
+}
+
+void BuildLandscapeDemoScene(Engine& engine) {
+    // The window turns for this scene and stays turned until a scene asks otherwise.
+    Screen::SetOrientation(ScreenOrientation::Landscape);
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>()->backgroundColor = {0.98f, 0.85f, 0.55f, 1};
+    engine.CreateObject("Turtle").AddComponent<SpriteRenderer>(Resources::LoadSpriteOrPlaceholder("Demo/turtle"));
+
+    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
+    SceneObject& title = ui::MakeText(canvas, "Title", {0, -80}, {1200, 100}, "Landscape: Esc or the button goes back", 50);
+    title.GetComponent<UiRect>()->anchorMin = title.GetComponent<UiRect>()->anchorMax = {0.5f, 1};
+    SceneObject& back = ui::MakeButton(canvas, "BackButton", {0, -380}, {360, 120}, "Back",
+                                       Resources::LoadSpriteOrPlaceholder("Demo/button"));
+    back.GetComponent<Button>()->AddSceneListener([&engine] { engine.LoadScene(0); });
 }

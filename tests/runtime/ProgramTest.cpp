@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ TEST_F(ProgramTest, BadInputLinesAreRefusedBeforeTheRunWithTheirLineNumbers) {
 }
 
 TEST_F(ProgramTest, UnknownOptionsAndBadValuesExitWithStatusTwo) {
-    for (const std::string args : {"--fly", "--frames zero", "--seconds", "--now yesterday", "--scene 99 --headless"}) {
+    for (const std::string args : {"--fly", "--frames zero", "--seconds", "--now yesterday", "--scene 98 --headless"}) {
         const Outcome run = Program(args + " " + Save());
         EXPECT_EQ(run.status, 2) << args << ": " << run.out;
         EXPECT_NE(run.out.find("turtle-pet: "), std::string::npos) << run.out;
@@ -113,6 +114,26 @@ TEST_F(ProgramTest, AScreenshotUnderXvfbIsNotOneFlatColour) {
     ASSERT_TRUE(fs::exists(shot)) << run.out;
     // A flat 540 x 960 frame compresses to a few kilobytes; the demo scene is far richer.
     EXPECT_GT(PngDataBytes(shot), 20000u);
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), 24);
+    auto be = [&](int i) { return (h[i] << 24) | (h[i + 1] << 16) | (h[i + 2] << 8) | h[i + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST_F(ProgramTest, ALandscapeSceneTurnsTheScreenAndEscapeGoesBackToTheFirstScene) {
+    const fs::path wide = dir / "wide.png", back = dir / "back.png";
+    Outcome run = Program("--headless " + Save() + " --scene 99 --frames 3 --screenshot " + wide.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(PngSize(wide), std::make_pair(1920, 1080));
+    const auto input = Write("back.txt", "at 0.2 key Escape\n");
+    run = Program("--headless " + Save() + " --scene 99 --seconds 0.5 --input " + input + " --screenshot " + back.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(PngSize(back), std::make_pair(1080, 1920));
 }
 
 TEST_F(ProgramTest, AHeadlessScreenshotIsDrawnWithoutADisplay) {

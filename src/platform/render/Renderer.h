@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/render/Geometry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ struct TextCache {
     TextAlign align = TextAlign::Left;
     int width = 0;
     int height = 0;
+    std::uint64_t renderer = 0;  // the renderer that made the texture
 
     TextCache() = default;
     // A copied Text draws its own texture.

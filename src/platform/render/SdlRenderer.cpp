@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
 
 namespace engine {
 namespace {
@@ -18,7 +20,19 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 SDL_FRect ToSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
 
-std::shared_ptr<SDL_Texture> Own(SDL_Texture* t) { return {t, [](SDL_Texture* p) { if (p) SDL_DestroyTexture(p); }}; }
+// Renderers alive now, by generation. SDL frees a renderer's textures with it, so a texture
+// still held (by a Text, say) after its renderer went must not be freed again.
+std::set<std::uint64_t>& AliveRenderers() {
+    static std::set<std::uint64_t> alive;
+    return alive;
+}
+std::uint64_t nextGeneration = 1;
+
+std::shared_ptr<SDL_Texture> Own(SDL_Texture* t, std::uint64_t generation) {
+    return {t, [generation](SDL_Texture* p) {
+                if (p && AliveRenderers().count(generation)) SDL_DestroyTexture(p);
+            }};
+}
 
 int Flip(bool x, bool y) {
     return (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0);
@@ -36,7 +50,8 @@ void SdlRenderer::FontCloser::operator()(TTF_Font* f) const {
     if (f) TTF_CloseFont(f);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), generation_(nextGeneration++) {
+    AliveRenderers().insert(generation_);
     if (!TTF_WasInit()) TTF_Init();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -45,6 +60,8 @@ SdlRenderer::~SdlRenderer() {
     // Sprites outlive us in the resource cache; their textures must not.
     Resources::ForgetTextures();
     fonts_.clear();
+    // From here on the textures we made are the SDL renderer's to free, not their holders'.
+    AliveRenderers().erase(generation_);
 }
 
 int SdlRenderer::Width() const {
@@ -76,7 +93,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite, float drawWidth, floa
                 LogWarning("Resources: cannot read \"" + sprite.File().string() + "\": " + IMG_GetError());
                 return nullptr;
             }
-            c.texture = Own(t);
+            c.texture = Own(t, generation_);
             SDL_QueryTexture(t, nullptr, nullptr, &c.width, &c.height);
         }
         return c.texture.get();
@@ -97,7 +114,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite, float drawWidth, floa
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    c.texture = Own(t);
+    c.texture = Own(t, generation_);
     c.width = w;
     c.height = h;
     return t;
@@ -178,7 +195,7 @@ void SdlRenderer::DrawText(const TextDraw& d) {
     const int px = std::clamp(static_cast<int>(std::lround(d.pixelSize)), 1, 512);
     const int wrap = d.wrap ? std::max(1, static_cast<int>(d.box.w)) : 0;
     TextCache& c = *d.cache;
-    if (!c.texture || c.text != *d.text || c.pixelSize != px || c.wrapWidth != wrap || c.align != d.align) {
+    if (!c.texture || c.renderer != generation_ || c.text != *d.text || c.pixelSize != px || c.wrapWidth != wrap || c.align != d.align) {
         TTF_Font* font = Font(px);
         if (!font) return;
         TTF_SetFontWrappedAlign(font, d.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
@@ -192,7 +209,8 @@ void SdlRenderer::DrawText(const TextDraw& d) {
         c.height = s->h;
         SDL_FreeSurface(s);
         if (!t) return;
-        c.texture = Own(t);
+        c.texture = Own(t, generation_);
+        c.renderer = generation_;
         c.text = *d.text;
         c.pixelSize = px;
         c.wrapWidth = wrap;

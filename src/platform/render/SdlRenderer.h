@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -40,6 +41,7 @@ private:
     TTF_Font* Font(int pixelSize);
 
     SDL_Renderer* renderer_;
+    std::uint64_t generation_;
     bool presents_ = true;
     bool fontMissingReported_ = false;
     struct FontCloser {
