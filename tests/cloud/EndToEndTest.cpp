@@ -31,7 +31,7 @@ TEST(CloudEndToEndTest, RegisterSignInWriteAndReadThroughTheNetworkedClient) {
     MainThreadQueue::Clear();
     const auto dir = cloudtest::MakeTempFolder("e2e");
     {
-        Server server(dir / "server.db");
+        Server server((dir / "server.db").string());
         ASSERT_FALSE(server.Url().empty()) << "turtle-cloud did not start";
         Engine engine;
         auto services = MakeCloudServices(server.Url(), dir / "player");
@@ -89,8 +89,8 @@ TEST(CloudEndToEndTest, TwoServersShareOneDatabase) {
     MainThreadQueue::Clear();
     const auto dir = cloudtest::MakeTempFolder("e2e-two");
     {
-        Server first(dir / "shared.db");
-        Server second(dir / "shared.db");
+        Server first((dir / "shared.db").string());
+        Server second((dir / "shared.db").string());
         ASSERT_FALSE(first.Url().empty());
         ASSERT_FALSE(second.Url().empty());
         Engine engine;
@@ -121,6 +121,41 @@ TEST(CloudEndToEndTest, TwoServersShareOneDatabase) {
         ASSERT_TRUE(Pump(engine, board));
         ASSERT_EQ(board.Result().ChildrenCount(), 1u);
         EXPECT_EQ(board.Result().Children()[0].Value(), 5);
+    }
+    MainThreadQueue::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// turtle-cloud --db postgresql://… : the same service on the PostgreSQL store.
+TEST(CloudEndToEndTest, ServesAPostgresDatabase) {
+    cloudtest::ScratchStore store("postgresql");
+    if (!store.Available()) GTEST_SKIP() << store.WhyUnavailable();
+    MainThreadQueue::Clear();
+    const auto dir = cloudtest::MakeTempFolder("e2e-pg");
+    {
+        Server server(store.DbSpec());
+        ASSERT_FALSE(server.Url().empty()) << "turtle-cloud did not start on PostgreSQL";
+        Engine engine;
+        auto services = MakeCloudServices(server.Url(), dir);
+        auto created = services->Auth().CreateUserWithEmailAndPasswordAsync("pg@example.com", "turtle-pass");
+        ASSERT_TRUE(Pump(engine, created));
+        ASSERT_TRUE(created.IsCompletedSuccessfully()) << created.Error().message;
+        auto named = services->Auth().UpdateUserProfileAsync("Elephant");
+        ASSERT_TRUE(Pump(engine, named));
+        auto score = services->Database().SetValueAsync("scoreboards/skate/Elephant", 99.5);
+        ASSERT_TRUE(Pump(engine, score));
+        ASSERT_TRUE(score.IsCompletedSuccessfully()) << score.Error().message;
+        auto board = services->Database().GetLastChildrenByValueAsync("scoreboards/skate", 10);
+        ASSERT_TRUE(Pump(engine, board));
+        ASSERT_EQ(board.Result().ChildrenCount(), 1u);
+        EXPECT_EQ(board.Result().Children()[0].Value(), 99.5);
+    }
+    // The rows are in this test's schema of PostgreSQL, not in any file.
+    {
+        auto direct = store.Open();
+        auto tx = direct->Begin(cloud::TxMode::Read);
+        EXPECT_EQ(tx->Query("SELECT COUNT(*) FROM accounts")[0][0].Int(), 1);
     }
     MainThreadQueue::Clear();
     std::error_code ec;

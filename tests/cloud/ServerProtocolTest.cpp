@@ -14,7 +14,7 @@ using nlohmann::json;
 class ServerProtocolTest : public testing::Test {
 protected:
     void SetUp() override {
-        server_ = std::make_unique<cloudtest::TurtleCloudProcess>(dir_ / "server.db");
+        server_ = std::make_unique<cloudtest::TurtleCloudProcess>((dir_ / "server.db").string());
         ASSERT_FALSE(server_->Url().empty()) << "turtle-cloud did not start";
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
     }

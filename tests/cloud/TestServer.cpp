@@ -29,10 +29,10 @@ pid_t Spawn(const std::vector<std::string>& args, int stdoutFd) {
 
 }  // namespace
 
-TurtleCloudProcess::TurtleCloudProcess(const std::filesystem::path& db) {
+TurtleCloudProcess::TurtleCloudProcess(const std::string& db) {
     int out[2];
     if (pipe(out) != 0) return;
-    pid_ = Spawn({"serve", "--db", db.string(), "--port", "0", "--threads", "4"}, out[1]);
+    pid_ = Spawn({"serve", "--db", db, "--port", "0", "--threads", "4"}, out[1]);
     close(out[1]);
     // The first line names the address: "listening on http://127.0.0.1:PORT".
     std::string line;

@@ -12,7 +12,8 @@ namespace cloudtest {
 // this goes away. Url() is empty when it did not come up.
 class TurtleCloudProcess {
 public:
-    explicit TurtleCloudProcess(const std::filesystem::path& db);
+    // `db` as --db takes it: a SQLite file or a PostgreSQL URL.
+    explicit TurtleCloudProcess(const std::string& db);
     ~TurtleCloudProcess();
     TurtleCloudProcess(const TurtleCloudProcess&) = delete;
     TurtleCloudProcess& operator=(const TurtleCloudProcess&) = delete;

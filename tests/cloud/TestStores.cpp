@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -41,6 +42,9 @@ ScratchStore::ScratchStore(const std::string& kind) : kind_(kind) {
     schema_ = "t_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(rd() % 100000);
     try {
         pqxx::connection probe(url_);
+        pqxx::work w(probe);
+        w.exec("CREATE SCHEMA IF NOT EXISTS " + w.quote_name(schema_));
+        w.commit();
         available_ = true;
     } catch (const std::exception& e) {
         why_ = std::string("the PostgreSQL test server at build/pg-test-url does not answer: ") + e.what();
@@ -58,7 +62,8 @@ ScratchStore::~ScratchStore() {
             pqxx::work w(c);
             w.exec("DROP SCHEMA IF EXISTS " + w.quote_name(schema_) + " CASCADE");
             w.commit();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "could not drop test schema %s: %s\n", schema_.c_str(), e.what());
         }
     }
 }
@@ -66,6 +71,11 @@ ScratchStore::~ScratchStore() {
 std::unique_ptr<cloud::Store> ScratchStore::Open() const {
     if (kind_ == "sqlite") return cloud::OpenSqliteStore((folder_ / "cloud.sqlite").string());
     return cloud::OpenPostgresStore(url_, schema_);
+}
+
+std::string ScratchStore::DbSpec() const {
+    if (kind_ == "sqlite") return (folder_ / "cloud.sqlite").string();
+    return url_ + (url_.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
 }
 
 }  // namespace cloudtest
