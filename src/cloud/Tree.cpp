@@ -159,13 +159,13 @@ void Set(Transaction& tx, const Path& path, const json& value) {
         tx.Exec("DELETE FROM nodes WHERE path = ?", {p});
         tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {p + "/", RangeEnd(p)});
         std::string ancestor;
-        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        for (std::size_t i = 0; i + 1 < path.size() && !rows.empty(); ++i) {
             ancestor = ChildPath(ancestor, path[i]);
-            // A value written below a leaf turns that leaf into an object.
+            // A value written below a leaf turns that leaf into an object (removing below a leaf
+            // removes nothing, and leaves the leaf alone).
             tx.Exec("DELETE FROM nodes WHERE path = ? AND kind <> 4", {ancestor});
-            if (!rows.empty())
-                tx.Exec("INSERT INTO nodes(path, parent, key, kind) VALUES(?, ?, ?, 4) ON CONFLICT DO NOTHING",
-                        {ancestor, ParentOf(ancestor), path[i]});
+            tx.Exec("INSERT INTO nodes(path, parent, key, kind) VALUES(?, ?, ?, 4) ON CONFLICT DO NOTHING",
+                    {ancestor, ParentOf(ancestor), path[i]});
         }
     }
     for (const Row& r : rows)

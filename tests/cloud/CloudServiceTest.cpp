@@ -321,6 +321,9 @@ TEST_P(CloudServiceTest, ALeafWrittenOverBecomesAnObjectAndBack) {
     auto kids = service_->LastChildrenByValue(Caller::Operator(), "a", 10).value();
     ASSERT_EQ(kids.size(), 1u);
     EXPECT_EQ(kids[0].second, "flat");
+    // Removing something below a leaf finds nothing there and leaves the leaf alone.
+    OperatorSet("a/b/c", nullptr);
+    EXPECT_EQ(OperatorGet("a/b"), "flat");
 }
 
 TEST_P(CloudServiceTest, NicknamesAreUniqueAcrossUsers) {
