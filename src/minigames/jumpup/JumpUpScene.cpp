@@ -238,7 +238,9 @@ void BuildUi(Engine& engine, const World& w) {
     coins.GetComponent<UiRect>()->anchorMin = coins.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 
-    SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, -560}, {1000, 260});
+    // Under the turtle's ledge, so neither hides the other and a press on the turtle is never
+    // taken by the ranking button.
+    SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, -790}, {1000, 260});
     ui::MakeText(hint, "HintText", {0, 40}, {1000, 120}, "Drag the turtle to start climbing", 56, Color::White());
     SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -80}, {620, 100}, "Rankings",
                                                nullptr, {0.0f, 0.0f, 0.0f, 0.3f});

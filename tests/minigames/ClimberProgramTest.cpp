@@ -1,0 +1,113 @@
+// The climber driven through the program's command line, as a player would: drag the turtle,
+// play until the run ends, turn the jackpot, Exit, and read the save back.
+#include "platform/storage/SaveStore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun Launch(const std::string& program, const std::string& args, const fs::path& dir) {
+    const fs::path errFile = dir / "stderr.txt";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy '" + program + "' " + args + " 2>'" + errFile.string() + "'";
+    ProgramRun r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    r.status = pclose(pipe);
+    std::ifstream e(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    return r;
+}
+
+// "key<TAB>type<TAB>value" lines into key -> value.
+std::map<std::string, std::string> Dumped(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto a = line.find('\t');
+        const auto b = line.find('\t', a + 1);
+        if (a != std::string::npos && b != std::string::npos) out[line.substr(0, a)] = line.substr(b + 1);
+    }
+    return out;
+}
+
+struct ProgramFixture : ::testing::TestWithParam<const char*> {
+    fs::path dir = fs::temp_directory_path() / ("climber-e2e-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+        // A home scene has saved the pet before the player opened the games list.
+        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
+        store->SetFloat("money", 100.0f);
+        store->SetFloat("happy", 50.0f);
+        store->SetFloat("energy", 80.0f);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ProgramRun Play(const std::string& input, double seconds) {
+        const fs::path file = dir / "input.txt";
+        std::ofstream(file) << input;
+        const std::string program = GetParam();
+        if (!fs::exists(program)) return {};
+        return Launch(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 2 --input '" +
+                                   file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
+                      dir);
+    }
+};
+
+TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
+    if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not built";
+    // Drag the turtle sideways once, then let it bounce until it falls; the run is over well
+    // before 20 s with this seed.
+    const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 20 click JackpotButton\nat 29 click ExitButton\n", 31);
+    if (r.err.find("no scene with build index 3") != std::string::npos)
+        GTEST_SKIP() << "the climber is not in this program's scene table yet";
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto save = Dumped(r.out);
+    ASSERT_TRUE(save.count("money")) << r.out;
+    const float money = std::stof(save.at("money"));
+    // At least one coin, multiplied by at least 2.
+    EXPECT_GE(money, 102.0f) << "the run's coins, after the jackpot, are paid in";
+    EXPECT_EQ(save.at("happy"), "60");
+    ASSERT_TRUE(save.count("JumpUp"));
+    EXPECT_GT(std::stof(save.at("JumpUp")), 5.0f);
+    EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
+}
+
+TEST_P(ProgramFixture, LeavingWithoutGameOverPaysNothing) {
+    if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not built";
+    // Exit lives on the game-over panel only: mid-run the click finds no button, and the back
+    // key leaves unpaid.
+    const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 2 key Escape\n", 3);
+    if (r.err.find("no scene with build index 3") != std::string::npos)
+        GTEST_SKIP() << "the climber is not in this program's scene table yet";
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto save = Dumped(r.out);
+    EXPECT_EQ(save.at("money"), "100");
+    EXPECT_EQ(save.at("happy"), "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::Values(TP_CLIMBER_HOST, TP_TURTLE_PET),
+                         [](const auto& param) { return param.index == 0 ? std::string("ClimberHost") : std::string("TurtlePet"); });
+
+}  // namespace
