@@ -1,0 +1,435 @@
+#include "home/HomeContent.h"
+
+#include "foundation/Audio.h"
+#include "home/ColorsManager.h"
+#include "home/RoomManager.h"
+#include "home/UISpawner.h"
+#include "pet/ButtonItemController.h"
+#include "pet/Buy.h"
+#include "pet/CatalogueManager.h"
+#include "pet/Item.h"
+#include "pet/Stats.h"
+#include "pet/StatsInfo.h"
+#include "pet/Turtle.h"
+#include "pet/TurtleLook.h"
+#include "pet/UIController.h"
+#include "pet/UnlockNewItems.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiBuild.h"
+
+#include <array>
+
+using namespace engine;
+
+namespace {
+
+// The canvas is 1080 x 1920 with its origin in the middle; the camera shows 10 world units on
+// its height, so 192 canvas units make a world unit. Art positions are given in screen pixels
+// from the top-left corner.
+constexpr float kCanvasPerWorld = 192.0f;
+Vector2 FromTopLeft(float x, float y) { return {x - 540.0f, 960.0f - y}; }
+Vector3 WorldFromTopLeft(float x, float y) {
+    const Vector2 c = FromTopLeft(x, y);
+    return {c.x / kCanvasPerWorld, c.y / kCanvasPerWorld, 0.0f};
+}
+
+SpritePtr Art(const std::string& path) { return Resources::LoadSpriteOrPlaceholder(path); }
+
+constexpr std::array<const char*, 5> kRoomFolders = {"food", "bathroom", "bedroom", "games", "laboratory"};
+
+// What a level-up runs when the scene has no wear draw (a test scene, a broken build).
+Routine NoUnlock() { co_return; }
+
+// ---------------------------------------------------------------- rooms
+
+struct RoomView {
+    SceneObject* canvas;
+    SceneObject* room;
+};
+
+RoomView BuildRooms(Engine& engine, home::RoomManager& rooms) {
+    // Behind the world, so the turtle and the item stand in the room.
+    SceneObject& canvas = ui::MakeCanvas(engine, "RoomCanvas", -1);
+    SceneObject& room = ui::MakeRect(canvas, "Room", {0, 0}, {0, 0});
+    room.GetComponent<UiRect>()->anchorMin = {0, 0};
+    room.GetComponent<UiRect>()->anchorMax = {1, 1};
+    room.GetComponent<UiRect>()->sizeDelta = {0, 0};
+
+    auto layer = [&room](const char* name, Vector2 topLeft, Vector2 size) -> Image* {
+        SceneObject& o = ui::MakeImage(room, name, FromTopLeft(topLeft.x + size.x / 2, topLeft.y + size.y / 2), size);
+        auto* image = o.GetComponent<Image>();
+        image->raycastTarget = false;
+        return image;
+    };
+    rooms.background = layer("Background", {0, 0}, {1080, 1920});
+    rooms.pattern = layer("Pattern", {0, 0}, {1080, 1300});
+    rooms.floorStrip = layer("FloorStrip", {0, 1270}, {1080, 70});
+    rooms.floor = layer("Floor", {0, 1320}, {1080, 600});
+    rooms.furniture = layer("Furniture", {0, 0}, {1080, 1920});
+    for (const char* folder : kRoomFolders) {
+        const std::string base = std::string("Rooms/") + folder + "/";
+        rooms.roomLayers.push_back(
+            {Art(base + "background"), Art(base + "pattern"), Art(base + "floor"), Art(base + "floorStrip")});
+    }
+    rooms.roomToAnimate = &room;
+    rooms.canvasTransform = &canvas;
+    rooms.canvasUnitsPerWorldUnit = kCanvasPerWorld;
+    rooms.colors = RoomPalette();
+    rooms.maxRoomID = 4;
+    for (int r = 0; r < 5; ++r) rooms.openButtonSprites.push_back(Art("UI/RoomButton/" + std::to_string(r)));
+    return {&canvas, &room};
+}
+
+// ---------------------------------------------------------------- the turtle
+
+SceneObject& Part(SceneObject& parent, const std::string& name, SpritePtr sprite, int order, Vector2 offsetPx = {},
+                  float scale = 1.0f) {
+    SceneObject& o = parent.CreateChild(name);
+    // Art offsets are pixels at the turtle's drawn size, y down; the turtle's scale turns a
+    // hundred of them into one of its units.
+    o.transform.SetLocalPosition({offsetPx.x / 100.0f, -offsetPx.y / 100.0f, 0});
+    o.transform.SetLocalScale({scale, scale, 1});
+    o.AddComponent<SpriteRenderer>(std::move(sprite), order);
+    return o;
+}
+
+void BuildTurtle(Engine& engine, pet::Turtle& face, pet::TurtleLook& look) {
+    SceneObject& turtle = engine.CreateObject("Turtle");
+    turtle.tag = "Turtle";
+    turtle.transform.SetPosition(WorldFromTopLeft(540, 1240));
+    // Sprites are 100 pixels to the unit; at this scale a pixel of art is a canvas unit.
+    const float s = Sprite::kPixelsPerUnit / kCanvasPerWorld;
+    turtle.transform.SetLocalScale({s, s, 1});
+
+    std::vector<Ref<SceneObject>> parts;
+    // The scene's own colours, for a turtle the wardrobe has not painted yet.
+    const std::vector<Color> palette = BodyPartPalette();
+    auto tinted = [&](const char* name, int order, std::size_t colour) {
+        SceneObject& o = Part(turtle, name, Art(std::string("Turtle/") + name), order);
+        o.GetComponent<SpriteRenderer>()->color = palette[colour];
+        parts.push_back(&o);
+    };
+    tinted("tail", 1, 0);
+    tinted("legs", 2, 0);
+    tinted("shell", 3, 1);
+    tinted("body", 4, 2);
+    tinted("head", 5, 0);
+    Part(turtle, "cheeks", Art("Turtle/cheeks"), 6);
+
+    const std::array<std::pair<Vector2, int>, 3> stains = {{{{-157, 90}, 0}, {{77, 179}, 1}, {{109, -186}, 2}}};
+    for (const auto& [offset, n] : stains) {
+        SceneObject& stain = Part(turtle, "Stain" + std::to_string(n), Art("Turtle/Stains/" + std::to_string(n)), 7, offset);
+        auto* r = stain.GetComponent<SpriteRenderer>();
+        r->color.a = 0.0f;  // clean in the scene: the save adds the dirt
+        look.stains.push_back(r);
+    }
+
+    SceneObject& eyes = Part(turtle, "Eyes", Art("Turtle/Eyes/normal"), 8, {0, -136});
+    SceneObject& mask = Part(turtle, "SleepingMask", Art("Turtle/sleepingMask"), 9, {0, -136});
+    Part(mask, "Zzz", Art("Turtle/zzz"), 9, {230, -120});
+    mask.SetActive(false);
+    SceneObject& mouth = Part(turtle, "Mouth", Art("Turtle/Mouth/normal"), 10, {0, -39});
+
+    // Slots in front of everything, scarf first, hat last; empty until the wardrobe fills them.
+    struct Slot {
+        const char* name;
+        Vector2 offset;
+        float drawn;
+        int order;
+    };
+    const std::array<Slot, 5> slots = {{{"scarf", {0, 70}, 269, 11},
+                                         {"shield", {-192, 102}, 205, 12},
+                                         {"teddy", {154, 160}, 192, 13},
+                                         {"glasses", {0, -133}, 344, 14},
+                                         {"hat", {0, -250}, 282, 15}}};
+    for (const Slot& slot : slots) parts.push_back(&Part(turtle, slot.name, nullptr, slot.order, slot.offset, slot.drawn / 128.0f));
+
+    // Touch areas: triggers, so the item passes over the turtle without pushing it.
+    SceneObject& mouthBody = turtle.CreateChild("MouthBody");
+    mouthBody.tag = "Mouth";
+    mouthBody.transform.SetLocalPosition({0, 0.39f, 0});
+    mouthBody.AddComponent<CircleCollider>(0.45f)->SetTrigger(true);
+    SceneObject& shellBody = turtle.CreateChild("ShellBody");
+    shellBody.tag = "Shell";
+    shellBody.transform.SetLocalPosition({0, -0.77f, 0});
+    shellBody.AddComponent<BoxCollider>(Vector2{4.5f, 3.69f})->SetTrigger(true);
+
+    face.Mouth = &mouth;
+    face.Eyes = &eyes;
+    face.sleepingMask = &mask;
+    face.normalMouth = Art("Turtle/Mouth/normal");
+    face.closedMouthSprite = Art("Turtle/Mouth/closed");
+    face.openedMouthSprite = Art("Turtle/Mouth/opened");
+    face.washingTeethsSprite = Art("Turtle/Mouth/washingTeeth");
+    face.eatingSprite = Art("Turtle/Mouth/eating");
+    face.sadMouth = Art("Turtle/Mouth/sad");
+    face.tiredMouth = Art("Turtle/Mouth/tired");
+    face.illMouth = Art("Turtle/Mouth/ill");
+    face.normalEyes = Art("Turtle/Eyes/normal");
+    face.sleepingEyes = Art("Turtle/Eyes/sleeping");
+    face.openEyes = Art("Turtle/Eyes/open");
+    face.sadEyes = Art("Turtle/Eyes/sad");
+    face.tiredEyes = Art("Turtle/Eyes/tired");
+    face.illEyes = Art("Turtle/Eyes/ill");
+    look.parts = std::move(parts);
+}
+
+Template Effect(const std::string& name, const char* sprite, int count, float gravity) {
+    return {name, [sprite, count, gravity](SceneObject& o) {
+                auto* burst = o.AddComponent<ParticleBurst>();
+                burst->sprite = Art(sprite);
+                burst->count = count;
+                burst->size = 0.3f;
+                burst->gravity = gravity;
+                burst->minLifetime = 0.3f;
+                burst->maxLifetime = 0.6f;
+                burst->playOnStart = true;
+                burst->sortingOrder = 30;
+                o.GetEngine().Destroy(&o, 0.8f);
+            }};
+}
+
+void BuildItem(Engine& engine, pet::Item& item) {
+    SceneObject& o = item.Object();
+    o.transform.SetPosition(WorldFromTopLeft(880, 1500));
+    o.AddComponent<SpriteRenderer>(nullptr, 20);
+    auto* body = o.AddComponent<Body>();
+    body->SetType(BodyType::Kinematic);
+    body->SetGravityScale(0.0f);
+    auto* box = o.AddComponent<BoxCollider>(Vector2{1.0f, 1.0f});
+    box->SetEnabled(false);  // nothing to drag until the player picks an item
+    item.effects["crumbs"] = Effect("Crumbs", "UI/Particles/crumb", 10, 6.0f);
+    item.effects["bubbles"] = Effect("Bubbles", "UI/Particles/bubble", 4, -2.0f);
+    item.effects["foam"] = Effect("Foam", "UI/Particles/foam", 4, -1.0f);
+    item.effects["splash"] = Effect("Splash", "UI/Particles/bubble", 6, 3.0f);
+    item.effects["sparkles"] = Effect("Sparkles", "UI/Particles/sparkle", 6, 0.0f);
+    item.effects["healing"] = Effect("Healing", "UI/Particles/heart", 8, -2.0f);
+    item.effects["sleepStars"] = Effect("SleepStars", "UI/Particles/sparkle", 8, -1.0f);
+    (void)engine;
+}
+
+// ---------------------------------------------------------------- menus
+
+Template EmptyButton() {
+    return {"EmptyButton", [](SceneObject& o) {
+                auto* rect = o.AddComponent<UiRect>();
+                rect->sizeDelta = {170, 210};
+                auto* image = o.AddComponent<Image>();
+                image->preserveAspect = true;
+                o.AddComponent<Button>();
+            }};
+}
+
+Template ItemButton() {
+    return {"ItemButton", [](SceneObject& o) {
+                auto* rect = o.AddComponent<UiRect>();
+                rect->sizeDelta = {170, 210};
+                o.AddComponent<Image>(Art("UI/itemCard"));
+                o.AddComponent<Button>();
+                auto* controller = o.AddComponent<pet::ButtonItemController>();
+
+                SceneObject& picture = ui::MakeImage(o, "ItemImage", {0, 22}, {130, 130});
+                picture.GetComponent<Image>()->raycastTarget = false;
+                picture.GetComponent<Image>()->preserveAspect = true;
+                controller->buttonImage = picture.GetComponent<Image>();
+
+                SceneObject& badge = ui::MakeImage(o, "AmountBadge", {56, -76}, {54, 54}, Art("UI/amountBadge"));
+                badge.GetComponent<Image>()->raycastTarget = false;
+                SceneObject& amount = ui::MakeText(badge, "Amount", {0, 0}, {54, 54}, "0", 30, Color::White());
+                controller->amountText = amount.GetComponent<Text>();
+
+                SceneObject& price = ui::MakeImage(o, "PriceField", {-12, -76}, {140, 49}, Art("UI/priceTag"));
+                price.GetComponent<Image>()->raycastTarget = false;
+                SceneObject& priceText = ui::MakeText(price, "PriceText", {20, 0}, {90, 49}, "", 30, Color{0.36f, 0.23f, 0.18f, 1});
+                controller->priceText = priceText.GetComponent<Text>();
+                controller->priceField = &price;
+                price.SetActive(false);
+            }};
+}
+
+void BuildMenu(Engine& engine, SceneObject& canvas, home::UISpawner& spawner, home::RoomManager& rooms) {
+    SceneObject& panel = ui::MakeImage(canvas, "Panel", {0, 370}, {1000, 620}, Art("UI/panel"));
+    SceneObject& title = ui::MakeText(panel, "Title", {0, 255}, {600, 90}, "Menu", 52, Color::White());
+    (void)title;
+    SceneObject& back = ui::MakeButton(panel, "BackButton", {-420, 255}, {100, 100}, "", Art("UI/back"));
+    SceneObject& close = ui::MakeButton(panel, "CloseButton", {430, 255}, {90, 90}, "", Art("UI/close"));
+    Ref<SceneObject> panelRef = &panel;
+    close.GetComponent<Button>()->AddSceneListener([panelRef] {
+        if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+        if (SceneObject* p = panelRef.Get()) p->SetActive(false);
+        if (home::UISpawner* s = home::UISpawner::Instance()) s->StopAllRoutines();
+    });
+
+    SceneObject& view = ui::MakeScrollView(panel, "List", {0, -50}, {960, 480}, Color{0, 0, 0, 0});
+    SceneObject* contentObject = &view.GetComponent<ScrollView>()->content.Get()->Object();
+    auto* grid = contentObject->AddComponent<GridLayout>();
+    grid->cellSize = {170, 210};
+    grid->spacing = {16, 16};
+    grid->fixedColumnCount = 5;
+    grid->padding = {12, 12, 12, 12};
+    grid->fitContent = true;
+    panel.SetActive(false);
+
+    spawner.objectManager = pet::CatalogueManager::Shared();
+    for (const std::string& game : HomeGameNames()) spawner.gamesSprite.push_back(Art("UI/Games/" + game));
+    spawner.shopCartSprite = Art("UI/shopCart");
+    spawner.Panel = &panel;
+    spawner.emptyButton = EmptyButton();
+    spawner.buyItemButton = ItemButton();
+    spawner.loadPreviousPanelButton = back.GetComponent<Button>();
+    spawner.scrollRectTransform = contentObject;
+    spawner.roomCategoryName = {"FoodCategory", "BathCategory", "BedCategory", "GamesCategory", "LabCategory"};
+
+    SceneObject& open = ui::MakeButton(canvas, "OpenButton", {0, -830}, {200, 200}, "", Art("UI/RoomButton/0"));
+    rooms.openButton = open.GetComponent<Button>();
+    (void)engine;
+}
+
+void BuildControls(Engine& engine, SceneObject& canvas, home::RoomManager& rooms, pet::Turtle& face) {
+    Ref<home::RoomManager> roomsRef = &rooms;
+    auto click = [] {
+        if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+    };
+    SceneObject& left = ui::MakeButton(canvas, "RoomLeft", {-440, -830}, {140, 140}, "", Art("UI/arrowLeft"));
+    left.GetComponent<Button>()->AddSceneListener([roomsRef, click] {
+        click();
+        if (home::RoomManager* r = roomsRef.Get()) r->ChangeRoom(-1);
+    });
+    SceneObject& right = ui::MakeButton(canvas, "RoomRight", {440, -830}, {140, 140}, "", Art("UI/arrowRight"));
+    right.GetComponent<Button>()->AddSceneListener([roomsRef, click] {
+        click();
+        if (home::RoomManager* r = roomsRef.Get()) r->ChangeRoom(1);
+    });
+
+    Ref<pet::Turtle> faceRef = &face;
+    SceneObject& wake = ui::MakeButton(canvas, "WakeUpButton", {250, -830}, {160, 160}, "", Art("UI/wakeUp"));
+    wake.GetComponent<Button>()->AddSceneListener([faceRef, click] {
+        click();
+        if (pet::Turtle* t = faceRef.Get()) t->WakeUp();
+    });
+
+    SceneObject& wardrobe = ui::MakeButton(canvas, "WardrobeButton", {-250, -830}, {160, 160}, "", Art("UI/wardrobe"));
+    wardrobe.GetComponent<Button>()->AddSceneListener([&engine, click] {
+        click();
+        engine.LoadScene(1);
+    });
+}
+
+void BuildPopups(SceneObject& canvas, pet::StatsInfo& info) {
+    // The need icons of the heads-up bar open the pop-ups: invisible buttons laid over them.
+    const std::array<float, 4> iconX = {-475, -215, 45, 305};
+    Ref<pet::StatsInfo> infoRef = &info;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& popup = ui::MakeImage(canvas, "StatInfo" + std::to_string(i), {40, 330}, {520, 420},
+                                           Art("UI/Popups/" + std::to_string(i)));
+        popup.GetComponent<Image>()->raycastTarget = false;
+        popup.GetComponent<UiRect>()->localScale = {0, 0, 0};
+        popup.SetActive(false);
+        info.statInfo.push_back(popup.GetComponent<Image>());
+        SceneObject& hit = ui::MakeButton(canvas, "NeedInfo" + std::to_string(i), {iconX[static_cast<std::size_t>(i)], 860},
+                                          {90, 90}, "", nullptr, Color::Clear());
+        hit.GetComponent<Button>()->AddSceneListener([infoRef, i] {
+            if (pet::StatsInfo* s = infoRef.Get(); s && !s->alreadyActive) s->ShowInfo(i);
+        });
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& HomeGameNames() {
+    static const std::vector<std::string> names = {"foodCatch", "jumpUp", "skate", "dinghy", "tiles", "jet"};
+    return names;
+}
+
+std::vector<Color> BodyPartPalette() {
+    return {{0.55f, 0.80f, 0.45f, 1}, {0.35f, 0.65f, 0.35f, 1}, {0.95f, 0.80f, 0.45f, 1}, {0.85f, 0.55f, 0.30f, 1},
+            {0.55f, 0.75f, 0.95f, 1}, {0.70f, 0.55f, 0.90f, 1}, {0.95f, 0.60f, 0.70f, 1}, {0.95f, 0.40f, 0.35f, 1},
+            {0.98f, 0.92f, 0.55f, 1}, {0.60f, 0.60f, 0.62f, 1}, {0.40f, 0.85f, 0.80f, 1}, {1.0f, 1.0f, 1.0f, 1}};
+}
+
+std::vector<Color> RoomPalette() {
+    return {{1.00f, 0.93f, 0.80f, 1}, {0.85f, 0.93f, 1.00f, 1}, {0.80f, 0.62f, 0.45f, 1}, {0.75f, 0.90f, 0.75f, 1},
+            {0.55f, 0.38f, 0.28f, 1}, {1.00f, 0.82f, 0.86f, 1}, {0.86f, 0.80f, 0.98f, 1}, {0.98f, 0.96f, 0.70f, 1},
+            {0.70f, 0.72f, 0.78f, 1}, {0.45f, 0.60f, 0.80f, 1}};
+}
+
+void BuildHomeContent(Engine& engine, const HomeFirstScreen&) {
+
+    engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
+    engine.CreateObject("Buy").AddComponent<pet::Buy>();
+    auto* info = engine.CreateObject("StatsInfo").AddComponent<pet::StatsInfo>();
+    auto* rooms = engine.CreateObject("RoomManager").AddComponent<home::RoomManager>();
+    auto* spawner = engine.CreateObject("UISpawner").AddComponent<home::UISpawner>();
+    engine.CreateObject("UnlockNewItems").AddComponent<pet::UnlockNewItems>();
+
+    BuildRooms(engine, *rooms);
+
+    SceneObject& turtleLogic = engine.CreateObject("TurtleFace");
+    auto* face = turtleLogic.AddComponent<pet::Turtle>();
+    auto* look = turtleLogic.AddComponent<pet::TurtleLook>();
+    look->catalogueManager = pet::CatalogueManager::Shared();
+    BuildTurtle(engine, *face, *look);
+
+    // Made after the turtle, so a press on the item over the shell picks the item.
+    SceneObject& itemObject = engine.CreateObject("Item");
+    auto* item = itemObject.AddComponent<pet::Item>();
+    BuildItem(engine, *item);
+    rooms->item = &itemObject;
+
+    SceneObject& canvas = ui::MakeCanvas(engine, "HomeCanvas", 1);
+    BuildControls(engine, canvas, *rooms, *face);
+    BuildMenu(engine, canvas, *spawner, *rooms);
+    BuildPopups(canvas, *info);
+}
+
+void InstallHomeContent() {
+    SetHomeContentBuilder(BuildHomeContent);
+    pet::UIController::SetUnlockRoutine([](SceneObject* panel, Image* newItemImage) -> Routine {
+        pet::UnlockNewItems* draw = pet::UnlockNewItems::Instance();
+        if (!draw) return NoUnlock();
+        return draw->UnlockNewRandomItem(panel, newItemImage);
+    });
+}
+
+namespace {
+
+void BuildPlaceholder(Engine& engine, const std::string& title) {
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>()->backgroundColor = {0.93f, 0.87f, 0.74f, 1};
+    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
+    ui::MakeImage(canvas, "Dialog", {0, 100}, {860, 700}, Art("UI/dialog"));
+    ui::MakeText(canvas, "Title", {0, 250}, {760, 120}, title, 64, Color{0.36f, 0.23f, 0.18f, 1});
+    ui::MakeText(canvas, "Soon", {0, 100}, {760, 100}, "Coming soon", 48, Color{0.36f, 0.23f, 0.18f, 1});
+    SceneObject& home = ui::MakeButton(canvas, "HomeButton", {0, -120}, {180, 180}, "", Art("UI/home"));
+    home.GetComponent<Button>()->AddSceneListener([&engine] { engine.LoadScene(0); });
+}
+
+const std::array<const char*, 6> kGameTitles = {"Food catch", "Jump up", "Skate", "Dinghy hop", "Angry tiles", "Turtle jet"};
+
+}  // namespace
+
+void BuildWardrobePlaceholder(Engine& engine) { BuildPlaceholder(engine, "Wardrobe"); }
+
+void BuildMinigamePlaceholder(Engine& engine, int buildIndex) {
+    const int i = buildIndex - 2;
+    BuildPlaceholder(engine, i >= 0 && i < 6 ? kGameTitles[static_cast<std::size_t>(i)] : "Minigame");
+}
+
+std::vector<SceneEntry> HomePlaceholderScenes() {
+    std::vector<SceneEntry> scenes;
+    scenes.push_back({1, "Wardrobe", BuildWardrobePlaceholder});
+    for (int index = 2; index <= 7; ++index)
+        scenes.push_back({index, HomeGameNames()[static_cast<std::size_t>(index - 2)],
+                          [index](Engine& e) { BuildMinigamePlaceholder(e, index); }});
+    return scenes;
+}
