@@ -9,6 +9,7 @@
 #include "pet/UIController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -26,16 +28,17 @@ using namespace engine;
 
 namespace {
 
-constexpr Color kPanelColor{0.10f, 0.16f, 0.22f, 0.85f};
-constexpr Color kBarBack{0.12f, 0.12f, 0.14f, 0.6f};
 constexpr Color kWhite = Color::White();
+constexpr Color kInk{0.36f, 0.23f, 0.18f, 1};  // the art's dark brown, for text on cream
 
-// A need bar: an icon, a dark track and the coloured fill that UIController drives.
-Image* MakeNeedBar(SceneObject& parent, const std::string& name, float x, const char* icon, Color fill) {
-    SceneObject& cell = ui::MakeRect(parent, name, {x, 0}, {250, 90});
-    ui::MakeImage(cell, "Icon", {-85, 0}, {72, 72}, Resources::LoadSpriteOrPlaceholder(icon));
-    ui::MakeImage(cell, "Track", {35, 0}, {160, 34}, nullptr, kBarBack);
-    SceneObject& bar = ui::MakeImage(cell, "Fill", {35, 0}, {160, 34}, nullptr, fill);
+SpritePtr Art(const char* path) { return Resources::LoadSpriteOrPlaceholder(path); }
+
+// A need bar: its icon, the frame with its dark well, and the tinted fill that UIController drives.
+Image* MakeNeedBar(SceneObject& parent, const std::string& name, Vector2 at, const char* icon, Color fill) {
+    SceneObject& cell = ui::MakeRect(parent, name, at, {500, 96});
+    ui::MakeImage(cell, "Icon", {-200, 0}, {96, 96}, Art(icon));
+    ui::MakeImage(cell, "Frame", {50, 0}, {300, 56}, Art("UI/barFrame"));
+    SceneObject& bar = ui::MakeImage(cell, "Fill", {50, 0}, {284, 40}, Art("UI/barFill"), fill);
     auto* image = bar.GetComponent<Image>();
     image->type = Image::Type::Filled;
     image->fillMethod = Image::FillMethod::Horizontal;
@@ -44,83 +47,103 @@ Image* MakeNeedBar(SceneObject& parent, const std::string& name, float x, const 
 
 Text* TextOf(SceneObject& o) { return o.GetComponent<Text>(); }
 
+void OnClick(SceneObject& button, std::function<void()> action) {
+    button.GetComponent<Button>()->AddSceneListener(std::move(action));
+}
+
 HomeContentBuilder& ContentBuilder() {
     static HomeContentBuilder builder;
     return builder;
 }
 
-SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
-    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
-
-    SceneObject& needs = ui::MakeRect(canvas, "Needs", {0, 860}, {1040, 100});
-    hud.hungerImage = MakeNeedBar(needs, "Hunger", -390, "Items/fruit/0", {0.95f, 0.55f, 0.20f, 1});
-    hud.healthImage = MakeNeedBar(needs, "Health", -130, "Items/pils/2", {0.90f, 0.25f, 0.30f, 1});
-    hud.happyImage = MakeNeedBar(needs, "Happy", 130, "Items/candy/0", {0.95f, 0.80f, 0.20f, 1});
-    hud.energyImage = MakeNeedBar(needs, "Energy", 390, "Items/lamp/1", {0.35f, 0.65f, 0.95f, 1});
-
-    // The level badge doubles as the button that opens the level details.
-    SceneObject& lvlButton = ui::MakeButton(canvas, "LvlButton", {-430, 710}, {150, 150}, "", nullptr,
-                                            {0.30f, 0.70f, 0.40f, 1});
-    lvlButton.FindChild("Text")->SetActive(false);
-    SceneObject& lvlText = ui::MakeText(lvlButton, "TurtleLvl", {0, 0}, {150, 150}, "1", 72, kWhite);
-    hud.turtleLvl = TextOf(lvlText);
-
-    SceneObject& coins = ui::MakeImage(canvas, "Coins", {330, 710}, {380, 110}, nullptr, kPanelColor);
-    ui::MakeImage(coins, "CoinIcon", {-140, 0}, {80, 80}, nullptr, {1.0f, 0.80f, 0.15f, 1});
-    SceneObject& money = ui::MakeText(coins, "MoneyText", {50, 0}, {280, 100}, "0", 60, kWhite);
-    TextOf(money)->alignment = TextAlign::Left;
-    stats.moneyText = TextOf(money);
-
-    // What the home scene's rewarded ad would pay now.
-    SceneObject& ad = ui::MakeImage(canvas, "AdReward", {330, 590}, {380, 80}, nullptr, kPanelColor);
-    ui::MakeText(ad, "Label", {-100, 0}, {180, 80}, "Ad:", 40, kWhite);
-    SceneObject& adCoins = ui::MakeText(ad, "CoinsForAdd", {80, 0}, {200, 80}, "250", 44, kWhite);
-    stats.coinsForAdd = TextOf(adCoins);
-
-    // Level details, opened by the badge.
-    SceneObject& lvlPanel = ui::MakeImage(canvas, "LvlPanel", {0, 300}, {800, 420}, nullptr, kPanelColor);
-    ui::MakeText(lvlPanel, "Title", {0, 140}, {700, 80}, "Level", 56, kWhite);
-    SceneObject& panelLvl = ui::MakeText(lvlPanel, "PanelLvl", {0, 40}, {700, 110}, "1", 96, kWhite);
-    stats.panelLvl = TextOf(panelLvl);
-    ui::MakeImage(lvlPanel, "ExperienceTrack", {0, -70}, {640, 44}, nullptr, kBarBack);
-    SceneObject& fill = ui::MakeImage(lvlPanel, "ExperienceFill", {0, -70}, {640, 44}, nullptr,
-                                      {0.55f, 0.85f, 0.35f, 1});
+// The level details, opened by the level badge: the level and the experience towards the next.
+SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
+    SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, 60}, {860, 700}, Art("UI/dialog"));
+    ui::MakeText(panel, "Title", {0, 290}, {600, 90}, "Level", 56, kWhite);
+    SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 80}, {700, 150}, "1", 120, kInk);
+    stats.panelLvl = TextOf(lvl);
+    ui::MakeImage(panel, "ExperienceFrame", {0, -90}, {640, 60}, Art("UI/barFrame"));
+    SceneObject& fill = ui::MakeImage(panel, "ExperienceFill", {0, -90}, {610, 42}, Art("UI/barFill"),
+                                      {0.55f, 0.80f, 0.30f, 1});
     auto* fillImage = fill.GetComponent<Image>();
     fillImage->type = Image::Type::Filled;
     stats.fillLvlImage = fillImage;
-    SceneObject& close = ui::MakeButton(lvlPanel, "Close", {0, -160}, {240, 70}, "OK");
-    Ref<SceneObject> lvlPanelRef = &lvlPanel;
-    close.GetComponent<Button>()->AddSceneListener([lvlPanelRef] {
-        if (SceneObject* p = lvlPanelRef.Get()) p->SetActive(false);
+    SceneObject& close = ui::MakeButton(panel, "Close", {375, 295}, {110, 110}, "", Art("UI/close"));
+    close.FindChild("Text")->SetActive(false);
+    Ref<SceneObject> self = &panel;
+    OnClick(close, [self] {
+        if (SceneObject* p = self.Get()) p->SetActive(false);
     });
-    lvlPanel.SetActive(false);
+    panel.SetActive(false);
+    return panel;
+}
 
+// Shown by the level-up's wear unlock, with the wearable just won and the coins paid.
+SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
+    SceneObject& panel = ui::MakeImage(canvas, "LvlUpPanel", {0, 0}, {860, 760}, Art("UI/levelUpPanel"));
+    ui::MakeText(panel, "Title", {0, 170}, {760, 90}, "Level up!", 64, kInk);
+    SceneObject& newItem = ui::MakeImage(panel, "NewItemImage", {0, 10}, {220, 220});
+    newItem.GetComponent<Image>()->preserveAspect = true;
+    hud.newItemImage = newItem.GetComponent<Image>();
+    ui::MakeImage(panel, "Coin", {-70, -150}, {80, 80}, Art("UI/coin"));
+    SceneObject& bonus = ui::MakeText(panel, "BonusMoney", {60, -150}, {200, 90}, "0", 60, kInk);
+    TextOf(bonus)->alignment = TextAlign::Left;
+    hud.bonusMoney = TextOf(bonus);
+    SceneObject& ok = ui::MakeButton(panel, "Ok", {0, -290}, {360, 118}, "OK", Art("UI/buttonGreen"));
+    TextOf(*ok.FindChild("Text"))->color = kWhite;
+    Ref<SceneObject> self = &panel;
+    OnClick(ok, [self] {
+        if (SceneObject* p = self.Get()) p->SetActive(false);
+    });
+    panel.SetActive(false);
+    return panel;
+}
+
+SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
+    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
+
+    SceneObject& needs = ui::MakeImage(canvas, "Needs", {0, 830}, {1080, 260}, Art("UI/hudBar"));
+    hud.hungerImage = MakeNeedBar(needs, "Hunger", {-270, 50}, "UI/Needs/hunger", {0.96f, 0.60f, 0.22f, 1});
+    hud.healthImage = MakeNeedBar(needs, "Health", {270, 50}, "UI/Needs/health", {0.90f, 0.30f, 0.32f, 1});
+    hud.happyImage = MakeNeedBar(needs, "Happy", {-270, -60}, "UI/Needs/happy", {0.98f, 0.80f, 0.22f, 1});
+    hud.energyImage = MakeNeedBar(needs, "Energy", {270, -60}, "UI/Needs/energy", {0.36f, 0.66f, 0.96f, 1});
+
+    // The level badge doubles as the button that opens the level details.
+    SceneObject& lvlButton = ui::MakeButton(canvas, "LvlButton", {-430, 610}, {150, 150}, "", Art("UI/levelBadge"));
+    lvlButton.FindChild("Text")->SetActive(false);
+    SceneObject& lvlText = ui::MakeText(lvlButton, "TurtleLvl", {0, -4}, {110, 110}, "1", 56, kInk);
+    hud.turtleLvl = TextOf(lvlText);
+
+    SceneObject& coins = ui::MakeImage(canvas, "Coins", {360, 610}, {300, 90}, Art("UI/moneyBar"));
+    ui::MakeImage(coins, "CoinIcon", {-105, 0}, {76, 76}, Art("UI/coin"));
+    SceneObject& money = ui::MakeText(coins, "MoneyText", {40, 0}, {200, 80}, "0", 52, kInk);
+    TextOf(money)->alignment = TextAlign::Left;
+    stats.moneyText = TextOf(money);
+
+    // What the home scene's rewarded ad pays now.
+    SceneObject& ad = ui::MakeImage(canvas, "AdReward", {360, 500}, {300, 90}, Art("UI/moneyBar"));
+    ui::MakeImage(ad, "AdIcon", {-105, 0}, {80, 80}, Art("UI/adPlay"));
+    SceneObject& adCoins = ui::MakeText(ad, "CoinsForAdd", {40, 0}, {200, 80}, "250", 48, kInk);
+    TextOf(adCoins)->alignment = TextAlign::Left;
+    stats.coinsForAdd = TextOf(adCoins);
+
+    SceneObject& lvlPanel = BuildLevelPanel(canvas, stats);
     Ref<pet::Stats> statsRef = &stats;
-    lvlButton.GetComponent<Button>()->AddSceneListener([statsRef, lvlPanelRef] {
+    Ref<SceneObject> lvlPanelRef = &lvlPanel;
+    OnClick(lvlButton, [statsRef, lvlPanelRef] {
         if (SceneObject* p = lvlPanelRef.Get()) p->SetActive(true);
         if (pet::Stats* s = statsRef.Get()) s->OpenPercentagePanel();
     });
+    hud.panel = &BuildLevelUpPanel(canvas, hud);
 
-    // The level-up panel: shown by the wear unlock with the wearable just won.
-    SceneObject& lvlUp = ui::MakeImage(canvas, "LvlUpPanel", {0, 0}, {820, 700}, nullptr, kPanelColor);
-    ui::MakeText(lvlUp, "Title", {0, 260}, {760, 90}, "Level up!", 64, kWhite);
-    SceneObject& newItem = ui::MakeImage(lvlUp, "NewItemImage", {0, 40}, {260, 260});
-    hud.newItemImage = newItem.GetComponent<Image>();
-    SceneObject& bonus = ui::MakeText(lvlUp, "BonusMoney", {0, -170}, {600, 90}, "0", 60, kWhite);
-    hud.bonusMoney = TextOf(bonus);
-    SceneObject& ok = ui::MakeButton(lvlUp, "Ok", {0, -280}, {240, 70}, "OK");
-    Ref<SceneObject> lvlUpRef = &lvlUp;
-    ok.GetComponent<Button>()->AddSceneListener([lvlUpRef] {
-        if (SceneObject* p = lvlUpRef.Get()) p->SetActive(false);
-    });
-    lvlUp.SetActive(false);
-    hud.panel = &lvlUp;
-
-    SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 560}, {110, 110}, "M");
+    SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "", Art("UI/soundOn"));
+    mute.FindChild("Text")->SetActive(false);
     auto* settings = canvas.AddComponent<foundation::Settings>();
     Ref<foundation::Settings> settingsRef = settings;
-    mute.GetComponent<Button>()->AddSceneListener([settingsRef] {
+    Ref<Image> muteIcon = mute.GetComponent<Image>();
+    OnClick(mute, [settingsRef, muteIcon] {
         if (foundation::Settings* s = settingsRef.Get()) s->ToggleMute();
+        if (Image* icon = muteIcon.Get()) icon->sprite = Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn");
     });
     return canvas;
 }
@@ -147,7 +170,7 @@ void BuildHomeScene(Engine& engine) {
     stats->lvlUpParticle = {"LvlUpParticle", [](SceneObject& o) {
         o.transform.SetPosition({0, 1.5f, 0});
         auto* burst = o.AddComponent<ParticleBurst>();
-        burst->sprite = Resources::LoadSprite("Items/lamp/2");
+        burst->sprite = Resources::LoadSprite("UI/Particles/sparkle");
         burst->count = 16;
         burst->size = 0.35f;
         burst->playOnStart = true;
