@@ -188,6 +188,14 @@ TEST_F(ScrollTest, DraggingScrollsWithinTheContentAndIsNotAClick) {
     EXPECT_NEAR(scroll.ScrollOffset(), 700, 1e-3f);
 }
 
+TEST_F(ScrollTest, ACopyScrollsItsOwnContent) {
+    SceneObject& copy = engine.Instantiate(view, {&canvas});
+    ScrollView& s = *copy.GetComponent<ScrollView>();
+    s.ScrollBy(100);
+    EXPECT_NEAR(s.ScrollOffset(), 100, 1e-3f);
+    EXPECT_NEAR(scroll.ScrollOffset(), 0, 1e-3f);
+}
+
 TEST_F(ScrollTest, TheWheelScrollsTheViewUnderThePointer) {
     systems.input->QueuePointerMove({540, 960});
     systems.input->QueueWheel(-2);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiSystem.h"
 
@@ -190,6 +191,17 @@ TEST_F(TextInputTest, TheShownTextFollowsTheFieldAndThePlaceholderHidesWhenThere
     Frame();
     EXPECT_EQ(input.textComponent->text, "••");
     EXPECT_FALSE(input.placeholder->Enabled());
+}
+
+TEST_F(TextInputTest, ACopiedFieldShowsItsTextThroughItsOwnChildren) {
+    SceneObject& copy = engine.Instantiate(field, {&canvas});
+    TextInput& c = *copy.GetComponent<TextInput>();
+    c.Focus();
+    Type("kopia");
+    c.Blur();
+    Frame();
+    EXPECT_EQ(copy.FindChild("Text")->GetComponent<Text>()->text, "kopia");
+    EXPECT_EQ(field.FindChild("Text")->GetComponent<Text>()->text, "");
 }
 
 }  // namespace

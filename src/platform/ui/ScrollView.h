@@ -13,11 +13,18 @@ class UiRect;
 // viewport's top (left for horizontal scrolling) and never scrolls past either end.
 class ScrollView : public Cloneable<ScrollView>, public UiPointerTarget {
 public:
+    // The scrolled rectangle; when none is set, the child named "Content" (so a copy of a
+    // scroll view scrolls its own content, not the original's).
     Ref<UiRect> content;
     bool vertical = true;
     bool horizontal = false;
     float wheelStep = 120.0f;  // canvas units per notch
 
+    ScrollView() = default;
+    ScrollView(const ScrollView& o)
+        : Cloneable<ScrollView>(o), UiPointerTarget(), vertical(o.vertical), horizontal(o.horizontal), wheelStep(o.wheelStep) {}
+
+    UiRect* Content() const;
     // How far the content can move: content size less viewport size, never below 0.
     float MaxScroll() const;
     // 0 at the top (left), MaxScroll() at the far end.

@@ -122,8 +122,16 @@ void TextInput::Changed() {
     for (auto& fn : onValueChanged) fn(now);
 }
 
+Text* TextInput::Shown(Ref<Text>& set, const char* childName) const {
+    if (Text* t = set.Get()) return t;
+    for (SceneObject* child : Object().Children())
+        if (child->name == childName && !child->IsRemoved())
+            if (Text* t = child->GetComponent<Text>()) return t;
+    return nullptr;
+}
+
 void TextInput::OnLateUpdate() {
-    if (Text* t = textComponent.Get()) {
+    if (Text* t = Shown(textComponent, "Text")) {
         std::string shown = DisplayText();
         // The caret blinks at half a second; a password's caret sits after its bullets.
         if (Focused() && std::fmod(Time::UnscaledTime(), 1.0f) < 0.5f) {
@@ -135,7 +143,7 @@ void TextInput::OnLateUpdate() {
         }
         if (t->text != shown) t->text = std::move(shown);
     }
-    if (Text* p = placeholder.Get()) p->SetEnabled(text.empty() && !Focused());
+    if (Text* p = Shown(placeholder, "Placeholder")) p->SetEnabled(text.empty() && !Focused());
 }
 
 void TextInput::OnDisable() { Blur(); }

@@ -24,6 +24,8 @@ public:
     bool password = false;
     int characterLimit = 0;  // in characters; 0 for none
     bool interactable = true;
+    // What shows the text and the hint; when none is set, the children named "Text" and
+    // "Placeholder" (so a copy of a field shows through its own children).
     Ref<Text> textComponent;
     Ref<Text> placeholder;
 
@@ -52,6 +54,7 @@ public:
 
 private:
     void Changed();
+    Text* Shown(Ref<Text>& set, const char* childName) const;
     std::size_t caret_ = 0;
 };
 
