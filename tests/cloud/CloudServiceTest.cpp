@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -240,6 +241,11 @@ TEST_P(CloudServiceTest, BadPathsAreRefusedBeforeAnyRule) {
     }
     EXPECT_EQ(service_->Set(alice.caller, "users/" + alice.caller.uid + "/userData", json{{"a/b", 1}}).code(),
               ErrorCode::InvalidData);
+    // Even the operator's values stop at the depth a path may have.
+    json deep = 1;
+    for (int i = 0; i < 40; ++i) deep = json{{"k", deep}};
+    EXPECT_EQ(service_->Set(Caller::Operator(), "deep", deep).code(), ErrorCode::InvalidData);
+    EXPECT_EQ(service_->Set(Caller::Operator(), "nan", std::nan("")).code(), ErrorCode::InvalidData);
 }
 
 TEST_P(CloudServiceTest, RankingIsTheLastTenByValueWithTiesByKey) {

@@ -59,6 +59,9 @@ TEST(CloudEndToEndTest, RegisterSignInWriteAndReadThroughTheNetworkedClient) {
 
         services->Auth().SignOut();
         EXPECT_FALSE(services->Auth().CurrentUser());
+        auto garbled = services->Auth().SignInWithEmailAndPasswordAsync("\xff\xfe@example.com", "turtle-pass");
+        ASSERT_TRUE(Pump(engine, garbled));
+        EXPECT_EQ(garbled.Error().code, ServiceErrorCode::BadRequest) << "text that is not UTF-8 never leaves the device";
         auto wrong = services->Auth().SignInWithEmailAndPasswordAsync("net@example.com", "not-it!");
         ASSERT_TRUE(Pump(engine, wrong));
         EXPECT_EQ(wrong.Error().code, ServiceErrorCode::WrongPassword);

@@ -82,6 +82,12 @@ TEST_F(ServerProtocolTest, MalformedRequestsGetJsonErrors) {
     EXPECT_EQ(Refusal(client_->Post("/v1/db/get", unknownToken, R"({"path":"version"})", "application/json")),
               std::make_pair(401, 5));
 
+    // Nesting as deep as the size limit allows, in a field and in a written value.
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
+    EXPECT_EQ(Refusal(client_->Post("/v1/db/get", R"({"path":"version","x":)" + deep + "}", "application/json")).first, 200);
+    EXPECT_EQ(Refusal(client_->Post("/v1/db/set", R"({"path":"version","value":)" + deep + "}", "application/json")),
+              std::make_pair(403, 4));
+
     // Over the size limit, however well-formed.
     const std::string big = json{{"path", "version"}, {"pad", std::string(70 * 1024, 'x')}}.dump();
     EXPECT_EQ(Refusal(client_->Post("/v1/db/get", big, "application/json")), std::make_pair(413, 13));

@@ -206,7 +206,13 @@ public:
         worker_.Submit(
             [backend, call = std::move(call), deliver = std::move(deliver), injected, weakState, token]() mutable
                 -> std::function<void()> {
-                auto result = std::make_shared<cloud::Result<R>>(injected ? cloud::Result<R>(*injected) : call(*backend));
+                auto result = std::make_shared<cloud::Result<R>>(cloud::Error{cloud::ErrorCode::Internal, "internal error"});
+                try {
+                    *result = injected ? cloud::Result<R>(*injected) : call(*backend);
+                } catch (const std::exception& e) {
+                    // Nothing may escape the worker thread; the game sees a failed request.
+                    LogError(std::string("cloud: request failed: ") + e.what());
+                }
                 return [result, deliver = std::move(deliver), weakState, token]() mutable {
                     auto st = weakState.lock();
                     if (st && !result->ok() && result->error().code == cloud::ErrorCode::Unauthenticated &&

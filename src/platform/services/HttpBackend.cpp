@@ -97,7 +97,13 @@ private:
         if (!curl_) return cloud::Error{ErrorCode::Network, "libcurl could not start"};
         curl_easy_reset(curl_);
         const std::string url = base_ + route;
-        std::string payload = body.is_null() ? std::string() : body.dump();
+        std::string payload;
+        try {
+            payload = body.is_null() ? std::string() : body.dump();
+        } catch (const json::exception&) {
+            // Text typed by the player that is not UTF-8 cannot travel as JSON.
+            return cloud::Error{ErrorCode::BadRequest, "the request holds text that is not UTF-8"};
+        }
         std::string answer;
         curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
         std::string auth;
