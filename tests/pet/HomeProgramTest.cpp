@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,8 +20,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome RunHome(const std::string& args) {
-    const std::string cmd = std::string(TP_HOME_PROGRAM) + " " + args + " 2>/dev/null";
+// The dump goes to stdout; the log's stderr joins it only when asked for.
+Outcome RunHome(const std::string& args, const std::string& prefix = "", bool withLog = false) {
+    const std::string cmd = prefix + std::string(TP_HOME_PROGRAM) + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -65,6 +67,21 @@ TEST(HomeProgramTest, FiftyMinutesAwayTakeTenPointsFromEveryNeed) {
         EXPECT_NEAR(std::stof(later[need]), 40.0f, 0.01f) << need << " " << later[need];
     EXPECT_EQ(later["money"], "100");
     EXPECT_NE(later["sysString"], launch["sysString"]);
+    fs::remove_all(dir);
+}
+
+TEST(HomeProgramTest, ABrokenCatalogueKeepsTheGameFromStarting) {
+    const fs::path dir = fs::temp_directory_path() / "tp-home-broken";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    std::ofstream(dir / "assets" / "catalogue.json") << R"({"items": {}, "wears": []})";
+    const Outcome run = RunHome("--headless --save-dir " + (dir / "save").string() + " --seconds 1",
+                                "TP_ASSETS=" + (dir / "assets").string() + " ", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("The catalogue is broken, the game cannot start: catalogue.json: fruit: the array is missing"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(dir / "save" / "save.db"));  // nothing ran
     fs::remove_all(dir);
 }
 
