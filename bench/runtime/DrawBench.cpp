@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,32 @@ void BM_EngineOverRawRatio(benchmark::State& state) {
     state.counters["engine_ms"] = engineSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["raw_ms"] = rawSeconds * 1000.0 / static_cast<double>(state.iterations());
 }
+// The engine's own share: the same frame with a renderer that takes the draw calls and does
+// nothing with them (sorting, UI traversal, layout and the frame loop remain).
+class DiscardingRenderer final : public Renderer {
+public:
+    bool IsNull() const override { return false; }
+    int Width() const override { return 1080; }
+    int Height() const override { return 1920; }
+    void BeginFrame(Color) override {}
+    void Draw(const SpriteDraw& d) override { benchmark::DoNotOptimize(d); ++calls; }
+    void DrawText(const TextDraw& d) override { benchmark::DoNotOptimize(d); ++calls; }
+    void SetClip(const RectF*) override {}
+    void EndFrame() override {}
+    bool SavePng(const std::filesystem::path&) override { return false; }
+    long calls = 0;
+};
+
+void BM_EngineFrameWithoutPixels(benchmark::State& state) {
+    Scene scene(true);
+    DiscardingRenderer discard;
+    scene.engine->GetSubsystem<RenderSystem>()->SetRenderer(&discard);
+    for (auto _ : state) scene.EngineFrame();
+    state.counters["draws_per_frame"] = static_cast<double>(discard.calls) / static_cast<double>(state.iterations());
+    scene.engine->GetSubsystem<RenderSystem>()->SetRenderer(scene.renderer.get());
+}
+BENCHMARK(BM_EngineFrameWithoutPixels)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_EngineOverRawRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
