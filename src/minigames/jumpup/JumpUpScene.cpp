@@ -183,12 +183,17 @@ World BuildWorld(Engine& engine) {
     groundPlatform->stagePlatform = true;
     groundPlatform->minimalRange = -4.5f;
     groundPlatform->maximalRange = 4.5f;
+    // It draws its kind like any ledge, so a springy start shows its spring.
+    SceneObject& groundSpring = ground.CreateChild("Spring");
+    groundSpring.transform.SetLocalPosition({0.0f, 0.38f, 0.0f});
+    groundSpring.AddComponent<SpriteRenderer>(Art("spring"), 2);
+    groundSpring.SetActive(false);
+    groundPlatform->spring = &groundSpring;
 
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Player";
     turtle.transform.SetPosition({0.0f, Tuning::kTurtleStartY, 0.0f});
-    auto* sprite = turtle.AddComponent<SpriteRenderer>(Art("turtle"), 3);
-    (void)sprite;
+    turtle.AddComponent<SpriteRenderer>(Art("turtle"), 3);
     auto* body = turtle.AddComponent<Body>();
     body->SetGravityScale(Tuning::kGravityScale);
     body->SetMass(Tuning::kTurtleMass);
