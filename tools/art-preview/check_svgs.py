@@ -60,14 +60,52 @@ def check(path: pathlib.Path) -> list[str]:
     return problems
 
 
+# Sprites that take turns in one renderer: a face swap must not shift the face, so each group
+# shares one viewBox and one drawn size.
+SAME_BOX = (
+    ("Turtle/Eyes/*.svg", "Turtle/sleepingMask.svg"),
+    ("Turtle/Mouth/*.svg",),
+    ("Turtle/tail.svg", "Turtle/legs.svg", "Turtle/shell.svg", "Turtle/body.svg", "Turtle/head.svg", "Turtle/cheeks.svg"),
+)
+
+
+def box(path: pathlib.Path):
+    root = ET.parse(path).getroot()
+    return root.get("viewBox"), root.get("width"), root.get("height")
+
+
+def check_groups(root: pathlib.Path, selected: set) -> list[str]:
+    problems = []
+    for patterns in SAME_BOX:
+        files = sorted(f for p in patterns for f in root.glob(p) if f in selected)
+        boxes = {}
+        for f in files:
+            try:
+                boxes.setdefault(box(f), []).append(f.relative_to(root).as_posix())
+            except ET.ParseError:
+                pass  # reported by check()
+        if len(boxes) > 1:
+            problems.append("sprites that swap in one place differ in viewBox or size: "
+                            + "; ".join(f"{b}: {', '.join(n)}" for b, n in boxes.items()))
+    return problems
+
+
 def main() -> int:
+    """check_svgs.py ROOT [PART ...]: every SVG under ROOT, or only under the named parts of it."""
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "assets")
-    files = sorted(root.rglob("*.svg"))
+    parts = [root / p for p in sys.argv[2:]] or [root]
+    files = sorted({f for p in parts for f in ([p] if p.is_file() else p.rglob("*.svg"))})
     bad = 0
+    if not files:
+        print(f"no SVG files under {', '.join(map(str, parts))}")
+        return 1
     for f in files:
         for p in check(f):
             print(f"{f}: {p}")
             bad += 1
+    for p in check_groups(root, set(files)):
+        print(f"{root}: {p}")
+        bad += 1
     print(f"checked {len(files)} SVG files, {bad} problems")
     return 1 if bad else 0
 
