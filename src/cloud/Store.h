@@ -70,6 +70,6 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& file);
 // `schema`, when given, is created and used instead of the default one (tests run side by side).
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url, const std::string& schema = {});
 // "postgresql://…" (or "postgres://…") opens PostgreSQL, anything else is a SQLite file.
-std::unique_ptr<Store> OpenStore(const std::string& spec);
+std::unique_ptr<Store> OpenStore(const std::string& location);
 
 }  // namespace cloud

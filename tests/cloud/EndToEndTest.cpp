@@ -137,7 +137,7 @@ TEST(CloudEndToEndTest, ServesAPostgresDatabase) {
     MainThreadQueue::Clear();
     const auto dir = cloudtest::MakeTempFolder("e2e-pg");
     {
-        Server server(store.DbSpec());
+        Server server(store.DbArgument());
         ASSERT_FALSE(server.Url().empty()) << "turtle-cloud did not start on PostgreSQL";
         Engine engine;
         auto services = MakeCloudServices(server.Url(), dir);

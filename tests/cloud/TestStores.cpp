@@ -73,7 +73,7 @@ std::unique_ptr<cloud::Store> ScratchStore::Open() const {
     return cloud::OpenPostgresStore(url_, schema_);
 }
 
-std::string ScratchStore::DbSpec() const {
+std::string ScratchStore::DbArgument() const {
     if (kind_ == "sqlite") return (folder_ / "cloud.sqlite").string();
     return url_ + (url_.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
 }

@@ -29,7 +29,7 @@ public:
     std::unique_ptr<cloud::Store> Open() const;  // another handle on the same data
     // The same data as turtle-cloud's --db takes it: the file, or a URL whose search path is
     // this store's schema.
-    std::string DbSpec() const;
+    std::string DbArgument() const;
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
