@@ -1,0 +1,279 @@
+// The home menu's lists, the item buttons and purchases, the stat pop-ups and the energy test
+// of the games list.
+#include "HomeFixture.h"
+
+using namespace engine;
+using pet::ButtonItemController;
+namespace keys = foundation::SaveKeys;
+
+namespace {
+
+struct MenuTest : HomeFixture {
+    void Begin(float energy = 60, float money = 500, int lvl = 1, int room = 0) {
+        Save(energy, 60, money, lvl);
+        store->SetInt(keys::kRoomID, room);
+        Start();
+    }
+    // Runs frames until the list stops filling.
+    void Fill() { RunSeconds(1.0); }
+    SceneObject* Listed(const std::string& name) const {
+        for (SceneObject* child : spawner->scrollRectTransform->Children())
+            if (!child->IsRemoved() && child->name == name) return child;
+        return nullptr;
+    }
+    ButtonItemController* ControllerOf(const std::string& name) const {
+        SceneObject* o = Listed(name);
+        return o ? o->GetComponent<ButtonItemController>() : nullptr;
+    }
+    void ClickListed(const std::string& name) {
+        SceneObject* o = Listed(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<Button>()->Click();
+    }
+    void OpenMenu() {
+        rooms->openButton->Click();
+        Fill();
+    }
+};
+
+TEST_F(MenuTest, TheFridgeListsHeldItemsUnderTheShopButton) {
+    store->SetInt("fruit2", 1);
+    store->SetInt("fruit0", 3);
+    store->SetInt("fruit1", 0);
+    store->SetInt("vege1", 2);
+    Begin();
+    OpenMenu();
+    EXPECT_TRUE(spawner->Panel->ActiveSelf());
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"ShopButton", "fruit0", "fruit2", "vege1"}));
+    EXPECT_EQ(ControllerOf("fruit0")->amountText->text, "3");
+    EXPECT_FALSE(ControllerOf("fruit0")->priceField->ActiveSelf());
+    EXPECT_EQ(ControllerOf("vege1")->buttonImage->sprite->ResourcePath(), "Items/vege/1");
+}
+
+struct FridgeRowCase {
+    int room;
+    std::vector<std::string> listed;
+};
+
+struct FridgeRowTest : MenuTest, ::testing::WithParamInterface<FridgeRowCase> {};
+
+TEST_P(FridgeRowTest, EachRoomsFridgeListsOnlyItsOwnCategoriesInRowOrder) {
+    for (const char* key : {"fruit0", "soap0", "sponge1", "toothbrush0", "lamp0", "potions0", "pils1"})
+        store->SetInt(key, 1);
+    Begin(60, 500, 1, GetParam().room);
+    OpenMenu();
+    EXPECT_EQ(ListNames(), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, FridgeRowTest,
+    ::testing::Values(FridgeRowCase{0, {"ShopButton", "fruit0"}},
+                      FridgeRowCase{1, {"ShopButton", "soap0", "sponge1", "toothbrush0"}},
+                      FridgeRowCase{2, {"ShopButton", "lamp0"}},
+                      FridgeRowCase{4, {"ShopButton", "pils1", "potions0"}}));
+
+TEST_F(MenuTest, TheFridgeFillsOneButtonEvery20MillisecondsWithTheSpawnSound) {
+    for (const char* key : {"fruit0", "fruit1", "fruit2"}) store->SetInt(key, 1);
+    Begin();
+    rooms->openButton->Click();
+    EXPECT_EQ(ListNames().size(), 2u);  // the shop button and the first item at once
+    Step();
+    EXPECT_EQ(ListNames().size(), 3u);
+    EXPECT_TRUE(audio->speaker->IsPlaying());
+    EXPECT_EQ(audio->speaker->clip, audio->buttonSpawnSound);
+    Step();
+    EXPECT_EQ(ListNames().size(), 4u);
+}
+
+TEST_F(MenuTest, AFridgeButtonPutsTheItemInHandAndInTheLaboratoryItIsFood) {
+    store->SetInt("pils1", 1);
+    Begin(60, 500, 1, 4);
+    OpenMenu();
+    ClickListed("pils1");
+    EXPECT_EQ(item->currentItem->category, pet::ItemCategory::pils);
+    EXPECT_EQ(item->category, pet::Item::Category::FoodCategory);
+    EXPECT_TRUE(item->Collider()->Enabled());
+    EXPECT_EQ(item->Renderer()->sprite->ResourcePath(), "Items/pils/1");
+    EXPECT_EQ(audio->audioSource->clip, audio->clickSound);
+}
+
+TEST_F(MenuTest, TheShopListsTheRoomsCategoryTilesAndEachOpensItsColumn) {
+    Begin(60, 500, 1, 1);
+    OpenMenu();
+    ClickListed("ShopButton");
+    Fill();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Category0", "Category1", "Category2", "Category3"}));
+    EXPECT_EQ(spawner->resources[2]->ResourcePath(), "Buttons/BathCategory/2");
+    ClickListed("Category1");
+    Fill();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"sponge0", "sponge1"}));
+    EXPECT_TRUE(ControllerOf("sponge0")->inShop);
+}
+
+TEST_F(MenuTest, ShopButtonsShowPriceLockOrAdOfferByLevel) {
+    catalogue.items[static_cast<std::size_t>(pet::ItemCategory::fruit)][2].unlockByAdd = true;
+    Begin(60, 500, 1);
+    spawner->StartCategoryList("fruit", true);
+    Step();
+    ButtonItemController* forSale = ControllerOf("fruit1");  // ID 1 at level 1
+    EXPECT_FALSE(forSale->isLocked);
+    EXPECT_TRUE(forSale->priceField->ActiveSelf());
+    EXPECT_EQ(forSale->priceText->text, "120");
+    EXPECT_EQ(forSale->Object().GetComponent<Button>()->ListenerCount(), 1);
+    ButtonItemController* byAd = ControllerOf("fruit2");  // above the level, but offered for an ad
+    EXPECT_TRUE(byAd->isLocked);
+    EXPECT_FALSE(byAd->priceField->ActiveSelf());
+    EXPECT_EQ(byAd->buttonImage->sprite->ResourcePath(), "Items/fruit/2");
+    EXPECT_EQ(byAd->Object().GetComponent<Button>()->ListenerCount(), 1);
+}
+
+TEST_F(MenuTest, AtLevelThreeIdThreeIsForSaleAndIdFourIsLocked) {
+    auto& fruit = catalogue.items[static_cast<std::size_t>(pet::ItemCategory::fruit)];
+    for (int id = 3; id <= 4; ++id) {
+        pet::ItemDefinition d = fruit[0];
+        d.ID = id;
+        d.price = 10;
+        fruit.push_back(d);
+    }
+    store->SetInt("fruit4", 2);
+    Begin(60, 500, 3);
+    spawner->StartCategoryList("fruit", true);
+    Step();
+    EXPECT_FALSE(ControllerOf("fruit3")->isLocked);
+    EXPECT_TRUE(ControllerOf("fruit3")->priceField->ActiveSelf());
+    ButtonItemController* locked = ControllerOf("fruit4");
+    EXPECT_TRUE(locked->isLocked);
+    EXPECT_EQ(locked->buttonImage->sprite->ResourcePath(), "lock");
+    EXPECT_EQ(locked->amountText->text, "");
+    EXPECT_FALSE(locked->priceField->ActiveSelf());
+    EXPECT_EQ(locked->Object().GetComponent<Button>()->ListenerCount(), 0);
+}
+
+TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesZeroAndRebuildsTheListAtOnce) {
+    Begin(60, 120, 1);
+    spawner->StartCategoryList("fruit", false);
+    Fill();
+    ClickListed("fruit1");
+    EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
+    EXPECT_EQ(Count("fruit1"), 1);
+    Step();
+    // Rebuilt in one step: every button is back, the bought one showing one more.
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"fruit0", "fruit1", "fruit2"}));
+    EXPECT_EQ(ControllerOf("fruit1")->amountText->text, "1");
+    ClickListed("fruit0");  // 20 coins with none left
+    EXPECT_EQ(Count("fruit0"), 0);
+    EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
+}
+
+TEST_F(MenuTest, ARoomColourNeedsMoreThanFiftyCoins) {
+    Begin(60, 50, 1);
+    buy->BuyColor(7);
+    EXPECT_FALSE(store->HasKey("roomColor7"));
+    EXPECT_FLOAT_EQ(pet::Stats::money, 50.0f);
+    pet::Stats::money = 50.5f;
+    SceneObject& cover = engine.CreateObject("BuyCover");
+    UiSystem::SetSelected(&cover);
+    buy->BuyColor(7);
+    EXPECT_EQ(Count("roomColor7"), 1);
+    EXPECT_FLOAT_EQ(pet::Stats::money, 0.5f);
+    EXPECT_TRUE(cover.IsRemoved());
+}
+
+TEST_F(MenuTest, TheBackButtonWalksFromCategoryToShopToFridge) {
+    store->SetInt("soap0", 1);
+    Begin(60, 500, 1, 1);
+    OpenMenu();
+    ClickListed("ShopButton");
+    Fill();
+    ClickListed("Category0");
+    Fill();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"soap0"}));
+    EXPECT_EQ(ControllerOf("soap0")->priceText->text, "20");
+    spawner->loadPreviousPanelButton->Click();
+    Fill();
+    EXPECT_EQ(ListNames().size(), 4u);  // the bathroom's four category tiles
+    EXPECT_EQ(ListNames().front(), "Category0");
+    spawner->loadPreviousPanelButton->Click();
+    Fill();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"ShopButton", "soap0"}));
+}
+
+TEST_F(MenuTest, BackFromACategoryGoesToTheShopOfTheRoomThePlayerIsIn) {
+    Begin(60, 500, 1, 1);
+    OpenMenu();
+    ClickListed("ShopButton");
+    Fill();
+    ClickListed("Category0");
+    Fill();
+    rooms->ChangeRoom(1);  // into the bedroom with the soap list still showing
+    spawner->loadPreviousPanelButton->Click();
+    Fill();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Category0"}));
+    EXPECT_EQ(spawner->resources[0]->ResourcePath(), "Buttons/BedCategory/0");
+}
+
+TEST_F(MenuTest, ANewListStopsTheOneStillFilling) {
+    for (const char* key : {"fruit0", "fruit1", "fruit2", "vege0", "vege1"}) store->SetInt(key, 1);
+    Begin();
+    rooms->openButton->Click();
+    spawner->StartCategoryList("vege", true);
+    RunSeconds(1.0);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"vege0", "vege1"}));
+}
+
+TEST_F(MenuTest, TheGamesRoomShowsTheGamesAndPositionIStartsBuildIndexIPlusTwo) {
+    Begin(60, 500, 1, 3);
+    rooms->openButton->Click();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Game2", "Game3", "Game4", "Game5", "Game6", "Game7"}));
+    ClickListed("Game5");
+    Step();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 5);
+}
+
+struct EnergyCase {
+    float energy;
+    bool starts;
+};
+struct GameEnergyTest : MenuTest, ::testing::WithParamInterface<EnergyCase> {};
+
+TEST_P(GameEnergyTest, AMinigameNeedsEnergyAboveTen) {
+    Begin(GetParam().energy, 500, 1, 3);
+    spawner->LoadScene(2);
+    Step();
+    EXPECT_EQ(engine.ActiveSceneIndex(), GetParam().starts ? 2 : 0);
+    if (!GetParam().starts) {
+        EXPECT_TRUE(info->alreadyActive);
+        EXPECT_TRUE(info->statInfo[3]->Object().ActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Energy, GameEnergyTest, ::testing::Values(EnergyCase{10.0f, false}, EnergyCase{10.5f, true}));
+
+TEST_F(MenuTest, TheEnergyPopUpBreathesHidesAfterTenSecondsAndASecondRefusalDoesNothing) {
+    Begin(5, 500, 1, 3);
+    spawner->LoadScene(4);
+    RunSeconds(1.0);
+    auto* rect = info->statInfo[3]->Object().GetComponent<UiRect>();
+    const double t = engine.GameTime();
+    EXPECT_NEAR(rect->localScale.x, pet::StatsInfo::PulseAt(t), 0.03);
+    EXPECT_EQ(rect->localScale.z, 0.0f);
+    spawner->LoadScene(4);
+    RunSeconds(8.5);
+    EXPECT_TRUE(info->alreadyActive);
+    RunSeconds(1.0);
+    EXPECT_FALSE(info->alreadyActive);
+    EXPECT_FALSE(info->statInfo[3]->Object().ActiveSelf());
+    EXPECT_EQ(info->time, 0.0f);
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+}
+
+TEST(StatsInfoPulse, SwingsFromZeroToOneAndAHalfAndBackEvery3Point1Seconds) {
+    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(0.0), 0.0f);
+    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(0.775), 0.775f);
+    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(1.55), 1.55f);
+    EXPECT_NEAR(pet::StatsInfo::PulseAt(3.1), 0.0f, 1e-6);
+    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(2.325), 0.775f);
+    EXPECT_NEAR(pet::StatsInfo::PulseAt(3.1 + 0.775), 0.775f, 1e-5);
+}
+
+}  // namespace
