@@ -1,0 +1,164 @@
+// The home scene played through turtle-pet's command line, as a player would with the mouse:
+// the save afterwards tells what happened.
+#include "platform/storage/SaveStore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome Program(const std::string& args) {
+    const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(TP_HOME_PROGRAM) + " " + args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return r;
+}
+
+// Where things are on the 1080 x 1920 screen (pixels from the top-left corner).
+constexpr const char* kItemRest = "880 1500";
+constexpr const char* kMouth = "540 1201";
+constexpr const char* kAway = "200 500";
+
+struct HomeProgramTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() /
+                   ("tp-home-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    HomeProgramTest() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    ~HomeProgramTest() override { fs::remove_all(dir); }
+
+    // A game saved a moment before the run starts, so no time passes offline.
+    void Preset(const std::map<std::string, float>& floats, const std::map<std::string, int>& ints = {}) {
+        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
+        const std::map<std::string, float> base = {{"hunger", 50}, {"health", 50}, {"happy", 50}, {"energy", 50},
+                                                   {"money", 100}, {"experience", 0}};
+        for (const auto& [k, v] : base) store->SetFloat(k, v);
+        for (const auto& [k, v] : floats) store->SetFloat(k, v);
+        store->SetInt("lvl", 1);
+        for (const auto& [k, v] : ints) store->SetInt(k, v);
+        store->SetString("sysString", "-8584975036854775808");  // 2024-01-01T10:00:00
+    }
+    // Plays the input lines for `seconds` and returns the save as key -> value text.
+    std::map<std::string, std::string> Play(const std::string& input, double seconds = 9) {
+        std::ofstream(dir / "input.txt") << input;
+        const Outcome run = Program("--headless --save-dir " + (dir / "save").string() + " --input " +
+                                (dir / "input.txt").string() + " --seconds " + std::to_string(seconds) +
+                                " --seed 5 --now 2024-01-01T10:00:00");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.find("no active UI object"), std::string::npos) << run.out;
+        const Outcome dump = Program("--save-dir " + (dir / "save").string() + " --dump-save");
+        EXPECT_EQ(dump.status, 0) << dump.out;
+        std::map<std::string, std::string> values;
+        std::istringstream lines(dump.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const auto a = line.find('\t');
+            const auto b = line.find('\t', a + 1);
+            if (a != std::string::npos && b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
+        }
+        return values;
+    }
+    static std::string BuyFirstFruitAndPickIt() {
+        return "at 0.3 click OpenButton\n"
+               "at 0.6 click ShopButton\n"
+               "at 0.9 click Category0\n"
+               "at 1.3 click fruit0\n"
+               "at 1.6 click BackButton\n"
+               "at 1.9 click BackButton\n"
+               "at 2.3 click fruit0\n"
+               "at 2.5 click CloseButton\n";
+    }
+};
+
+TEST_F(HomeProgramTest, BuyPickAndFeedAnApple) {
+    const auto save = Play(BuyFirstFruitAndPickIt() + "at 2.8 drag " + kItemRest + " " + kMouth + " 0.6\n");
+    EXPECT_EQ(save.at("fruit0"), "0");  // bought one, ate it
+    EXPECT_EQ(save.at("money"), "96");  // a fresh game's 100, less the apple's 4
+    EXPECT_EQ(save.at("hunger"), "60");
+    EXPECT_EQ(save.at("health"), "52");
+    EXPECT_EQ(save.at("experience"), "3");
+    EXPECT_EQ(save.at("stains"), "0.1");
+}
+
+TEST_F(HomeProgramTest, AnAppleDroppedAwayFromTheMouthIsKept) {
+    const auto save = Play(BuyFirstFruitAndPickIt() + "at 2.8 drag " + kItemRest + " " + kAway + " 0.6\n");
+    EXPECT_EQ(save.at("fruit0"), "1");
+    EXPECT_EQ(save.at("hunger"), "50");
+    EXPECT_EQ(save.at("experience"), "0");
+}
+
+TEST_F(HomeProgramTest, TheLampPutsTheTurtleToBedAndTheSunWakesIt) {
+    Preset({}, {{"RoomID", 2}, {"lamp0", 1}});
+    const auto asleep = Play("at 0.3 click OpenButton\n"
+                             "at 0.7 click lamp0\n"
+                             "at 0.9 click CloseButton\n"
+                             "at 1.2 drag " + std::string(kItemRest) + " " + kAway + " 0.4\n");
+    EXPECT_EQ(asleep.at("Sleeping"), "1");
+    EXPECT_EQ(asleep.at("lamp0"), "0");
+    EXPECT_NEAR(std::stof(asleep.at("energy")), 80.0f, 0.01f);  // 50 and the lamp's 30
+    const auto awake = Play("at 0.5 click WakeUpButton\n", 1);
+    EXPECT_EQ(awake.at("Sleeping"), "0");
+}
+
+TEST_F(HomeProgramTest, TheArrowsChangeRoomsAndTheRoomIsKept) {
+    const auto save = Play("at 0.3 click RoomRight\n"
+                           "at 0.6 click RoomRight\n"
+                           "at 0.9 click RoomRight\n"
+                           "at 1.2 click RoomLeft\n",
+                           2);
+    EXPECT_EQ(save.at("RoomID"), "2");
+    EXPECT_EQ(save.at("firstRun"), "1");
+}
+
+TEST_F(HomeProgramTest, AMealThatFillsTheLevelPaysTheBonusAndWinsAWearable) {
+    Preset({{"experience", 98}}, {{"fruit0", 1}});
+    const auto save = Play("at 0.3 click OpenButton\n"
+                           "at 0.7 click fruit0\n"
+                           "at 0.9 click CloseButton\n"
+                           "at 1.2 drag " + std::string(kItemRest) + " " + kMouth + " 0.6\n");
+    EXPECT_EQ(save.at("lvl"), "2");
+    EXPECT_EQ(save.at("experience"), "0");
+    EXPECT_EQ(save.at("money"), "130");  // 100 and 15 coins per level reached
+    ASSERT_TRUE(save.count("ownedIDs"));
+    EXPECT_EQ(save.at("ownedIDs").rfind("0|", 0), 0u) << save.at("ownedIDs");
+    EXPECT_GT(save.at("ownedIDs").size(), 2u);
+}
+
+TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndItsPlaceholderLeadsHome) {
+    Preset({}, {{"RoomID", 3}});
+    // Play fails on a click that finds nothing: the placeholder's home button must be there.
+    Play("at 0.3 click OpenButton\n"
+         "at 0.6 click Game4\n"
+         "at 1.0 click HomeButton\n",
+         2);
+    // Too tired to play: the game does not start and the home scene keeps running.
+    Preset({{"energy", 10}}, {{"RoomID", 3}});
+    const auto save = Play("at 0.3 click OpenButton\n"
+                           "at 0.6 click Game4\n"
+                           "at 1.0 click RoomLeft\n",
+                           2);
+    EXPECT_EQ(save.at("RoomID"), "2");
+}
+
+}  // namespace
