@@ -1,12 +1,15 @@
 #include "SceneTable.h"
 
 #include "DemoScene.h"
+#include "home/HomeScene.h"
+#include "minigames/jumpup/JumpUpScene.h"
 
 std::vector<engine::SceneEntry> GameScenes() {
     return {
-        // Until the home scene exists, build index 0 is the widget demo.
-        {0, "Demo", BuildDemoScene},
-        // Far past the game's indices, so it never takes a game scene's place.
+        {0, "Home", BuildHomeScene},
+        {3, "JumpUp", BuildJumpUpScene},
+        // The widget demos sit far past the game's indices, so they never take a game scene's place.
+        {90, "Demo", BuildDemoScene},
         {99, "LandscapeDemo", BuildLandscapeDemoScene},
     };
 }

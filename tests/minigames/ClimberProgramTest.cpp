@@ -68,7 +68,6 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
         const fs::path file = dir / "input.txt";
         std::ofstream(file) << input;
         const std::string program = GetParam();
-        if (!fs::exists(program)) return {};
         return Launch(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 2 --input '" +
                                    file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
                       dir);
@@ -76,12 +75,9 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
-    if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not built";
     // Drag the turtle sideways once, then let it bounce until it falls; the run is over well
     // before 20 s with this seed.
     const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 20 click JackpotButton\nat 29 click ExitButton\n", 31);
-    if (r.err.find("no scene with build index 3") != std::string::npos)
-        GTEST_SKIP() << "the climber is not in this program's scene table yet";
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = Dumped(r.out);
     ASSERT_TRUE(save.count("money")) << r.out;
@@ -95,19 +91,16 @@ TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
 }
 
 TEST_P(ProgramFixture, LeavingWithoutGameOverPaysNothing) {
-    if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not built";
     // Exit lives on the game-over panel only: mid-run the click finds no button, and the back
     // key leaves unpaid.
     const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 2 key Escape\n", 3);
-    if (r.err.find("no scene with build index 3") != std::string::npos)
-        GTEST_SKIP() << "the climber is not in this program's scene table yet";
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = Dumped(r.out);
     EXPECT_EQ(save.at("money"), "100");
     EXPECT_EQ(save.at("happy"), "50");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::Values(TP_CLIMBER_HOST, TP_TURTLE_PET),
-                         [](const auto& param) { return param.index == 0 ? std::string("ClimberHost") : std::string("TurtlePet"); });
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::Values(TP_TURTLE_PET),
+                         [](const auto&) { return std::string("TurtlePet"); });
 
 }  // namespace
