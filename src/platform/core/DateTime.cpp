@@ -149,29 +149,37 @@ std::optional<DateTime> DateTime::FromBinary(std::int64_t data) {
     return DateTime{t, (bits & kKindUtc) ? Kind::Universal : Kind::Local};
 }
 
-std::string DateTime::ToString() const {
-    const std::int64_t secs = FloorDiv(ticks - kUnixEpochTicks, kTicksPerSecond);
+// The calendar parts of a moment, in whatever kind it holds.
+struct CivilParts {
+    int year;
+    unsigned month, day;
+    int hour, minute, second;
+};
+
+static CivilParts Civil(std::int64_t ticks) {
+    const std::int64_t secs = FloorDiv(ticks - DateTime::kUnixEpochTicks, kTicksPerSecond);
     const std::int64_t days = FloorDiv(secs, 86400);
     const std::int64_t rest = secs - days * 86400;
-    int y;
-    unsigned m, d;
-    CivilFromDays(days, y, m, d);
+    CivilParts c{};
+    CivilFromDays(days, c.year, c.month, c.day);
+    c.hour = static_cast<int>(rest / 3600);
+    c.minute = static_cast<int>(rest / 60 % 60);
+    c.second = static_cast<int>(rest % 60);
+    return c;
+}
+
+std::string DateTime::ToString() const {
+    const CivilParts c = Civil(ticks);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02d:%02d:%02d", m, d, y, static_cast<int>(rest / 3600),
-                  static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02d:%02d:%02d", c.month, c.day, c.year, c.hour, c.minute, c.second);
     return buf;
 }
 
 std::string DateTime::ToIsoString() const {
-    const std::int64_t secs = FloorDiv(ticks - kUnixEpochTicks, kTicksPerSecond);
-    const std::int64_t days = FloorDiv(secs, 86400);
-    const std::int64_t rest = secs - days * 86400;
-    int y;
-    unsigned m, d;
-    CivilFromDays(days, y, m, d);
+    const CivilParts c = Civil(ticks);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d%s", y, m, d, static_cast<int>(rest / 3600),
-                  static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60), kind == Kind::Universal ? "Z" : "");
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d%s", c.year, c.month, c.day, c.hour, c.minute, c.second,
+                  kind == Kind::Universal ? "Z" : "");
     return buf;
 }
 
