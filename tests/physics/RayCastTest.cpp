@@ -83,4 +83,16 @@ TEST_F(PhysicsFixture, OverlapPointFindsTheColliderUnderAPointAndSkipsDisabledOn
     EXPECT_EQ(world.OverlapPoint({0.8f, 0.6f}), nullptr);
 }
 
+TEST_F(PhysicsFixture, APressTakesTheLatestSolidColliderAndNeverATrigger) {
+    BoxCollider& mouth = StaticBox("mouth", {0.0f, 0.0f}, {2.0f, 2.0f});
+    BoxCollider& item = StaticBox("item", {0.0f, 0.0f}, {1.0f, 1.0f});  // made later, lies over the mouth
+    BoxCollider& coin = StaticBox("coin", {3.0f, 0.0f}, {1.0f, 1.0f});
+    coin.SetTrigger(true);
+    EXPECT_EQ(world.PickObject({0.1f, 0.1f}), &item.Object());
+    EXPECT_EQ(world.PickObject({0.8f, 0.8f}), &mouth.Object());
+    EXPECT_EQ(world.PickObject({3.0f, 0.0f}), nullptr);
+    item.SetEnabled(false);
+    EXPECT_EQ(world.PickObject({0.1f, 0.1f}), &mouth.Object());
+}
+
 }  // namespace

@@ -64,29 +64,6 @@ struct Backdrop : Component {
     }
 };
 
-// Which object lies under a point of the world, for the pointer's world hooks: the topmost
-// enabled, non-trigger collider there (triggers are coins, markers and ledges, never handles).
-SceneObject* PickCollider(Engine& engine, Vector2 point) {
-    PhysicsWorld* world = engine.GetSubsystem<PhysicsWorld>();
-    if (!world) return nullptr;
-    struct Query : b2QueryCallback {
-        b2Vec2 p;
-        Collider* hit = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-            if (!c || !c->IsActiveAndEnabled() || f->IsSensor() || !f->TestPoint(p)) return true;
-            hit = c;
-            return false;
-        }
-    } q;
-    q.p = {point.x, point.y};
-    b2AABB box;
-    box.lowerBound = {point.x - 0.01f, point.y - 0.01f};
-    box.upperBound = {point.x + 0.01f, point.y + 0.01f};
-    world->Native().QueryAABB(&q, box);
-    return q.hit ? &q.hit->Object() : nullptr;
-}
-
 Template PlatformTemplate() {
     return {"Platform", [](SceneObject& o) {
                 o.AddComponent<SpriteRenderer>(Art("platform"), 1);
@@ -154,7 +131,7 @@ World BuildWorld(Engine& engine) {
     World w;
     PhysicsWorld::Of(engine);
     if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
-        pointer->SetPicker([&engine](Vector2 p) { return PickCollider(engine, p); });
+        pointer->SetPicker([&engine](Vector2 p) { return PhysicsWorld::Of(engine).PickObject(p); });
 
     SceneObject& managerObject = engine.CreateObject("MinigamesManager");
     w.manager = managerObject.AddComponent<MinigamesManager>();

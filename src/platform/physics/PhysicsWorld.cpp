@@ -352,6 +352,15 @@ Collider* PhysicsWorld::OverlapPoint(Vector2 point) const {
     return hit;
 }
 
+SceneObject* PhysicsWorld::PickObject(Vector2 point) const {
+    SceneObject* found = nullptr;
+    for (Collider* c : Engine::Current().FindObjectsOfType<Collider>()) {
+        const b2Fixture* f = c->Native();
+        if (c->IsActiveAndEnabled() && !c->IsTrigger() && f && f->TestPoint({point.x, point.y})) found = &c->Object();
+    }
+    return found;
+}
+
 std::optional<RayCastHit> PhysicsWorld::RayCast(Vector2 origin, Vector2 direction, float distance) const {
     const float length = direction.Length();
     if (!(length > 0.0f) || !(distance > 0.0f)) return std::nullopt;

@@ -16,6 +16,7 @@ namespace engine {
 
 class Body;
 class Collider;
+class SceneObject;
 class Engine;
 
 // The Box2D world of an engine, stepped once per fixed step. World units are metres.
@@ -31,9 +32,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The engine's physics world, made on first use. Make it at start-up, before the frame loop
-    // runs: adding a subsystem from inside another subsystem's call would upset the engine's walk
-    // over its subsystems.
+    // The engine's physics world, made on first use (also from inside another subsystem's turn).
     static PhysicsWorld& Of(Engine& engine);
 
     Vector2 Gravity() const;
@@ -48,6 +47,10 @@ public:
     // The collider in the world that covers a point, the last one Box2D finds when several do;
     // none when nothing does. Triggers count. For picking world objects under a pointer.
     Collider* OverlapPoint(Vector2 point) const;
+    // The object a finger pressing at `point` takes hold of: the one whose enabled, solid (not
+    // trigger) collider holds the point, the latest made when several do (a dragged item made
+    // after the touch areas it lies over). Triggers are coins, markers and areas, never handles.
+    SceneObject* PickObject(Vector2 point) const;
 
     void PhysicsStep(float seconds) override;
 
