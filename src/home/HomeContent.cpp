@@ -241,12 +241,12 @@ Template ItemButton() {
                 picture.GetComponent<Image>()->preserveAspect = true;
                 controller->buttonImage = picture.GetComponent<Image>();
 
-                SceneObject& badge = ui::MakeImage(o, "AmountBadge", {56, -76}, {54, 54}, Art("UI/amountBadge"));
+                SceneObject& badge = ui::MakeImage(o, "AmountBadge", {62, 82}, {54, 54}, Art("UI/amountBadge"));
                 badge.GetComponent<Image>()->raycastTarget = false;
                 SceneObject& amount = ui::MakeText(badge, "Amount", {0, 0}, {54, 54}, "0", 30, Color::White());
                 controller->amountText = amount.GetComponent<Text>();
 
-                SceneObject& price = ui::MakeImage(o, "PriceField", {-12, -76}, {140, 49}, Art("UI/priceTag"));
+                SceneObject& price = ui::MakeImage(o, "PriceField", {0, -76}, {150, 52}, Art("UI/priceTag"));
                 price.GetComponent<Image>()->raycastTarget = false;
                 SceneObject& priceText = ui::MakeText(price, "PriceText", {20, 0}, {90, 49}, "", 30, Color{0.36f, 0.23f, 0.18f, 1});
                 controller->priceText = priceText.GetComponent<Text>();
@@ -256,7 +256,8 @@ Template ItemButton() {
 }
 
 void BuildMenu(Engine& engine, SceneObject& canvas, home::UISpawner& spawner, home::RoomManager& rooms) {
-    SceneObject& panel = ui::MakeImage(canvas, "Panel", {0, 370}, {1000, 620}, Art("UI/panel"));
+    // Under the level and coins, so the balance stays in sight while shopping.
+    SceneObject& panel = ui::MakeImage(canvas, "Panel", {0, 60}, {1000, 620}, Art("UI/panel"));
     SceneObject& title = ui::MakeText(panel, "Title", {0, 255}, {600, 90}, "Menu", 52, Color::White());
     (void)title;
     SceneObject& back = ui::MakeButton(panel, "BackButton", {-420, 255}, {100, 100}, "", Art("UI/back"));
@@ -323,10 +324,9 @@ void BuildControls(Engine& engine, SceneObject& canvas, home::RoomManager& rooms
     });
 }
 
-void BuildPopups(SceneObject& canvas, pet::StatsInfo& info) {
-    // The need icons of the heads-up bar open the pop-ups: invisible buttons laid over them.
-    const std::array<float, 4> iconX = {-475, -215, 45, 305};
+void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, pet::StatsInfo& info) {
     Ref<pet::StatsInfo> infoRef = &info;
+    const std::array<const char*, 4> needs = {"Hunger", "Health", "Happy", "Energy"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& popup = ui::MakeImage(canvas, "StatInfo" + std::to_string(i), {40, 330}, {520, 420},
                                            Art("UI/Popups/" + std::to_string(i)));
@@ -334,9 +334,12 @@ void BuildPopups(SceneObject& canvas, pet::StatsInfo& info) {
         popup.GetComponent<UiRect>()->localScale = {0, 0, 0};
         popup.SetActive(false);
         info.statInfo.push_back(popup.GetComponent<Image>());
-        SceneObject& hit = ui::MakeButton(canvas, "NeedInfo" + std::to_string(i), {iconX[static_cast<std::size_t>(i)], 860},
-                                          {90, 90}, "", nullptr, Color::Clear());
-        hit.GetComponent<Button>()->AddSceneListener([infoRef, i] {
+        // The need's icon on the heads-up bar opens its pop-up.
+        SceneObject* bar = screen.canvas ? screen.canvas->FindChild(needs[static_cast<std::size_t>(i)]) : nullptr;
+        SceneObject* icon = bar ? bar->FindChild("Icon") : nullptr;
+        if (!icon) continue;
+        icon->name = std::string(needs[static_cast<std::size_t>(i)]) + "Info";
+        icon->AddComponent<Button>()->AddSceneListener([infoRef, i] {
             if (pet::StatsInfo* s = infoRef.Get(); s && !s->alreadyActive) s->ShowInfo(i);
         });
     }
@@ -361,7 +364,7 @@ std::vector<Color> RoomPalette() {
             {0.70f, 0.72f, 0.78f, 1}, {0.45f, 0.60f, 0.80f, 1}};
 }
 
-void BuildHomeContent(Engine& engine, const HomeFirstScreen&) {
+void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
 
     engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
     engine.CreateObject("Buy").AddComponent<pet::Buy>();
@@ -387,7 +390,7 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen&) {
     SceneObject& canvas = ui::MakeCanvas(engine, "HomeCanvas", 1);
     BuildControls(engine, canvas, *rooms, *face);
     BuildMenu(engine, canvas, *spawner, *rooms);
-    BuildPopups(canvas, *info);
+    BuildPopups(canvas, screen, *info);
 }
 
 void InstallHomeContent() {

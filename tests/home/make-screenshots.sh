@@ -1,0 +1,43 @@
+#!/bin/sh
+# Renders the home scene's screenshots for docs/screenshots/ from the build's turtle-pet with
+# the whole home scene: each shot starts from a save made for it and plays a few clicks.
+# Usage: tests/home/make-screenshots.sh BUILD_DIR [OUT_DIR]
+set -eu
+build=${1:?build folder}
+out=${2:-$(dirname "$0")/../../docs/screenshots}
+program="$build/tests/home/turtle-pet-home-content"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+export SDL_AUDIODRIVER=dummy
+
+# shot NAME SECONDS "SQL" "INPUT LINES"
+shot() {
+    save="$work/$1"
+    "$program" --headless --save-dir "$save" --seconds 0.1 --now 2024-01-01T10:00:00 >/dev/null 2>&1
+    [ -n "$3" ] && sqlite3 "$save/save.db" "$3"
+    printf '%b' "$4" > "$work/$1.txt"
+    "$program" --headless --save-dir "$save" --seconds "$2" --seed 4 --now 2024-01-01T10:00:00 \
+        --input "$work/$1.txt" --screenshot "$out/home-$1.png" >/dev/null 2>&1
+    echo "home-$1.png"
+}
+
+held="insert or replace into save values
+  ('fruit0','int',3),('fruit2','int',1),('vege1','int',2),('bread0','int',1),('candy3','int',4),
+  ('cake1','int',1),('coffee0','int',2),('soap0','int',2),('sponge1','int',1),('toothbrush0','int',1),
+  ('lamp0','int',1),('pils0','int',2),('potions1','int',1),('money','float',350),('lvl','int',3);"
+
+for room in 0 1 2 3 4; do
+    shot "room$room" 2.5 "insert or replace into save values ('RoomID','int',$room);" ""
+done
+shot fridge 1.5 "$held" "at 0.3 click OpenButton\n"
+shot shop 1.5 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\n"
+shot category 2 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\nat 1.0 click Category0\n"
+shot games 1.2 "insert or replace into save values ('RoomID','int',3);" "at 0.3 click OpenButton\n"
+shot bathroom-scrub 1.9 "$held insert or replace into save values ('RoomID','int',1),('stains','float',0.8);" \
+    "at 0.3 click OpenButton\nat 0.8 click soap0\nat 1.0 click CloseButton\nat 1.2 drag 880 1500 450 1350 1.0\n"
+shot sleeping 1.5 "$held insert or replace into save values ('RoomID','int',2);" \
+    "at 0.3 click OpenButton\nat 0.6 click lamp0\nat 0.8 click CloseButton\nat 1.0 drag 880 1500 300 700 0.3\n"
+shot levelup 2.4 "$held insert or replace into save values ('experience','float',99);" \
+    "at 0.3 click OpenButton\nat 0.7 click fruit0\nat 0.9 click CloseButton\nat 1.1 drag 880 1500 540 1201 0.5\n"
+shot popup 1.2 "" "at 0.3 click EnergyInfo\n"
