@@ -1,0 +1,136 @@
+// The whole home scene, headless: its frame with the menu open on the longest category list
+// against a frame of an empty scene, and its load to the first frame against an empty scene's
+// load, each pair measured in the same engine and run. Reported as counters; the bare times
+// only frame the ratios.
+#include "home/HomeContent.h"
+#include "home/HomeScene.h"
+#include "home/UISpawner.h"
+#include "pet/CatalogueManager.h"
+#include "pet/ItemDefinition.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/SaveStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kHome = 0;
+constexpr int kEmpty = 1;
+
+struct World {
+    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
+    NullRenderer renderer;
+    std::unique_ptr<Engine> engine;
+
+    World() {
+        StaticState::ResetAll();
+        Logger::SetEcho(false);  // every room load logs its colours
+        SaveStore::SetCurrent(store.get());
+        Clock::Set(*DateTime::ParseIso("2024-01-01T10:00:00"));
+        Resources::SetRoot(TP_ASSETS_DIR);
+        if (!pet::CatalogueManager::Shared()) pet::CatalogueManager::LoadShared(TP_ASSETS_DIR);
+        InstallHomeContent();
+        engine = std::make_unique<Engine>();
+        InstallRuntime(*engine, &renderer);
+        engine->RegisterScene(kHome, "Home", BuildHomeScene);
+        engine->RegisterScene(kEmpty, "Empty", [](Engine&) {});
+        engine->LoadScene(kHome);
+        engine->RunFrames(3, kFrame);
+    }
+    ~World() {
+        engine.reset();
+        SetHomeContentBuilder(nullptr);
+        SaveStore::SetCurrent(nullptr);
+        Logger::SetEcho(true);
+        StaticState::ResetAll();
+    }
+
+    double LoadSeconds(int index) {
+        const auto start = std::chrono::steady_clock::now();
+        engine->LoadScene(index);
+        engine->Frame(kFrame);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double FramesSeconds(int frames) {
+        const auto start = std::chrono::steady_clock::now();
+        engine->RunFrames(frames, kFrame);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// The category with the most items: the longest list the menu can show.
+std::string LongestCategory() {
+    const pet::CatalogueManager* catalogue = pet::CatalogueManager::Shared();
+    std::string best = "fruit";
+    std::size_t most = 0;
+    for (const char* name : pet::kItemCategoryNames)
+        if (catalogue && catalogue->GetArray(name).size() > most) {
+            most = catalogue->GetArray(name).size();
+            best = name;
+        }
+    return best;
+}
+
+void BM_HomeFrameMenuOpenVsEmptyScene(benchmark::State& state) {
+    World w;
+    constexpr int kFrames = 60;
+    double home = 0, empty = 0;
+    std::int64_t n = 0;
+    const std::string category = LongestCategory();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.LoadSeconds(kEmpty);
+        w.engine->RunFrames(2, kFrame);
+        state.ResumeTiming();
+        empty += w.FramesSeconds(kFrames);
+        state.PauseTiming();
+        w.LoadSeconds(kHome);
+        home::UISpawner* menu = home::UISpawner::Instance();
+        menu->OpenPanelListener();
+        menu->StartCategoryList(category, true);
+        w.engine->RunFrames(5, kFrame);
+        state.ResumeTiming();
+        home += w.FramesSeconds(kFrames);
+        ++n;
+    }
+    state.counters["list_buttons"] =
+        static_cast<double>(home::UISpawner::Instance() ? home::UISpawner::Instance()->scrollRectTransform->ChildCount() : 0);
+    state.counters["home_frame_us"] = home / static_cast<double>(n * kFrames) * 1e6;
+    state.counters["empty_frame_us"] = empty / static_cast<double>(n * kFrames) * 1e6;
+    state.counters["home_over_empty"] = home / empty;
+}
+
+void BM_HomeLoadVsEmptyScene(benchmark::State& state) {
+    World w;
+    double home = 0, empty = 0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.LoadSeconds(kEmpty);
+        state.ResumeTiming();
+        empty += w.LoadSeconds(kEmpty);
+        home += w.LoadSeconds(kHome);
+        ++n;
+    }
+    state.counters["home_us"] = home / static_cast<double>(n) * 1e6;
+    state.counters["empty_us"] = empty / static_cast<double>(n) * 1e6;
+    state.counters["home_over_empty"] = home / empty;
+}
+
+BENCHMARK(BM_HomeFrameMenuOpenVsEmptyScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeLoadVsEmptyScene)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
