@@ -72,6 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FridgeRowCase{2, {"ShopButton", "lamp0"}},
                       FridgeRowCase{4, {"ShopButton", "pils1", "potions0"}}));
 
+TEST_F(MenuTest, TheFridgeStopsAtTheFirstEmptyCategoryName) {
+    for (const char* key : {"soap0", "sponge0", "brush0", "toothbrush0"}) store->SetInt(key, 1);
+    Begin(60, 500, 1, 1);
+    spawner->allCategories[1][1] = "";  // a gap in the row ends the list there
+    OpenMenu();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"ShopButton", "soap0"}));
+}
+
 TEST_F(MenuTest, TheFridgeFillsOneButtonEvery20MillisecondsWithTheSpawnSound) {
     for (const char* key : {"fruit0", "fruit1", "fruit2"}) store->SetInt(key, 1);
     Begin();
