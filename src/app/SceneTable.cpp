@@ -1,15 +1,26 @@
 #include "SceneTable.h"
 
 #include "DemoScene.h"
+#include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
 
+#include <algorithm>
+
 std::vector<engine::SceneEntry> GameScenes() {
-    return {
+    std::vector<engine::SceneEntry> scenes = {
         {0, "Home", BuildHomeScene},
         {3, "JumpUp", BuildJumpUpScene},
         // The widget demos sit far past the game's indices, so they never take a game scene's place.
         {90, "Demo", BuildDemoScene},
         {99, "LandscapeDemo", BuildLandscapeDemoScene},
     };
+    // Every index the home scene can load leads somewhere: a scene not built yet is a stand-in
+    // with a way back home.
+    for (engine::SceneEntry& placeholder : HomePlaceholderScenes()) {
+        const bool taken = std::any_of(scenes.begin(), scenes.end(),
+                                       [&](const engine::SceneEntry& s) { return s.buildIndex == placeholder.buildIndex; });
+        if (!taken) scenes.push_back(std::move(placeholder));
+    }
+    return scenes;
 }

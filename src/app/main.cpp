@@ -1,6 +1,7 @@
 #include "SceneTable.h"
 #include "WorldPicker.h"
 
+#include "home/HomeContent.h"
 #include "pet/CatalogueManager.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Application.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     engine::Application::OnEngineReady(StartCloudServices);
     // A broken catalogue is refused before any scene, with the record it names.
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
+    InstallHomeContent();
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     return status;
