@@ -1,6 +1,7 @@
 // The home scene played through turtle-pet's command line, as a player would with the mouse:
 // the save afterwards tells what happened.
 #include "platform/storage/SaveStore.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,8 @@ struct Outcome {
 };
 
 Outcome Program(const std::string& args) {
-    const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(TP_HOME_PROGRAM) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return r;
+    const testsupport::ProgramRun r = testsupport::RunProgram(TP_HOME_PROGRAM, args, "SDL_AUDIODRIVER=dummy");
+    return {r.status, r.All()};
 }
 
 // Where things are on the 1080 x 1920 screen (pixels from the top-left corner).
@@ -69,15 +63,7 @@ struct HomeProgramTest : ::testing::Test {
         EXPECT_EQ(run.out.find("no active UI object"), std::string::npos) << run.out;
         const Outcome dump = Program("--save-dir " + (dir / "save").string() + " --dump-save");
         EXPECT_EQ(dump.status, 0) << dump.out;
-        std::map<std::string, std::string> values;
-        std::istringstream lines(dump.out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const auto a = line.find('\t');
-            const auto b = line.find('\t', a + 1);
-            if (a != std::string::npos && b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
-        }
-        return values;
+        return testsupport::ParseDump(dump.out);
     }
     static std::string BuyFirstFruitAndPickIt() {
         return "at 0.3 click OpenButton\n"

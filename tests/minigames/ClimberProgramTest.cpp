@@ -1,6 +1,7 @@
 // The climber driven through the program's command line, as a player would: drag the turtle,
 // play until the run ends, turn the jackpot, Exit, and read the save back.
 #include "platform/storage/SaveStore.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,39 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun Launch(const std::string& program, const std::string& args, const fs::path& dir) {
-    const fs::path errFile = dir / "stderr.txt";
-    const std::string cmd = "SDL_AUDIODRIVER=dummy '" + program + "' " + args + " 2>'" + errFile.string() + "'";
-    ProgramRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    r.status = pclose(pipe);
-    std::ifstream e(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
-    return r;
-}
-
-// "key<TAB>type<TAB>value" lines into key -> value.
-std::map<std::string, std::string> Dumped(const std::string& text) {
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto a = line.find('\t');
-        const auto b = line.find('\t', a + 1);
-        if (a != std::string::npos && b != std::string::npos) out[line.substr(0, a)] = line.substr(b + 1);
-    }
-    return out;
-}
+using testsupport::ParseDump;
+using testsupport::ProgramRun;
 
 struct ProgramFixture : ::testing::TestWithParam<const char*> {
     fs::path dir = fs::temp_directory_path() / ("climber-e2e-" + std::to_string(::getpid()) + "-" +
@@ -68,9 +38,9 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
         const fs::path file = dir / "input.txt";
         std::ofstream(file) << input;
         const std::string program = GetParam();
-        return Launch(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 2 --input '" +
-                                   file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
-                      dir);
+        return testsupport::RunProgram(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 2 --input '" +
+                                           file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
+                                       "SDL_AUDIODRIVER=dummy");
     }
 };
 
@@ -79,7 +49,7 @@ TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
     // before 20 s with this seed.
     const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 20 click JackpotButton\nat 29 click ExitButton\n", 31);
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto save = Dumped(r.out);
+    const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("money")) << r.out;
     const float money = std::stof(save.at("money"));
     // At least one coin, multiplied by at least 2.
@@ -95,7 +65,7 @@ TEST_P(ProgramFixture, LeavingWithoutGameOverPaysNothing) {
     // key leaves unpaid.
     const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 2 key Escape\n", 3);
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto save = Dumped(r.out);
+    const auto save = ParseDump(r.out);
     EXPECT_EQ(save.at("money"), "100");
     EXPECT_EQ(save.at("happy"), "50");
 }

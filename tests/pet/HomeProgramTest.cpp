@@ -1,5 +1,7 @@
 // The pet's core through the program's command line: a first launch, then a second one 50
 // minutes after the first ended.
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,29 +24,11 @@ struct Outcome {
 
 // The dump goes to stdout; the log's stderr joins it only when asked for.
 Outcome RunHome(const std::string& args, const std::string& prefix = "", bool withLog = false) {
-    const std::string cmd = prefix + std::string(TP_HOME_PROGRAM) + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return r;
+    const testsupport::ProgramRun r = testsupport::RunProgram(TP_HOME_PROGRAM, args, prefix);
+    return {r.status, withLog ? r.All() : r.out};
 }
 
-// "key<TAB>type<TAB>value" lines into key -> value.
-std::map<std::string, std::string> Parse(const std::string& dump) {
-    std::map<std::string, std::string> values;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto a = line.find('\t');
-        const auto b = line.find('\t', a + 1);
-        if (a != std::string::npos && b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
-    }
-    return values;
-}
+std::map<std::string, std::string> Parse(const std::string& dump) { return testsupport::ParseDump(dump); }
 
 TEST(HomeProgramTest, FiftyMinutesAwayTakeTenPointsFromEveryNeed) {
     const fs::path dir = fs::temp_directory_path() / "tp-home-e2e";

@@ -1,4 +1,6 @@
 // Whole runs of turtle-pet through its command line, as the end-to-end tests of the game do.
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,16 +21,10 @@ struct Outcome {
     std::string out;  // stdout and stderr together
 };
 
+// `prefix` goes before the program on the shell line: environment settings, or a wrapper.
 Outcome Program(const std::string& args, const std::string& prefix = "") {
-    const std::string cmd = prefix + std::string(TP_TURTLE_PET) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return r;
+    const testsupport::ProgramRun r = testsupport::RunProgram(TP_TURTLE_PET, args, prefix);
+    return {r.status, r.All()};
 }
 
 struct ProgramTest : ::testing::Test {

@@ -1,0 +1,46 @@
+#include "support/ProgramRun.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+ProgramRun RunProgram(const std::string& program, const std::string& args, const std::string& environment) {
+    char errPath[] = "/tmp/tp-stderr-XXXXXX";
+    const int fd = ::mkstemp(errPath);
+    ProgramRun r;
+    if (fd < 0) return r;
+    ::close(fd);
+    const std::string cmd = environment + " '" + program + "' " + args + " </dev/null 2>'" + errPath + "'";
+    if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+        const int s = ::pclose(pipe);
+        r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    }
+    std::ifstream e(errPath);
+    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    std::remove(errPath);
+    return r;
+}
+
+std::map<std::string, std::string> ParseDump(const std::string& text) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto a = line.find('\t');
+        const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
+    }
+    return values;
+}
+
+}  // namespace testsupport
