@@ -34,11 +34,11 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ProgramRun Play(const std::string& input, double seconds) {
+    ProgramRun Play(const std::string& input, double seconds, int scene = 3) {
         const fs::path file = dir / "input.txt";
         std::ofstream(file) << input;
         const std::string program = GetParam();
-        return testsupport::RunProgram(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 2 --input '" +
+        return testsupport::RunProgram(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene " + std::to_string(scene) + " --seed 2 --input '" +
                                            file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
                                        "SDL_AUDIODRIVER=dummy");
     }
@@ -68,6 +68,44 @@ TEST_P(ProgramFixture, LeavingWithoutGameOverPaysNothing) {
     const auto save = ParseDump(r.out);
     EXPECT_EQ(save.at("money"), "100");
     EXPECT_EQ(save.at("happy"), "50");
+}
+
+// From the home scene's games list, as a player starts it: the games room's menu, the climber's
+// button (build index 3), a run, the jackpot and Exit back home, which pays in.
+TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
+    engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
+    const ProgramRun r = Play("at 0.3 click OpenButton\n"
+                              "at 0.6 click Game3\n"
+                              "at 1.2 drag 540 1452 800 1452 1\n"
+                              "at 21 click JackpotButton\n"
+                              "at 30 click ExitButton\n",
+                              32, 0);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
+    const auto save = ParseDump(r.out);
+    ASSERT_TRUE(save.count("JumpUp")) << "the climber was played";
+    EXPECT_GE(std::stof(save.at("money")), 102.0f) << "at least one coin, doubled at least";
+    // 10 more happiness, less what the home scene's few seconds since have taken.
+    EXPECT_NEAR(std::stof(save.at("happy")), 60.0f, 0.1f);
+    EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+}
+
+TEST_P(ProgramFixture, TooTiredTheClimberDoesNotStart) {
+    {
+        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
+        store->SetInt("RoomID", 3);
+        store->SetFloat("energy", 10.0f);
+    }
+    const ProgramRun r = Play("at 0.3 click OpenButton\n"
+                              "at 0.6 click Game3\n"
+                              "at 1.2 click CloseButton\n"
+                              "at 1.5 click RoomLeft\n",
+                              3, 0);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("to click"), std::string::npos) << "still home: the menu and the arrows answer:\n" << r.err;
+    const auto save = ParseDump(r.out);
+    EXPECT_FALSE(save.count("JumpUp"));
+    EXPECT_EQ(save.at("RoomID"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::Values(TP_TURTLE_PET),
