@@ -4,6 +4,7 @@
 #include "home/UISpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
@@ -118,8 +119,12 @@ void RoomManager::LoadRoomButtons(int ID) {
     if (engine::Button* b = openButton.Get())
         if (engine::Image* image = b->TargetGraphic(); image && ID >= 0 && static_cast<std::size_t>(ID) < openButtonSprites.size())
             image->sprite = openButtonSprites[static_cast<std::size_t>(ID)];
-    if (engine::SceneObject* held = item.Get())
+    if (engine::SceneObject* held = item.Get()) {
         if (auto* r = held->GetComponent<engine::SpriteRenderer>()) r->sprite = nullptr;
+        // Without its picture the item must not take a press either, or an unseen touch could
+        // feed the turtle the last room's item; the next pick enables it again.
+        if (auto* c = held->GetComponent<engine::BoxCollider>()) c->SetEnabled(false);
+    }
     LoadButtonListeners(ID);
 }
 

@@ -155,11 +155,14 @@ TEST_F(ItemTest, UsingUpTheLastOneMovesOnInTableOrderThenTheItemVanishes) {
     EXPECT_EQ(Count("toothbrush0"), 0);
 }
 
-TEST_F(ItemTest, ARoomChangeClearsTheHeldPicture) {
+TEST_F(ItemTest, ARoomChangePutsTheHeldItemAwayUntilTheNextPick) {
     Hold(ItemCategory::fruit, 0);
     EXPECT_NE(item->Renderer()->sprite, nullptr);
     rooms->ChangeRoom(1);
     EXPECT_EQ(item->Renderer()->sprite, nullptr);
+    EXPECT_FALSE(item->Collider()->Enabled()) << "an item nobody can see takes no press";
+    Hold(ItemCategory::soap, 0);
+    EXPECT_TRUE(item->Collider()->Enabled());
 }
 
 TEST_F(ItemTest, ThePulseSwingsBetweenThreeQuartersAndFullSize) {
