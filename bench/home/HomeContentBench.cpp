@@ -113,7 +113,9 @@ void BM_HomeFrameMenuOpenVsEmptyScene(benchmark::State& state) {
     state.counters["home_over_empty"] = home / empty;
 }
 
-void BM_HomeLoadVsEmptyScene(benchmark::State& state) {
+// Both timed loads start from the empty scene, so neither pays for taking the home scene down;
+// they alternate so both see the same caches and the same heap.
+void MeasureLoad(benchmark::State& state, bool coldSprites) {
     World w;
     double home = 0, empty = 0;
     std::int64_t n = 0;
@@ -122,6 +124,7 @@ void BM_HomeLoadVsEmptyScene(benchmark::State& state) {
         w.LoadSeconds(kEmpty);
         state.ResumeTiming();
         empty += w.LoadSeconds(kEmpty);
+        if (coldSprites) Resources::Clear();
         home += w.LoadSeconds(kHome);
         ++n;
     }
@@ -130,7 +133,21 @@ void BM_HomeLoadVsEmptyScene(benchmark::State& state) {
     state.counters["home_over_empty"] = home / empty;
 }
 
+void BM_HomeLoadVsEmptyScene(benchmark::State& state) { MeasureLoad(state, false); }
+// The same with the sprite cache dropped before each home load: every picture's file is read.
+void BM_HomeLoadColdSpritesVsEmptyScene(benchmark::State& state) { MeasureLoad(state, true); }
+
+// Reading and checking the whole catalogue, which the program does once before the first scene.
+void BM_CatalogueLoadAndCheck(benchmark::State& state) {
+    for (auto _ : state) {
+        auto loaded = pet::CatalogueManager::LoadFile(std::string(TP_ASSETS_DIR) + "/catalogue.json", TP_ASSETS_DIR);
+        benchmark::DoNotOptimize(loaded.catalogue);
+    }
+}
+
 BENCHMARK(BM_HomeFrameMenuOpenVsEmptyScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeLoadVsEmptyScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HomeLoadColdSpritesVsEmptyScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogueLoadAndCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
