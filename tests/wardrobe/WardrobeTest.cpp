@@ -1,0 +1,419 @@
+// The wardrobe scene as the program builds it, over an in-memory save and a small catalogue,
+// driven by clicks on its controls by name.
+#include "foundation/SaveKeys.h"
+#include "home/ColorsManager.h"
+#include "home/HomeContent.h"
+#include "pet/CatalogueManager.h"
+#include "pet/Stats.h"
+#include "pet/WearData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "wardrobe/RewardedAdStandIn.h"
+#include "wardrobe/TurtleEditorManager.h"
+#include "wardrobe/WardrobeScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using engine::SceneObject;
+using wardrobe::TurtleEditorManager;
+
+namespace {
+
+// Eight wearables, the categories in turn: 0 and 5 are hats, 1 and 6 scarves, 2 and 7 glasses.
+pet::CatalogueManager EightWearables() {
+    pet::CatalogueManager c;
+    const char* sprites[] = {"Wears/hat/0",    "Wears/scarf/1", "Wears/glasses/2", "Wears/teddy/3",
+                             "Wears/shield/4", "Wears/hat/5",   "Wears/scarf/6",   "Wears/glasses/7"};
+    for (int id = 0; id < 8; ++id) c.wears.push_back({id, static_cast<pet::WearCategory>(id % 5), sprites[id]});
+    return c;
+}
+
+std::vector<std::string> Split(const std::string& owned) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= owned.size()) {
+        std::size_t bar = owned.find('|', start);
+        if (bar == std::string::npos) bar = owned.size();
+        pieces.push_back(owned.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return pieces;
+}
+
+struct WardrobeTest : ::testing::Test {
+    WardrobeTest() {
+        engine::StaticState::ResetAll();
+        engine::Resources::SetRoot(TP_ASSETS_DIR);
+        engine::SaveStore::SetCurrent(store.get());
+        engine::Random::Seed(11);
+        pet::CatalogueManager::SetShared(EightWearables());
+        engine.RegisterScene(0, "home", [](engine::Engine& e) { e.CreateObject("HomeStandIn"); });
+        engine.RegisterScene(1, "wardrobe", BuildWardrobeScene);
+    }
+    ~WardrobeTest() override {
+        pet::CatalogueManager::SetShared(std::nullopt);
+        engine::StaticState::ResetAll();
+    }
+
+    void Start() {
+        engine.LoadScene(1);
+        engine.Frame(0.0);
+        engine.Frame(kStep);
+        editor = TurtleEditorManager::Instance();
+        ASSERT_NE(editor, nullptr);
+    }
+    void Step(int frames = 1) { engine.RunFrames(frames, kStep); }
+    void Click(const std::string& name) { engine::UiSystem::ClickByName(engine, name); }
+
+    // The names of a container's children that are not on their way out, in order.
+    static std::vector<std::string> Standing(SceneObject* parent) {
+        std::vector<std::string> names;
+        if (parent)
+            for (SceneObject* child : parent->Children())
+                if (!child->IsRemoved()) names.push_back(child->name);
+        return names;
+    }
+    SceneObject* Panel() const { return editor->PropertiesPanel.Get(); }
+    SceneObject* Grid() const { return editor->grid.Get(); }
+    engine::SpriteRenderer* Slot(const std::string& name) const {
+        for (const auto& o : engine.Objects())
+            if (o->name == name && o->GetComponent<engine::SpriteRenderer>()) return o->GetComponent<engine::SpriteRenderer>();
+        return nullptr;
+    }
+    engine::Image* ImageOf(const std::string& name) const {
+        for (SceneObject* parent : {Panel(), Grid()})
+            if (parent)
+                for (SceneObject* child : parent->Children())
+                    if (!child->IsRemoved() && child->name == name) {
+                        // The picture the button shows: an inventory card's, or the button's own.
+                        if (auto* button = child->GetComponent<engine::Button>()) return button->TargetGraphic();
+                        return child->GetComponent<engine::Image>();
+                    }
+        return nullptr;
+    }
+    bool Unlocked(const std::string& colorButton) const {
+        engine::Image* image = ImageOf(colorButton);
+        return image && image->sprite == engine::Resources::LoadSprite("Color");
+    }
+    // Picks a part and opens its colours, the whole list built.
+    void OpenColours(const std::string& part) {
+        Click(part);
+        Click("Property0");
+        Step(14);
+    }
+    engine::Color Palette(int i) const { return home::ColorsManager::Instance()->colors[static_cast<std::size_t>(i)]; }
+    bool DialogOpen() const { return editor->UnlockPanel.Get()->ActiveSelf(); }
+    wardrobe::RewardedAdStandIn& Ads() const { return *wardrobe::RewardedAdStandIn::Instance(); }
+
+    static constexpr double kStep = 0.02;
+    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
+    engine::Engine engine;
+    TurtleEditorManager* editor = nullptr;
+};
+
+namespace keys = foundation::SaveKeys;
+
+// ---------------------------------------------------------------- start and inventory
+
+TEST_F(WardrobeTest, FirstStartOwnsOnlyWearableZeroAndListsHatsAfterASecond) {
+    engine::LogCapture log;
+    Start();
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0");
+    EXPECT_EQ(pet::WearData::ownedIDs, "0");
+    EXPECT_TRUE(Standing(Grid()).empty());
+    Step(40);
+    EXPECT_TRUE(Standing(Grid()).empty());  // the list waits a whole second
+    Step(12);
+    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
+    const std::vector<std::string> lines = log.Texts();
+    const auto wrum = std::find(lines.begin(), lines.end(), "wrum");
+    ASSERT_NE(wrum, lines.end());
+    ASSERT_NE(wrum + 1, lines.end());
+    EXPECT_EQ(*(wrum + 1), "0");  // the owned list, logged by the fill
+}
+
+TEST_F(WardrobeTest, AStoredOwnedListIsKept) {
+    store->SetString(keys::kOwnedIDs, "0|5");
+    Start();
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|5");
+    EXPECT_EQ(pet::WearData::ownedIDs, "0|5");
+}
+
+TEST_F(WardrobeTest, InventoryListsTakeOffFirstThenTheCategoryInTheOrderWon) {
+    store->SetString(keys::kOwnedIDs, "5|2|0||5|6");
+    Start();
+    Click("GlassesTab");
+    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear2"}));
+    Click("HatTab");
+    // The glasses list is gone in the same frame; a repeated ID gives the wearable twice.
+    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear5", "Wear0", "Wear5"}));
+    EXPECT_EQ(ImageOf("TakeOff")->sprite, editor->removeWearSprite);
+    EXPECT_EQ(ImageOf("Wear0")->sprite, engine::Resources::LoadSprite("Wears/hat/0"));
+    Click("TeddyTab");
+    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff"}));
+}
+
+TEST_F(WardrobeTest, OnlyThePressedTabTakesTheSelectedColour) {
+    Start();
+    Click("ScarfTab");
+    Click("ShieldTab");
+    for (const auto& tab : editor->tabs) {
+        const engine::Color expected = tab->Object().name == "ShieldTab" ? editor->selectedColor : editor->unselectedColor;
+        EXPECT_EQ(tab->TargetGraphic()->color, expected) << tab->Object().name;
+    }
+}
+
+TEST_F(WardrobeTest, WearingShowsAndStoresTakingOffStoresMinusOneAndEmptiesTheSlot) {
+    store->SetString(keys::kOwnedIDs, "0|5");
+    Start();
+    Click("HatTab");
+    Click("Wear5");
+    EXPECT_EQ(store->GetInt("hat"), 5);
+    EXPECT_EQ(Slot("hat")->sprite, engine::Resources::LoadSprite("Wears/hat/5"));
+    engine::LogCapture log;
+    Click("TakeOff");
+    EXPECT_EQ(store->GetInt("hat"), -1);
+    EXPECT_TRUE(store->HasKey("hat"));
+    EXPECT_EQ(Slot("hat")->sprite, nullptr);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"hat"}));
+}
+
+TEST_F(WardrobeTest, TheTurtleStartsInTheStoredOutfitAndColours) {
+    store->SetInt("hat", 5);
+    store->SetInt("glasses", -1);
+    store->SetInt(keys::PartColor("shell"), 3);
+    Start();
+    EXPECT_EQ(Slot("hat")->sprite, engine::Resources::LoadSprite("Wears/hat/5"));
+    EXPECT_EQ(Slot("glasses")->sprite, nullptr);
+    EXPECT_EQ(Slot("shell")->color, Palette(3));
+    EXPECT_EQ(Slot("head")->color, BodyPartPalette()[0]);  // no key: the scene's colour
+}
+
+// ---------------------------------------------------------------- parts and colours
+
+TEST_F(WardrobeTest, OnlyTheFirstPropertyButtonOpensTheColours) {
+    Start();
+    Click("shell");
+    EXPECT_EQ(editor->PartName, "shell");
+    EXPECT_TRUE(Panel()->ActiveSelf());
+    EXPECT_EQ(Standing(Panel()), (std::vector<std::string>{"Property0", "Property1"}));
+    EXPECT_EQ(ImageOf("Property1")->sprite, engine::Resources::LoadSprite("Properties/shell/1"));
+    Click("Property1");
+    Step(3);
+    EXPECT_EQ(Standing(Panel()), (std::vector<std::string>{"Property0", "Property1"}));
+    Click("Property0");
+    // One colour at once, then one a frame.
+    EXPECT_EQ(Standing(Panel()), (std::vector<std::string>{"Color0"}));
+    Step(3);
+    EXPECT_EQ(Standing(Panel()).size(), 4u);
+    Step(12);
+    EXPECT_EQ(Standing(Panel()).size(), BodyPartPalette().size());
+    EXPECT_EQ(ImageOf("Color5")->color, Palette(5));
+}
+
+TEST_F(WardrobeTest, PickingAnotherPartMidListStopsTheColoursBeingAdded) {
+    Start();
+    Click("shell");
+    Click("Property0");
+    Step(2);
+    Click("head");
+    Step(14);
+    EXPECT_EQ(Standing(Panel()), (std::vector<std::string>{"Property0", "Property1"}));
+}
+
+TEST_F(WardrobeTest, AColourUnlockedForOnePartStaysLockedForTheOthers) {
+    store->SetInt(keys::PartColorUnlocked("shell", 3), 1);
+    Start();
+    OpenColours("shell");
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Unlocked("Color" + std::to_string(i)), i == 3) << i;
+    Click("Color3");
+    EXPECT_EQ(Slot("shell")->color, Palette(3));
+    EXPECT_EQ(store->GetInt(keys::PartColor("shell")), 3);
+    EXPECT_FALSE(DialogOpen());
+
+    for (const char* part : {"head", "body", "legs", "tail"}) {
+        OpenColours(part);
+        EXPECT_FALSE(Unlocked("Color3")) << part;
+        Click("Color3");
+        EXPECT_TRUE(DialogOpen()) << part;
+        EXPECT_FALSE(store->HasKey(keys::PartColor(part))) << part;
+        Click("No");
+        EXPECT_FALSE(DialogOpen());
+    }
+}
+
+TEST_F(WardrobeTest, TheDialogOffersTheColourPressed) {
+    Start();
+    OpenColours("legs");
+    Click("Color7");
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_EQ(editor->ObjectToUnlock->sprite, engine::Resources::LoadSprite("Color"));
+    EXPECT_EQ(editor->ObjectToUnlock->color, Palette(7));
+}
+
+struct PurchaseCase {
+    float balance;
+    bool bought;
+};
+
+class WardrobePurchaseTest : public WardrobeTest, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(WardrobePurchaseTest, AColourCostsExactlyThePrice) {
+    const PurchaseCase c = GetParam();
+    pet::Stats::money = c.balance;
+    Start();
+    OpenColours("head");
+    Click("Color3");
+    Click("Yes");
+    if (c.bought) {
+        EXPECT_EQ(pet::Stats::money, c.balance - 250.0f);
+        EXPECT_EQ(store->GetFloat(keys::kMoney), c.balance - 250.0f);
+        EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("head", 3)), 1);
+        EXPECT_FALSE(DialogOpen());
+        // The list comes back whole in the same step, showing the colour unlocked.
+        EXPECT_EQ(Standing(Panel()).size(), BodyPartPalette().size());
+        EXPECT_TRUE(Unlocked("Color3"));
+        Click("Color3");
+        EXPECT_EQ(store->GetInt(keys::PartColor("head")), 3);
+    } else {
+        EXPECT_EQ(pet::Stats::money, c.balance);
+        EXPECT_FALSE(store->HasKey(keys::kMoney));
+        EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("head", 3)));
+        EXPECT_TRUE(DialogOpen());
+        EXPECT_FALSE(Unlocked("Color3"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, WardrobePurchaseTest,
+                         ::testing::Values(PurchaseCase{250.0f, true}, PurchaseCase{249.0f, false},
+                                           PurchaseCase{1000.0f, true}, PurchaseCase{0.0f, false}));
+
+TEST_F(WardrobeTest, EachOfferReplacesTheDialogsActionsInsteadOfAddingToThem) {
+    pet::Stats::money = 1000;
+    Start();
+    OpenColours("tail");
+    Click("Color3");
+    Click("No");
+    Click("Color4");
+    EXPECT_EQ(editor->Yes->ListenerCount(), 1);
+    Click("Yes");
+    EXPECT_EQ(pet::Stats::money, 750.0f);
+    EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("tail", 4)), 1);
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("tail", 3)));
+}
+
+TEST_F(WardrobeTest, FreeWaitsForTheRewardedAdAndTheRewardUnlocksTheHeldColour) {
+    Start();
+    OpenColours("body");
+    Click("Color6");
+    engine::LogCapture log;
+    Click("Free");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+    EXPECT_TRUE(Ads().TurtleEditor);
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("body", 6)));
+
+    Ads().HandleUserEarnedReward();
+    EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("body", 6)), 1);
+    EXPECT_FALSE(Ads().TurtleEditor);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(Unlocked("Color6"));
+    EXPECT_EQ(pet::Stats::money, 0.0f);
+}
+
+// ---------------------------------------------------------------- the random wearable
+
+TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
+    Start();
+    Step(52);
+    std::set<std::string> won;
+    for (int n = 1; n <= 7; ++n) {
+        Click("RandomItemButton");
+        Step();
+        const std::vector<std::string> owned = Split(store->GetString(keys::kOwnedIDs));
+        ASSERT_EQ(owned.size(), static_cast<std::size_t>(n + 1));
+        EXPECT_NE(owned.back(), "0");
+        EXPECT_TRUE(won.insert(owned.back()).second) << "drawn twice: " << owned.back();
+        EXPECT_EQ(editor->itemSprite->sprite,
+                  engine::Resources::LoadSprite(pet::CatalogueManager::Shared()->wears[std::stoul(owned.back())].sprite));
+        EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());
+        Click("OkButton");
+    }
+    EXPECT_EQ(won.size(), 7u);
+    // The inventory waits for the next tab to show the new ones.
+    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
+
+    const std::string full = store->GetString(keys::kOwnedIDs);
+    Click("RandomItemButton");
+    Step();
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), full);
+    SceneObject* panel = editor->unlockedItemPanel.Get();
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(panel->GetComponentInChildren<engine::Text>(true)->text, "You unlocked all items! Come back later!");
+    EXPECT_FALSE(panel->Child(1)->GetComponent<engine::Image>()->Enabled());
+}
+
+TEST_F(WardrobeTest, TheOnlyWearableNotOwnedIsAlwaysTheOneDrawn) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        engine::Random::Seed(seed);
+        store->SetString(keys::kOwnedIDs, "0|1|2|3|4|6|7|");
+        Start();
+        editor->UnlockHandler();
+        Step();
+        EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|1|2|3|4|6|7||5") << seed;
+        EXPECT_EQ(pet::WearData::ownedIDs, "0|1|2|3|4|6|7||5") << seed;
+    }
+}
+
+TEST_F(WardrobeTest, TheRandomWearableByAdWaitsForTheReward) {
+    Start();
+    engine::LogCapture log;
+    Click("RandomItemAdButton");
+    Step();
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+    EXPECT_TRUE(Ads().UnlockNewItem);
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0");
+    EXPECT_FALSE(editor->unlockedItemPanel->ActiveSelf());
+
+    Ads().HandleUserEarnedReward();
+    Step();
+    EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 2u);
+    EXPECT_FALSE(Ads().UnlockNewItem);
+    EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());
+}
+
+// ---------------------------------------------------------------- balance and exit
+
+TEST_F(WardrobeTest, TheBalanceShowsInTheFloatsOwnForm) {
+    pet::Stats::money = 1234.5f;
+    Start();
+    EXPECT_EQ(editor->money->text, "1234.5");
+    pet::Stats::money = 100.0f;
+    Step();
+    EXPECT_EQ(editor->money->text, "100");
+}
+
+TEST_F(WardrobeTest, ExitGoesHome) {
+    Start();
+    Click("ExitButton");
+    Step();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+}
+
+}  // namespace
