@@ -1,0 +1,107 @@
+// The wardrobe played through the program's command line with clicks by name, then the home
+// scene it leads back to; the save dump afterwards tells what was chosen.
+#include "platform/storage/SaveStore.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WardrobeProgramTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() /
+                   ("tp-wardrobe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    WardrobeProgramTest() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    ~WardrobeProgramTest() override { fs::remove_all(dir); }
+
+    // A game saved a moment before the run, so the home scene neither starts afresh nor decays.
+    void Preset(float money, const std::map<std::string, int>& ints = {}, const std::string& owned = "") {
+        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
+        for (const char* need : {"hunger", "health", "happy", "energy"}) store->SetFloat(need, 50);
+        store->SetFloat("money", money);
+        store->SetFloat("experience", 0);
+        store->SetInt("lvl", 1);
+        for (const auto& [k, v] : ints) store->SetInt(k, v);
+        if (!owned.empty()) store->SetString("ownedIDs", owned);
+        store->SetString("sysString", "-8584975036854775808");  // 2024-01-01T10:00:00
+    }
+
+    std::map<std::string, std::string> Play(const std::string& args, const std::string& input, double seconds,
+                                            std::string* output = nullptr) {
+        std::ofstream(dir / "input.txt") << input;
+        const testsupport::ProgramRun run = testsupport::RunProgram(
+            TP_WARDROBE_PROGRAM,
+            "--headless --save-dir " + (dir / "save").string() + " --input " + (dir / "input.txt").string() +
+                " --seconds " + std::to_string(seconds) + " --seed 5 --now 2024-01-01T10:00:00 " + args,
+            "SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.status, 0) << run.All();
+        EXPECT_EQ(run.All().find("no active UI object"), std::string::npos) << run.All();
+        if (output) *output = run.All();
+        const testsupport::ProgramRun dump =
+            testsupport::RunProgram(TP_WARDROBE_PROGRAM, "--save-dir " + (dir / "save").string() + " --dump-save");
+        EXPECT_EQ(dump.status, 0) << dump.All();
+        return testsupport::ParseDump(dump.out);
+    }
+};
+
+TEST_F(WardrobeProgramTest, FromHomeBuyAShellColourWearAHatAndGoHome) {
+    Preset(300, {}, "0|5");
+    std::string out;
+    auto save = Play("",
+                     "at 0.3 click WardrobeButton\n"
+                     "at 1.8 click Wear5\n"
+                     "at 2.0 click shell\n"
+                     "at 2.2 click Property0\n"
+                     "at 2.7 click Color3\n"
+                     "at 2.9 click Yes\n"
+                     "at 3.1 click Color3\n"
+                     "at 3.3 click ExitButton\n",
+                     6, &out);
+    EXPECT_EQ(save["hat"], "5");
+    EXPECT_EQ(save["Colorshell"], "3");
+    EXPECT_EQ(save["shellcolor3"], "1");
+    EXPECT_EQ(save["money"], "50");
+    EXPECT_EQ(save["ownedIDs"], "0|5");
+    std::ifstream logFile(dir / "save" / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("wrum"), std::string::npos) << log;
+}
+
+TEST_F(WardrobeProgramTest, StartedInTheWardrobeWearAHatRecolourAndFindItInTheSave) {
+    Preset(300, {{"headcolor2", 1}});
+    auto save = Play("--scene 1",
+                     "at 1.3 click Wear0\n"
+                     "at 1.5 click head\n"
+                     "at 1.7 click Property0\n"
+                     "at 2.2 click Color2\n"
+                     // Launched here the balance in play is 0 (the home scene loads it), so
+                     // the colour is refused and the dialog stays.
+                     "at 2.4 click Color5\n"
+                     "at 2.6 click Yes\n"
+                     "at 2.8 click No\n"
+                     "at 3.0 click ExitButton\n",
+                     5);
+    EXPECT_EQ(save["hat"], "0");
+    EXPECT_EQ(save["Colorhead"], "2");
+    EXPECT_EQ(save["ownedIDs"], "0");
+    EXPECT_EQ(save.count("headcolor5"), 0u);
+    EXPECT_EQ(save["money"], "300");
+}
+
+TEST_F(WardrobeProgramTest, TakingOffStoresMinusOne) {
+    Preset(0, {{"hat", 0}});
+    auto save = Play("--scene 1", "at 1.3 click TakeOff\n", 2);
+    EXPECT_EQ(save["hat"], "-1");
+}
+
+}  // namespace
