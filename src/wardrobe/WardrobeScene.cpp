@@ -244,12 +244,12 @@ void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     SceneObject& price = ui::MakeText(panel, "Price", {50, -60}, {160, 80}, std::to_string(editor.price), 52, kInk);
     TextOf(price)->alignment = TextAlign::Left;
 
-    SceneObject& yes = ui::MakeButton(panel, "Yes", {-250, -220}, {160, 160}, "", Art("UI/yes"));
+    SceneObject& yes = ui::MakeButton(panel, "Yes", {-250, -170}, {160, 160}, "", Art("UI/yes"));
     HideLabel(yes);
-    SceneObject& free = ui::MakeButton(panel, "Free", {0, -220}, {160, 160}, "", Art("UI/adPlay"));
+    SceneObject& free = ui::MakeButton(panel, "Free", {0, -170}, {160, 160}, "", Art("UI/adPlay"));
     HideLabel(free);
-    ui::MakeText(free, "FreeLabel", {0, -100}, {200, 50}, "Free", 36, kInk);
-    SceneObject& no = ui::MakeButton(panel, "No", {250, -220}, {160, 160}, "", Art("UI/no"));
+    ui::MakeText(free, "FreeLabel", {0, -98}, {200, 44}, "Free", 36, kInk);
+    SceneObject& no = ui::MakeButton(panel, "No", {250, -170}, {160, 160}, "", Art("UI/no"));
     HideLabel(no);
     editor.Yes = yes.GetComponent<Button>();
     editor.Free = free.GetComponent<Button>();
@@ -261,7 +261,7 @@ void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
 // The won wearable: its text first and its picture second, as the random unlock expects.
 void BuildWonItemPanel(SceneObject& canvas, wardrobe::TurtleEditorManager& editor) {
     SceneObject& panel = ui::MakeImage(canvas, "UnlockedItemPanel", FromTopLeft(540, 900), {860, 700}, Art("UI/dialog"));
-    ui::MakeText(panel, "Message", {0, 250}, {760, 150}, "You won a new item!", 50, kWhite);
+    ui::MakeText(panel, "Message", {0, 270}, {760, 90}, "You won a new item!", 50, kWhite);
     SceneObject& picture = ui::MakeImage(panel, "ItemSprite", {0, 30}, {260, 260});
     picture.GetComponent<Image>()->preserveAspect = true;
     editor.itemSprite = picture.GetComponent<Image>();

@@ -98,6 +98,20 @@ TEST_F(WardrobeProgramTest, StartedInTheWardrobeWearAHatRecolourAndFindItInTheSa
     EXPECT_EQ(save["money"], "300");
 }
 
+// The same with the mouse: taps at the controls' places on the 1080 x 1920 screen.
+TEST_F(WardrobeProgramTest, WithTapsAtTheControlsPlaces) {
+    Preset(0, {{"headcolor3", 1}}, "0|5");
+    auto save = Play("--scene 1",
+                     "at 1.3 tap 543 1624\n"  // the third hat card: wearable 5
+                     "at 1.5 tap 100 640\n"   // the head control
+                     "at 1.7 tap 122 286\n"   // its colour icon
+                     "at 2.2 tap 533 286\n"   // colour 3
+                     "at 2.4 tap 120 120\n",  // home
+                     4);
+    EXPECT_EQ(save["hat"], "5");
+    EXPECT_EQ(save["Colorhead"], "3");
+}
+
 TEST_F(WardrobeProgramTest, TakingOffStoresMinusOne) {
     Preset(0, {{"hat", 0}});
     auto save = Play("--scene 1", "at 1.3 click TakeOff\n", 2);
