@@ -4,12 +4,14 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
+#include "wardrobe/WardrobeScene.h"
 
 #include <algorithm>
 
 std::vector<engine::SceneEntry> GameScenes() {
     std::vector<engine::SceneEntry> scenes = {
         {0, "Home", BuildHomeScene},
+        {1, "Wardrobe", BuildWardrobeScene},
         {3, "JumpUp", BuildJumpUpScene},
         // The widget demos sit far past the game's indices, so they never take a game scene's place.
         {90, "Demo", BuildDemoScene},

@@ -5,7 +5,7 @@
 set -eu
 build=${1:?build folder}
 out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/tests/wardrobe/wardrobe_program"
+program="$build/src/app/turtle-pet"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
