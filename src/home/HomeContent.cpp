@@ -1,4 +1,5 @@
 #include "home/HomeContent.h"
+#include "home/TurtleFigure.h"
 
 #include "foundation/Audio.h"
 #include "home/ColorsManager.h"
@@ -90,15 +91,8 @@ RoomView BuildRooms(Engine& engine, home::RoomManager& rooms) {
 
 // ---------------------------------------------------------------- the turtle
 
-SceneObject& Part(SceneObject& parent, const std::string& name, SpritePtr sprite, int order, Vector2 offsetPx = {},
-                  float scale = 1.0f) {
-    SceneObject& o = parent.CreateChild(name);
-    // Art offsets are pixels at the turtle's drawn size, y down; the turtle's scale turns a
-    // hundred of them into one of its units.
-    o.transform.SetLocalPosition({offsetPx.x / 100.0f, -offsetPx.y / 100.0f, 0});
-    o.transform.SetLocalScale({scale, scale, 1});
-    o.AddComponent<SpriteRenderer>(std::move(sprite), order);
-    return o;
+SceneObject& Part(SceneObject& parent, const std::string& name, SpritePtr sprite, int order, Vector2 offsetPx = {}) {
+    return TurtleFigure::AddPart(parent, name, std::move(sprite), order, offsetPx);
 }
 
 void BuildTurtle(Engine& engine, pet::Turtle& face, pet::TurtleLook& look) {
@@ -109,20 +103,8 @@ void BuildTurtle(Engine& engine, pet::Turtle& face, pet::TurtleLook& look) {
     const float s = Sprite::kPixelsPerUnit / kCanvasPerWorld;
     turtle.transform.SetLocalScale({s, s, 1});
 
-    std::vector<Ref<SceneObject>> parts;
     // The scene's own colours, for a turtle the wardrobe has not painted yet.
-    const std::vector<Color> palette = BodyPartPalette();
-    auto tinted = [&](const char* name, int order, std::size_t colour) {
-        SceneObject& o = Part(turtle, name, Art(std::string("Turtle/") + name), order);
-        o.GetComponent<SpriteRenderer>()->color = palette[colour];
-        parts.push_back(&o);
-    };
-    tinted("tail", 1, 0);
-    tinted("legs", 2, 0);
-    tinted("shell", 3, 1);
-    tinted("body", 4, 2);
-    tinted("head", 5, 0);
-    Part(turtle, "cheeks", Art("Turtle/cheeks"), 6);
+    TurtleFigure figure = TurtleFigure::Build(turtle, BodyPartPalette());
 
     const std::array<std::pair<Vector2, int>, 3> stains = {{{{-157, 90}, 0}, {{77, 179}, 1}, {{109, -186}, 2}}};
     for (const auto& [offset, n] : stains) {
@@ -132,25 +114,11 @@ void BuildTurtle(Engine& engine, pet::Turtle& face, pet::TurtleLook& look) {
         look.stains.push_back(r);
     }
 
-    SceneObject& eyes = Part(turtle, "Eyes", Art("Turtle/Eyes/normal"), 8, {0, -136});
+    SceneObject& eyes = *figure.eyes;
     SceneObject& mask = Part(turtle, "SleepingMask", Art("Turtle/sleepingMask"), 9, {0, -136});
     Part(mask, "Zzz", Art("Turtle/zzz"), 9, {230, -120});
     mask.SetActive(false);
-    SceneObject& mouth = Part(turtle, "Mouth", Art("Turtle/Mouth/normal"), 10, {0, -39});
-
-    // Slots in front of everything, scarf first, hat last; empty until the wardrobe fills them.
-    struct Slot {
-        const char* name;
-        Vector2 offset;
-        float drawn;
-        int order;
-    };
-    const std::array<Slot, 5> slots = {{{"scarf", {0, 70}, 269, 11},
-                                         {"shield", {-192, 102}, 205, 12},
-                                         {"teddy", {154, 160}, 192, 13},
-                                         {"glasses", {0, -133}, 344, 14},
-                                         {"hat", {0, -250}, 282, 15}}};
-    for (const Slot& slot : slots) parts.push_back(&Part(turtle, slot.name, nullptr, slot.order, slot.offset, slot.drawn / 128.0f));
+    SceneObject& mouth = *figure.mouth;
 
     // Touch areas: triggers, so the item passes over the turtle without pushing it.
     SceneObject& mouthBody = turtle.CreateChild("MouthBody");
@@ -179,7 +147,7 @@ void BuildTurtle(Engine& engine, pet::Turtle& face, pet::TurtleLook& look) {
     face.sadEyes = Art("Turtle/Eyes/sad");
     face.tiredEyes = Art("Turtle/Eyes/tired");
     face.illEyes = Art("Turtle/Eyes/ill");
-    look.parts = std::move(parts);
+    look.parts = std::move(figure.parts);
 }
 
 Template Effect(const std::string& name, const char* sprite, int count, float gravity) {

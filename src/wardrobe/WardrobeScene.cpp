@@ -1,5 +1,7 @@
 #include "wardrobe/WardrobeScene.h"
 
+#include "home/TurtleFigure.h"
+
 #include "foundation/Audio.h"
 #include "home/ColorsManager.h"
 #include "home/HomeContent.h"
@@ -68,17 +70,6 @@ std::function<void()> Bind(wardrobe::TurtleEditorManager& editor,
 
 // ---------------------------------------------------------------- the turtle
 
-SceneObject& Part(SceneObject& parent, const std::string& name, SpritePtr sprite, int order, Vector2 offsetPx = {},
-                  float scale = 1.0f) {
-    SceneObject& o = parent.CreateChild(name);
-    // Art offsets are pixels at the turtle's home size, y down; a hundred of them make one of
-    // the turtle's own units.
-    o.transform.SetLocalPosition({offsetPx.x / 100.0f, -offsetPx.y / 100.0f, 0});
-    o.transform.SetLocalScale({scale, scale, 1});
-    o.AddComponent<SpriteRenderer>(std::move(sprite), order);
-    return o;
-}
-
 // The same turtle as at home, without its moods and stains: the parts and slots carry the
 // names the save uses, and the home scene's look loader dresses it from the save at start.
 void BuildTurtle(Engine& engine, const pet::CatalogueManager* catalogue) {
@@ -88,39 +79,10 @@ void BuildTurtle(Engine& engine, const pet::CatalogueManager* catalogue) {
     const float s = Sprite::kPixelsPerUnit / kCanvasPerWorld * kTurtleScale;
     turtle.transform.SetLocalScale({s, s, 1});
 
-    std::vector<Ref<SceneObject>> parts;
-    const std::vector<Color> palette = BodyPartPalette();
-    auto tinted = [&](const char* name, int order, std::size_t colour) {
-        SceneObject& o = Part(turtle, name, Art(std::string("Turtle/") + name), order);
-        o.GetComponent<SpriteRenderer>()->color = palette[colour];
-        parts.push_back(&o);
-    };
-    // The scene's own colours, the same as the home turtle's before any painting.
-    tinted("tail", 1, 0);
-    tinted("legs", 2, 0);
-    tinted("shell", 3, 1);
-    tinted("body", 4, 2);
-    tinted("head", 5, 0);
-    Part(turtle, "cheeks", Art("Turtle/cheeks"), 6);
-    Part(turtle, "Eyes", Art("Turtle/Eyes/normal"), 8, {0, -136});
-    Part(turtle, "Mouth", Art("Turtle/Mouth/normal"), 10, {0, -39});
-
-    struct Slot {
-        const char* name;
-        Vector2 offset;
-        float drawn;
-        int order;
-    };
-    const std::array<Slot, 5> slots = {{{"scarf", {0, 70}, 269, 11},
-                                         {"shield", {-192, 102}, 205, 12},
-                                         {"teddy", {154, 160}, 192, 13},
-                                         {"glasses", {0, -133}, 344, 14},
-                                         {"hat", {0, -250}, 282, 15}}};
-    for (const Slot& slot : slots)
-        parts.push_back(&Part(turtle, slot.name, nullptr, slot.order, slot.offset, slot.drawn / 128.0f));
+    TurtleFigure figure = TurtleFigure::Build(turtle, BodyPartPalette());
 
     auto* look = engine.CreateObject("TurtleLook").AddComponent<pet::TurtleLook>();
-    look->parts = std::move(parts);
+    look->parts = std::move(figure.parts);
     look->catalogueManager = catalogue;
 }
 
