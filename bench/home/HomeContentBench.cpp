@@ -16,6 +16,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 
+#include "support/HeadlessGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,25 +28,14 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using benchsupport::kFrame;
 constexpr int kHome = 0;
 constexpr int kEmpty = 1;
 
-struct World {
-    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
-    NullRenderer renderer;
-    std::unique_ptr<Engine> engine;
-
+struct World : benchsupport::HeadlessGame {
     World() {
-        StaticState::ResetAll();
-        Logger::SetEcho(false);  // every room load logs its colours
-        SaveStore::SetCurrent(store.get());
-        Clock::Set(*DateTime::ParseIso("2024-01-01T10:00:00"));
-        Resources::SetRoot(TP_ASSETS_DIR);
-        if (!pet::CatalogueManager::Shared()) pet::CatalogueManager::LoadShared(TP_ASSETS_DIR);
         InstallHomeContent();
-        engine = std::make_unique<Engine>();
-        InstallRuntime(*engine, &renderer);
+        StartEngine();
         engine->RegisterScene(kHome, "Home", BuildHomeScene);
         engine->RegisterScene(kEmpty, "Empty", [](Engine&) {});
         engine->LoadScene(kHome);
@@ -53,21 +44,6 @@ struct World {
     ~World() {
         engine.reset();
         SetHomeContentBuilder(nullptr);
-        SaveStore::SetCurrent(nullptr);
-        Logger::SetEcho(true);
-        StaticState::ResetAll();
-    }
-
-    double LoadSeconds(int index) {
-        const auto start = std::chrono::steady_clock::now();
-        engine->LoadScene(index);
-        engine->Frame(kFrame);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    double FramesSeconds(int frames) {
-        const auto start = std::chrono::steady_clock::now();
-        engine->RunFrames(frames, kFrame);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 };
 

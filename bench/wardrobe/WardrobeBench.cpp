@@ -16,6 +16,8 @@
 #include "wardrobe/TurtleEditorManager.h"
 #include "wardrobe/WardrobeScene.h"
 
+#include "support/HeadlessGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,34 +27,17 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using benchsupport::kFrame;
 constexpr int kWardrobe = 1;
 constexpr int kEmpty = 2;
 
-struct World {
-    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
-    NullRenderer renderer;
-    std::unique_ptr<Engine> engine;
-
+struct World : benchsupport::HeadlessGame {
     World() {
-        StaticState::ResetAll();
-        Logger::SetEcho(false);  // every inventory fill logs the owned list
-        SaveStore::SetCurrent(store.get());
-        Clock::Set(*DateTime::ParseIso("2024-01-01T10:00:00"));
-        Resources::SetRoot(TP_ASSETS_DIR);
-        if (!pet::CatalogueManager::Shared()) pet::CatalogueManager::LoadShared(TP_ASSETS_DIR);
         // Every hat owned: the longest inventory the hat tab can show.
         store->SetString("ownedIDs", "0|5|10|15|20|25");
-        engine = std::make_unique<Engine>();
-        InstallRuntime(*engine, &renderer);
+        StartEngine();
         engine->RegisterScene(kWardrobe, "Wardrobe", BuildWardrobeScene);
         engine->RegisterScene(kEmpty, "Empty", [](Engine&) {});
-    }
-    ~World() {
-        engine.reset();
-        SaveStore::SetCurrent(nullptr);
-        Logger::SetEcho(true);
-        StaticState::ResetAll();
     }
 
     // The wardrobe with the hat list up and the shell's colours all laid out.
@@ -62,11 +47,6 @@ struct World {
         UiSystem::ClickByName(*engine, "shell");
         UiSystem::ClickByName(*engine, "Property0");
         engine->RunFrames(16, kFrame);
-    }
-    double FramesSeconds(int frames) {
-        const auto start = std::chrono::steady_clock::now();
-        engine->RunFrames(frames, kFrame);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 };
 
