@@ -30,6 +30,8 @@ namespace JumpUp {
 namespace {
 
 SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/JumpUp/") + name); }
+// The shared climber art, where its pieces match the sizes the colliders are tuned to.
+SpritePtr SharedArt(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("JumpUp/") + name); }
 
 // The hint under the turtle goes as soon as the run starts.
 struct StartHint : Component {
@@ -74,13 +76,13 @@ Template PlatformTemplate() {
 
                 SceneObject& spring = o.CreateChild("Spring");
                 spring.transform.SetLocalPosition({0.0f, 0.38f, 0.0f});
-                spring.AddComponent<SpriteRenderer>(Art("spring"), 2);
+                spring.AddComponent<SpriteRenderer>(SharedArt("spring"), 2);
                 spring.SetActive(false);
                 p->spring = &spring;
 
                 SceneObject& snail = o.CreateChild("Snail");
                 snail.transform.SetLocalPosition({0.0f, 0.42f, 0.0f});
-                snail.AddComponent<SpriteRenderer>(Art("snail"), 2);
+                snail.AddComponent<SpriteRenderer>(SharedArt("snail"), 2);
                 auto* snailBox = snail.AddComponent<BoxCollider>(Vector2{0.7f, 0.5f});
                 snailBox->SetTrigger(true);
                 snail.AddComponent<Enemy>();
@@ -91,7 +93,7 @@ Template PlatformTemplate() {
 
 Template CoinTemplate() {
     return {"Coin", [](SceneObject& o) {
-                o.AddComponent<SpriteRenderer>(Art("coin"), 1);
+                o.AddComponent<SpriteRenderer>(SharedArt("coin"), 1);
                 auto* c = o.AddComponent<CircleCollider>(0.28f);
                 c->SetTrigger(true);
             }};
@@ -163,7 +165,7 @@ World BuildWorld(Engine& engine) {
     // It draws its kind like any ledge, so a springy start shows its spring.
     SceneObject& groundSpring = ground.CreateChild("Spring");
     groundSpring.transform.SetLocalPosition({0.0f, 0.38f, 0.0f});
-    groundSpring.AddComponent<SpriteRenderer>(Art("spring"), 2);
+    groundSpring.AddComponent<SpriteRenderer>(SharedArt("spring"), 2);
     groundSpring.SetActive(false);
     groundPlatform->spring = &groundSpring;
 
@@ -213,7 +215,7 @@ void BuildUi(Engine& engine, const World& w) {
     // --- during the run
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {700, 140}, "0", 110, Color::White());
     score.GetComponent<UiRect>()->anchorMin = score.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
-    SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, Art("coin"));
+    SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, SharedArt("coin"));
     coinIcon.GetComponent<UiRect>()->anchorMin = coinIcon.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, Color::White());
