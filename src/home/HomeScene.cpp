@@ -136,7 +136,9 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud)
     });
     hud.panel = &BuildLevelUpPanel(canvas, hud);
 
-    SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "", Art("UI/soundOn"));
+    // The mute outlives the scene, so a home scene loaded while muted must show it muted.
+    SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "",
+                                       Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn"));
     mute.FindChild("Text")->SetActive(false);
     auto* settings = canvas.AddComponent<foundation::Settings>();
     Ref<foundation::Settings> settingsRef = settings;

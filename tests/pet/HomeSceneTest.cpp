@@ -3,6 +3,7 @@
 #include "pet/Stats.h"
 #include "pet/Timer.h"
 #include "pet/UIController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -109,6 +110,27 @@ TEST_F(HomeSceneTest, ALevelUpStartsThePluggedInUnlockOnThePanel) {
     EXPECT_EQ(TextOf("BonusMoney"), "30");
     engine.RunFrames(40, 1.0 / 60);
     EXPECT_EQ(engine.Find("LvlUpPanel"), nullptr);  // the routine ran on to its end
+}
+
+TEST_F(HomeSceneTest, TheMuteButtonShowsTheMuteThatOutlivesTheScene) {
+    auto icon = [this] { return engine.Find("MuteButton")->GetComponent<Image>()->sprite->Name(); };
+    engine.LoadScene(0);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(icon(), "soundOn");
+    engine.Find("MuteButton")->GetComponent<Button>()->Click();
+    EXPECT_TRUE(AudioSystem::Paused());
+    EXPECT_EQ(icon(), "soundOff");
+    // Back home from a minigame, still muted: the button must not claim the sound is on.
+    engine.LoadScene(0);
+    engine.Frame(1.0 / 60);
+    const std::string reloaded = icon();
+    engine.Find("MuteButton")->GetComponent<Button>()->Click();
+    const bool pausedAfterSecondClick = AudioSystem::Paused();
+    const std::string afterSecondClick = icon();
+    AudioSystem::SetPaused(false);
+    EXPECT_EQ(reloaded, "soundOff");
+    EXPECT_FALSE(pausedAfterSecondClick);
+    EXPECT_EQ(afterSecondClick, "soundOn");
 }
 
 TEST_F(HomeSceneTest, TheRestOfTheHomeScenePlugsIntoTheFirstScreen) {
