@@ -275,6 +275,29 @@ TEST_F(RunFixture, JackpotDrawsTwentySixMultipliersAndAppliesTheLast) {
     }
 }
 
+TEST_F(RunFixture, TwoJackpotsStartedTogetherEachTurnTheirFullWheel) {
+    Start();
+    manager->money = 1;
+    Random::Seed(3);
+    manager->JackPot();
+    manager->JackPot();
+    double seconds = 0.0;
+    // Neither wheel may stop before its own 26 pauses of 6.8 s are over.
+    while (seconds < 6.7) {
+        Frame();
+        seconds += 1.0 / 60.0;
+        ASSERT_EQ(manager->money, 1) << "a wheel stopped after " << seconds << " s";
+    }
+    for (int i = 0; i < 120; ++i) Frame();
+    // Both applied their own last draw: a product of two multipliers from 2 to 9.
+    EXPECT_GE(manager->money, 4);
+    EXPECT_LE(manager->money, 81);
+    bool twoFactors = false;
+    for (int a = 2; a <= 9; ++a)
+        if (manager->money % a == 0 && manager->money / a >= 2 && manager->money / a <= 9) twoFactors = true;
+    EXPECT_TRUE(twoFactors) << manager->money;
+}
+
 TEST_F(RunFixture, JackpotOnZeroCoinsLeavesZero) {
     Start();
     TurnJackpot(*this, 0, 7);

@@ -89,16 +89,22 @@ Routine MinigamesManager::StartJackPot() {
     if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
     SetText(At(moneyText, 1), std::to_string(money));
     SetText(multiplyText.Get(), "o.o");
-    wait_ = 0.01f;
+    // Each turn of the wheel keeps its own pause and draw: a second start while one turns must
+    // neither speed the first one up nor hand it the other's multiplier.
+    float wait = 0.01f;
+    int multip = 0;
+    wait_ = wait;
     while (true) {
-        wait_ = wait_ + wait_ / 5.0f;
-        multip_ = Random::Range(2, 10);
-        SetText(multiplyText.Get(), std::to_string(multip_));
+        wait = wait + wait / 5.0f;
+        multip = Random::Range(2, 10);
+        wait_ = wait;
+        multip_ = multip;
+        SetText(multiplyText.Get(), std::to_string(multip));
         // Real seconds: the wheel has to stop even where game over has stopped game time.
-        co_await WaitUnscaled(wait_);
-        if (wait_ >= 1.0f) break;
+        co_await WaitUnscaled(wait);
+        if (wait >= 1.0f) break;
     }
-    FinishJackPot(multip_);
+    FinishJackPot(multip);
 }
 
 void MinigamesManager::FinishJackPot(int multip) {
