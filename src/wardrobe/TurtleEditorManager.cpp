@@ -323,7 +323,10 @@ engine::Routine TurtleEditorManager::UnlockNewRandomItem() {
         if (piece.empty() || !wearManager) continue;
         int n = -1;
         const auto parsed = std::from_chars(piece.data(), piece.data() + piece.size(), n);
-        if (parsed.ec != std::errc() || n < 0 || static_cast<std::size_t>(n) >= wearManager->wears.size()) continue;
+        // Read pieces the way the inventory does: one that is not wholly a number owns nothing,
+        // or a damaged "5x" would hide wearable 5 from the draw while no tab ever shows it.
+        if (parsed.ec != std::errc() || parsed.ptr != piece.data() + piece.size()) continue;
+        if (n < 0 || static_cast<std::size_t>(n) >= wearManager->wears.size()) continue;
         const int id = wearManager->wears[static_cast<std::size_t>(n)].ID;
         auto it = std::find_if(notUnlockedItems.begin(), notUnlockedItems.end(),
                                [id](const pet::WearDefinition& w) { return w.ID == id; });

@@ -370,15 +370,22 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
 }
 
 TEST_F(WardrobeTest, TheOnlyWearableNotOwnedIsAlwaysTheOneDrawn) {
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
-        engine::Random::Seed(seed);
-        store->SetString(keys::kOwnedIDs, "0|1|2|3|4|6|7|");
-        Start();
-        editor->UnlockHandler();
-        Step();
-        EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|1|2|3|4|6|7||5") << seed;
-        EXPECT_EQ(pet::WearData::ownedIDs, "0|1|2|3|4|6|7||5") << seed;
-    }
+    struct Case {
+        const char* owned;
+        const char* after;
+    };
+    // A piece that is not wholly a number owns nothing, as in the inventory.
+    const Case cases[] = {{"0|1|2|3|4|6|7|", "0|1|2|3|4|6|7||5"}, {"0|1|2|3|4|6|7|5x", "0|1|2|3|4|6|7|5x|5"}};
+    for (const Case& c : cases)
+        for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+            engine::Random::Seed(seed);
+            store->SetString(keys::kOwnedIDs, c.owned);
+            Start();
+            editor->UnlockHandler();
+            Step();
+            EXPECT_EQ(store->GetString(keys::kOwnedIDs), c.after) << c.owned << " seed " << seed;
+            EXPECT_EQ(pet::WearData::ownedIDs, c.after) << c.owned << " seed " << seed;
+        }
 }
 
 TEST_F(WardrobeTest, TheRandomWearableByAdWaitsForTheReward) {
