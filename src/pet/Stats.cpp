@@ -20,6 +20,10 @@ void Stats::OnStart() {
     LoadStats();
 }
 
+void Stats::OnRemove() {
+    if (loaded_) SaveStats();
+}
+
 void Stats::OnUpdate() {
     engine::Text* t = moneyText.Get();
     if (!t || shownMoney_ == money) return;
@@ -67,6 +71,7 @@ void Stats::LoadStats() {
     if (UIController* ui = UIController::Instance()) ui->UpdateLvl(lvl);
     ShowCoinsForAdd();
     UpdateStats(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    loaded_ = true;
 }
 
 void Stats::UpdateStats(float hung, float heal, float happ, float energ, float exp) {

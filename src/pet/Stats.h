@@ -45,6 +45,9 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // Leaving the home scene (or the app ending) saves what changed since the last 2-second save:
+    // a purchase, a meal or a level-up bonus of the last moments is not lost on the way out.
+    void OnRemove() override;
 
     // The number field of that name, or none; `stats` names fields through it.
     float* NumberField(const std::string& name);
@@ -52,6 +55,9 @@ public:
 private:
     void ShowCoinsForAdd();
 
+    // Set once this object has loaded from the save: a copy removed before it ever loaded (a
+    // second Stats in a scene) has nothing of its own to write.
+    bool loaded_ = false;
     // The balance last written into moneyText, so an idle frame formats nothing.
     std::optional<float> shownMoney_;
 

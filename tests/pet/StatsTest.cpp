@@ -198,6 +198,26 @@ TEST_F(PetFixture, ReturningHomeKeepsTheLaunchDecayToTheFirstHomeScene) {
     EXPECT_FLOAT_EQ(stats().happy, 60.0f);
 }
 
+TEST_F(PetFixture, LeavingHomeSavesWhatChangedSinceTheLastSave) {
+    WriteSave({.stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();
+    namespace keys = foundation::SaveKeys;
+    engine.RunFrames(60, 0.1);  // the 5-second save has run
+    // A second Stats goes at once and, never having loaded, writes nothing of its own.
+    engine.CreateObject("AnotherStats").AddComponent<Stats>();
+    engine.Frame(0.02);
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 60.0f);
+    // A meal and a purchase less than 2 seconds before the player leaves for a minigame.
+    stats().hunger = 71.0f;
+    Stats::money = 480.0f;
+    engine.Frame(0.1);
+    engine.LoadScene(2);
+    engine.Frame(0.02);
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 71.0f);
+    EXPECT_EQ(store->GetFloat(keys::kMoney), 480.0f);
+}
+
 TEST_F(PetFixture, ClampingOnlyTouchesTheNamedFields) {
     WriteSave({.stampLocal = "2024-01-01T10:50:00"});
     RegisterHome();
