@@ -267,14 +267,24 @@ void BuildControls(Engine& engine, SceneObject& canvas, home::RoomManager& rooms
     auto click = [] {
         if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
     };
+    // The arrows also put the menu away: its list and its buttons belong to the room it was
+    // opened in, and would otherwise sell or feed the last room's items in the new one.
+    auto closeMenu = [] {
+        home::UISpawner* spawner = home::UISpawner::Instance();
+        if (!spawner) return;
+        if (SceneObject* panel = spawner->Panel.Get()) panel->SetActive(false);
+        spawner->StopAllRoutines();
+    };
     SceneObject& left = ui::MakeButton(canvas, "RoomLeft", {-440, -830}, {140, 140}, "", Art("UI/arrowLeft"));
-    left.GetComponent<Button>()->AddSceneListener([roomsRef, click] {
+    left.GetComponent<Button>()->AddSceneListener([roomsRef, click, closeMenu] {
         click();
+        closeMenu();
         if (home::RoomManager* r = roomsRef.Get()) r->ChangeRoom(-1);
     });
     SceneObject& right = ui::MakeButton(canvas, "RoomRight", {440, -830}, {140, 140}, "", Art("UI/arrowRight"));
-    right.GetComponent<Button>()->AddSceneListener([roomsRef, click] {
+    right.GetComponent<Button>()->AddSceneListener([roomsRef, click, closeMenu] {
         click();
+        closeMenu();
         if (home::RoomManager* r = roomsRef.Get()) r->ChangeRoom(1);
     });
 

@@ -117,6 +117,22 @@ TEST_F(HomeProgramTest, TheArrowsChangeRoomsAndTheRoomIsKept) {
     EXPECT_EQ(save.at("firstRun"), "1");
 }
 
+// The menu opened in one room is put away by the arrows, so the last room's list can neither
+// sell nor feed anything in the next one; reopened, it lists the new room's items.
+TEST_F(HomeProgramTest, TheArrowsPutTheMenuAway) {
+    Preset({}, {{"fruit0", 1}, {"soap0", 1}});
+    std::ofstream(dir / "input.txt") << "at 0.3 click OpenButton\n"
+                                        "at 0.7 click RoomRight\n"
+                                        "at 1.1 click fruit0\n"
+                                        "at 1.3 click OpenButton\n"
+                                        "at 1.7 click soap0\n";
+    const Outcome run = Program("--headless --save-dir " + (dir / "save").string() + " --input " +
+                                (dir / "input.txt").string() + " --seconds 2.5 --seed 5 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("no active UI object named \"fruit0\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("no active UI object named \"soap0\""), std::string::npos) << run.out;
+}
+
 TEST_F(HomeProgramTest, AMealThatFillsTheLevelPaysTheBonusAndWinsAWearable) {
     Preset({{"experience", 98}}, {{"fruit0", 1}});
     const auto save = Play("at 0.3 click OpenButton\n"
