@@ -7,6 +7,7 @@
 //
 // cloud_load [--db FILE|postgresql://…] [--seconds S] [--connections C] [--entries N]
 #include "cloud/CloudService.h"
+#include "cloud/TestServer.h"
 
 #include <httplib.h>
 #include <fmt/format.h>
@@ -14,15 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -40,37 +36,6 @@ struct Player {
     std::string uid;
     std::string token;
 };
-
-pid_t StartServer(const std::string& db, std::string& url) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {TP_TURTLE_CLOUD, "serve", "--db", db, "--port", "0"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, TP_TURTLE_CLOUD, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (pid > 0 && Clock::now() < end && line.find('\n') == std::string::npos) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 200) <= 0) continue;
-        char buf[256];
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        line.append(buf, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    const std::string prefix = "listening on http://";
-    if (line.rfind(prefix, 0) == 0) url = line.substr(prefix.size(), line.find('\n') - prefix.size());
-    return pid;
-}
 
 struct Figures {
     std::size_t requests = 0;
@@ -187,9 +152,9 @@ int main(int argc, char** argv) {
                    signInMs[signInMs.size() / 2], signInMs.size());
     }
 
-    std::string hostPort;
-    const pid_t server = StartServer(o.db, hostPort);
-    if (server <= 0 || hostPort.empty()) {
+    const cloudtest::TurtleCloudProcess server(o.db, {});
+    const std::string hostPort = server.HostPort();
+    if (!server.Alive() || hostPort.empty()) {
         fmt::print(stderr, "turtle-cloud did not start\n");
         return 1;
     }
@@ -212,9 +177,6 @@ int main(int argc, char** argv) {
     });
     Print("user-record writes", writes);
 
-    kill(server, SIGTERM);
-    int status = 0;
-    waitpid(server, &status, 0);
     std::filesystem::remove_all(dir);
     return reads.errors + writes.errors == 0 ? 0 : 1;
 }

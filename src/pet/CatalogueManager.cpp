@@ -77,14 +77,19 @@ struct Checker {
         return Asset(where, key, path, {".wav"});
     }
 
+    // What every record opens with: it is an object, its ID is its position, it names a category.
+    bool Head(const json& record, const std::string& where, std::size_t position, std::int32_t& id, std::string& category) {
+        if (!record.is_object()) return Fail(where, "the record must be an object");
+        if (!Int(record, where, "ID", id)) return false;
+        if (id != static_cast<std::int32_t>(position))
+            return Fail(where, fmt::format("ID is {}, but the record sits at position {}", id, position));
+        return Text(record, where, "category", category, true);
+    }
+
     bool Item(const json& record, const std::string& arrayName, std::size_t position, ItemDefinition& out) {
         const std::string where = fmt::format("{}[{}]", arrayName, position);
-        if (!record.is_object()) return Fail(where, "the record must be an object");
-        if (!Int(record, where, "ID", out.ID)) return false;
-        if (out.ID != static_cast<std::int32_t>(position))
-            return Fail(where, fmt::format("ID is {}, but the record sits at position {}", out.ID, position));
         std::string category;
-        if (!Text(record, where, "category", category, true)) return false;
+        if (!Head(record, where, position, out.ID, category)) return false;
         auto parsed = ItemCategoryFromName(category);
         if (!parsed) return Fail(where, fmt::format("\"{}\" is not an item category", category));
         if (category != arrayName)
@@ -127,12 +132,8 @@ struct Checker {
 
     bool Wear(const json& record, std::size_t position, WearDefinition& out) {
         const std::string where = fmt::format("wears[{}]", position);
-        if (!record.is_object()) return Fail(where, "the record must be an object");
-        if (!Int(record, where, "ID", out.ID)) return false;
-        if (out.ID != static_cast<std::int32_t>(position))
-            return Fail(where, fmt::format("ID is {}, but the record sits at position {}", out.ID, position));
         std::string category;
-        if (!Text(record, where, "category", category, true)) return false;
+        if (!Head(record, where, position, out.ID, category)) return false;
         auto parsed = WearCategoryFromName(category);
         if (!parsed) return Fail(where, fmt::format("\"{}\" is not a wear slot", category));
         out.category = *parsed;

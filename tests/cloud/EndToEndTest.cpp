@@ -1,3 +1,4 @@
+#include "Pump.h"
 #include "TestServer.h"
 #include "TestStores.h"
 
@@ -15,15 +16,7 @@ namespace {
 using namespace engine;
 using SteadyClock = std::chrono::steady_clock;
 
-template <class T>
-bool Pump(Engine& e, const Task<T>& task, double seconds = 60.0) {
-    const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
-    while (!task.IsCompleted() && SteadyClock::now() < end) {
-        e.Frame(0.02);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return task.IsCompleted();
-}
+using cloudtest::Pump;
 
 using Server = cloudtest::TurtleCloudProcess;
 

@@ -1,3 +1,4 @@
+#include "Pump.h"
 #include "TestStores.h"
 
 #include "platform/core/Engine.h"
@@ -14,16 +15,7 @@ namespace {
 using namespace engine;
 using SteadyClock = std::chrono::steady_clock;
 
-// Frames until the task completes (bounded in wall-clock time: Argon2 under sanitizers is slow).
-template <class T>
-bool Pump(Engine& e, const Task<T>& task, double seconds = 60.0) {
-    const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
-    while (!task.IsCompleted() && SteadyClock::now() < end) {
-        e.Frame(0.02);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return task.IsCompleted();
-}
+using cloudtest::Pump;
 
 // Polls a task from a component's update, as the game's routines do once per frame.
 struct Poller : Component {

@@ -29,10 +29,12 @@ pid_t Spawn(const std::vector<std::string>& args, int stdoutFd) {
 
 }  // namespace
 
-TurtleCloudProcess::TurtleCloudProcess(const std::string& db) {
+TurtleCloudProcess::TurtleCloudProcess(const std::string& db, std::vector<std::string> serveOptions) {
     int out[2];
     if (pipe(out) != 0) return;
-    pid_ = Spawn({"serve", "--db", db, "--port", "0", "--threads", "4"}, out[1]);
+    std::vector<std::string> args = {"serve", "--db", db, "--port", "0"};
+    args.insert(args.end(), serveOptions.begin(), serveOptions.end());
+    pid_ = Spawn(args, out[1]);
     close(out[1]);
     // The first line names the address: "listening on http://127.0.0.1:PORT".
     std::string line;
@@ -56,6 +58,11 @@ TurtleCloudProcess::~TurtleCloudProcess() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
+}
+
+std::string TurtleCloudProcess::HostPort() const {
+    const std::string scheme = "http://";
+    return url_.rfind(scheme, 0) == 0 ? url_.substr(scheme.size()) : url_;
 }
 
 int TurtleCloudProcess::Port() const {

@@ -12,13 +12,15 @@ namespace cloudtest {
 // this goes away. Url() is empty when it did not come up.
 class TurtleCloudProcess {
 public:
-    // `db` as --db takes it: a SQLite file or a PostgreSQL URL.
-    explicit TurtleCloudProcess(const std::string& db);
+    // `db` as --db takes it: a SQLite file or a PostgreSQL URL. The tests' default of four
+    // threads keeps many servers side by side cheap; a load test passes none, for the real default.
+    explicit TurtleCloudProcess(const std::string& db, std::vector<std::string> serveOptions = {"--threads", "4"});
     ~TurtleCloudProcess();
     TurtleCloudProcess(const TurtleCloudProcess&) = delete;
     TurtleCloudProcess& operator=(const TurtleCloudProcess&) = delete;
 
     const std::string& Url() const { return url_; }  // "http://127.0.0.1:PORT"
+    std::string HostPort() const;                     // "127.0.0.1:PORT"
     int Port() const;
     // Still running (it has not crashed)?
     bool Alive() const;
