@@ -1,7 +1,7 @@
 #include "cloud/CloudService.h"
 
 #include "cloud/Crypto.h"
-#include "platform/core/Log.h"
+#include "cloud/Log.h"
 
 #include <fmt/format.h>
 
@@ -95,11 +95,11 @@ Result<T> CloudService::Run(const char* what, TxMode mode, const std::string& lo
             return r;
         } catch (const RetryableError& e) {
             if (attempt >= kMaxAttempts) {
-                engine::LogError(fmt::format("cloud: {} gave up after {} attempts: {}", what, attempt, e.what()));
+                cloud::Log(cloud::LogLevel::Error, fmt::format("cloud: {} gave up after {} attempts: {}", what, attempt, e.what()));
                 return Error{ErrorCode::Unavailable, "the database is busy, try again"};
             }
         } catch (const std::exception& e) {
-            engine::LogError(fmt::format("cloud: {} failed: {}", what, e.what()));
+            cloud::Log(cloud::LogLevel::Error, fmt::format("cloud: {} failed: {}", what, e.what()));
             return Error{ErrorCode::Internal, "internal error"};
         }
     }
@@ -138,7 +138,7 @@ Result<Session> CloudService::SignUp(std::string_view email, std::string_view pa
         HashSlot slot(*hashSlots_);
         hash = HashPassword(password);
     } catch (const std::exception& e) {
-        engine::LogError(fmt::format("cloud: sign up failed: {}", e.what()));
+        cloud::Log(cloud::LogLevel::Error, fmt::format("cloud: sign up failed: {}", e.what()));
         return Error{ErrorCode::Internal, "internal error"};
     }
     UserInfo user{NewUserId(), std::string(email), {}};
@@ -151,7 +151,7 @@ Result<Session> CloudService::SignUp(std::string_view email, std::string_view pa
         return Nothing{};
     });
     if (!created.ok()) return created.error();
-    engine::Log(fmt::format("cloud: new account {}", user.uid));
+    cloud::Log(cloud::LogLevel::Info, fmt::format("cloud: new account {}", user.uid));
     return OpenSession(user);
 }
 
@@ -191,7 +191,7 @@ Result<Session> CloudService::SignIn(std::string_view email, std::string_view pa
             if (!rows.empty() && rows[0][0].Int() >= options_.failedSignInLimit) {
                 tx.Exec("UPDATE accounts SET locked_until = ? WHERE uid = ?", {now + options_.lockoutMs, account.user.uid});
                 tx.Exec("DELETE FROM signin_failures WHERE uid = ?", {account.user.uid});
-                engine::LogWarning(fmt::format("cloud: sign-ins of account {} paused after {} failures",
+                cloud::Log(cloud::LogLevel::Warning, fmt::format("cloud: sign-ins of account {} paused after {} failures",
                                                account.user.uid, options_.failedSignInLimit));
             }
             return Nothing{};

@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.h"
 
+#include <functional>
+
 namespace foundation {
 
 // A development aid: switched on in a scene, it grants a pile of coins shortly after the start
@@ -9,6 +11,8 @@ namespace foundation {
 class TestMode : public engine::Component {
 public:
     bool isEnabled = false;
+    // Where the coins go: the scene wires it to the pet's balance, which lives a layer above.
+    std::function<void(float coins)> addCoins;
 
     void OnStart() override;
     void GimmeMoney();

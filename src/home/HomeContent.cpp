@@ -2,19 +2,19 @@
 #include "home/TurtleFigure.h"
 
 #include "foundation/Audio.h"
+#include "home/ButtonItemController.h"
+#include "home/Buy.h"
 #include "home/ColorsManager.h"
+#include "home/Item.h"
 #include "home/RoomManager.h"
+#include "home/StatsInfo.h"
+#include "home/TurtleLook.h"
 #include "home/UISpawner.h"
-#include "pet/ButtonItemController.h"
-#include "pet/Buy.h"
+#include "home/UnlockNewItems.h"
 #include "pet/CatalogueManager.h"
-#include "pet/Item.h"
 #include "pet/Stats.h"
-#include "pet/StatsInfo.h"
 #include "pet/Turtle.h"
-#include "pet/TurtleLook.h"
 #include "pet/UIController.h"
-#include "pet/UnlockNewItems.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -95,7 +95,7 @@ SceneObject& Part(SceneObject& parent, const std::string& name, SpritePtr sprite
     return TurtleFigure::AddPart(parent, name, std::move(sprite), order, offsetPx);
 }
 
-void BuildTurtle(Engine& engine, pet::Turtle& face, pet::TurtleLook& look) {
+void BuildTurtle(Engine& engine, pet::Turtle& face, home::TurtleLook& look) {
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Turtle";
     turtle.transform.SetPosition(WorldFromTopLeft(540, 1240));
@@ -165,7 +165,7 @@ Template Effect(const std::string& name, const char* sprite, int count, float gr
             }};
 }
 
-void BuildItem(Engine& engine, pet::Item& item) {
+void BuildItem(Engine& engine, home::Item& item) {
     SceneObject& o = item.Object();
     o.transform.SetPosition(WorldFromTopLeft(880, 1500));
     o.AddComponent<SpriteRenderer>(nullptr, 20);
@@ -202,7 +202,7 @@ Template ItemButton() {
                 rect->sizeDelta = {170, 210};
                 o.AddComponent<Image>(Art("UI/itemCard"));
                 o.AddComponent<Button>();
-                auto* controller = o.AddComponent<pet::ButtonItemController>();
+                auto* controller = o.AddComponent<home::ButtonItemController>();
 
                 SceneObject& picture = ui::MakeImage(o, "ItemImage", {0, 22}, {130, 130});
                 picture.GetComponent<Image>()->raycastTarget = false;
@@ -302,8 +302,8 @@ void BuildControls(Engine& engine, SceneObject& canvas, home::RoomManager& rooms
     });
 }
 
-void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, pet::StatsInfo& info) {
-    Ref<pet::StatsInfo> infoRef = &info;
+void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, home::StatsInfo& info) {
+    Ref<home::StatsInfo> infoRef = &info;
     const std::array<const char*, 4> needs = {"Hunger", "Health", "Happy", "Energy"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& popup = ui::MakeImage(canvas, "StatInfo" + std::to_string(i), {40, 330}, {520, 420},
@@ -318,7 +318,7 @@ void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, pet::StatsI
         if (!icon) continue;
         icon->name = std::string(needs[static_cast<std::size_t>(i)]) + "Info";
         icon->AddComponent<Button>()->AddSceneListener([infoRef, i] {
-            if (pet::StatsInfo* s = infoRef.Get(); s && !s->alreadyActive) s->ShowInfo(i);
+            if (home::StatsInfo* s = infoRef.Get(); s && !s->alreadyActive) s->ShowInfo(i);
         });
     }
 }
@@ -345,23 +345,23 @@ std::vector<Color> RoomPalette() {
 void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
 
     engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
-    engine.CreateObject("Buy").AddComponent<pet::Buy>();
-    auto* info = engine.CreateObject("StatsInfo").AddComponent<pet::StatsInfo>();
+    engine.CreateObject("Buy").AddComponent<home::Buy>();
+    auto* info = engine.CreateObject("StatsInfo").AddComponent<home::StatsInfo>();
     auto* rooms = engine.CreateObject("RoomManager").AddComponent<home::RoomManager>();
     auto* spawner = engine.CreateObject("UISpawner").AddComponent<home::UISpawner>();
-    engine.CreateObject("UnlockNewItems").AddComponent<pet::UnlockNewItems>();
+    engine.CreateObject("UnlockNewItems").AddComponent<home::UnlockNewItems>();
 
     BuildRooms(engine, *rooms);
 
     SceneObject& turtleLogic = engine.CreateObject("TurtleFace");
     auto* face = turtleLogic.AddComponent<pet::Turtle>();
-    auto* look = turtleLogic.AddComponent<pet::TurtleLook>();
+    auto* look = turtleLogic.AddComponent<home::TurtleLook>();
     look->catalogueManager = pet::CatalogueManager::Shared();
     BuildTurtle(engine, *face, *look);
 
     // Made after the turtle, so a press on the item over the shell picks the item.
     SceneObject& itemObject = engine.CreateObject("Item");
-    auto* item = itemObject.AddComponent<pet::Item>();
+    auto* item = itemObject.AddComponent<home::Item>();
     BuildItem(engine, *item);
     rooms->item = &itemObject;
 
@@ -374,7 +374,7 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
 void InstallHomeContent() {
     SetHomeContentBuilder(BuildHomeContent);
     pet::UIController::SetUnlockRoutine([](SceneObject* panel, Image* newItemImage) -> Routine {
-        pet::UnlockNewItems* draw = pet::UnlockNewItems::Instance();
+        home::UnlockNewItems* draw = home::UnlockNewItems::Instance();
         if (!draw) return NoUnlock();
         return draw->UnlockNewRandomItem(panel, newItemImage);
     });

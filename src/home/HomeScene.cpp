@@ -178,7 +178,9 @@ void BuildHomeScene(Engine& engine) {
         burst->playOnStart = true;
         o.GetEngine().Destroy(&o, 1.5f);  // the stars are gone by then
     }};
-    statsObject.AddComponent<foundation::TestMode>()->isEnabled = false;
+    auto* testMode = statsObject.AddComponent<foundation::TestMode>();
+    testMode->isEnabled = false;
+    testMode->addCoins = [](float coins) { pet::Stats::money += coins; };
 
     SceneObject& uiObject = engine.CreateObject("UIController");
     auto* hud = uiObject.AddComponent<pet::UIController>();

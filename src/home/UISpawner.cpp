@@ -3,11 +3,11 @@
 #include "foundation/Audio.h"
 #include "foundation/SaveKeys.h"
 #include "foundation/Utilities.h"
+#include "home/ButtonItemController.h"
 #include "home/RoomManager.h"
-#include "pet/ButtonItemController.h"
+#include "home/StatsInfo.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
-#include "pet/StatsInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
@@ -101,13 +101,13 @@ engine::Routine UISpawner::SpawnItemsToFridge(int RoomID) {
             if (store.GetInt(keys::ItemCount(name, static_cast<int>(j))) <= 0) continue;
             engine::SceneObject& button = SpawnButton(buyItemButton, nullptr);
             button.name = name + std::to_string(j);  // input files click list buttons by name
-            auto* controller = button.GetComponent<pet::ButtonItemController>();
+            auto* controller = button.GetComponent<home::ButtonItemController>();
             if (controller) controller->itemDefinition = items[j];
-            engine::Ref<pet::ButtonItemController> pick = controller;
+            engine::Ref<home::ButtonItemController> pick = controller;
             if (auto* b = button.GetComponent<engine::Button>())
                 b->AddListener([this, pick] {
                     PlayClick();
-                    if (pet::ButtonItemController* p = pick.Get()) p->PickItem();
+                    if (home::ButtonItemController* p = pick.Get()) p->PickItem();
                 });
             PlaySpawn();
             co_await engine::Wait(0.02f);
@@ -162,7 +162,7 @@ engine::Routine UISpawner::OpenCategoryButton(std::string name, bool reload) {
     for (const pet::ItemDefinition& item : items) {
         engine::SceneObject& button = SpawnButton(buyItemButton, nullptr);
         button.name = name + std::to_string(item.ID);
-        if (auto* controller = button.GetComponent<pet::ButtonItemController>()) {
+        if (auto* controller = button.GetComponent<home::ButtonItemController>()) {
             controller->inShop = true;
             controller->itemDefinition = item;
         }
@@ -190,7 +190,7 @@ void UISpawner::LoadScene(int scene) {
         GetEngine().LoadScene(scene);
         return;
     }
-    pet::StatsInfo* info = pet::StatsInfo::Instance();
+    home::StatsInfo* info = home::StatsInfo::Instance();
     if (info && !info->alreadyActive) info->ShowInfo(3);
 }
 

@@ -1,6 +1,6 @@
 #include "server/HttpApi.h"
 
-#include "platform/core/Log.h"
+#include "cloud/Log.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -87,7 +87,7 @@ httplib::Server::Handler Guarded(Handler handler) {
             handler(req, res);
         } catch (const std::exception& e) {
             // Never the body or the headers: they may hold a password or a token.
-            engine::LogError(fmt::format("turtle-cloud: {} {} failed: {}", req.method, req.path, e.what()));
+            cloud::Log(cloud::LogLevel::Error, fmt::format("turtle-cloud: {} {} failed: {}", req.method, req.path, e.what()));
             SendError(res, ErrorCode::Internal, "internal error");
         }
     };

@@ -1,6 +1,6 @@
 // turtle-cloud: the game's accounts, cloud copy and rankings served over HTTP.
 #include "cloud/CloudService.h"
-#include "platform/core/Log.h"
+#include "cloud/Log.h"
 #include "server/HttpApi.h"
 
 #include <fmt/format.h>
@@ -76,7 +76,7 @@ int Serve(const Options& o) {
     if (port < 0) return Fail(fmt::format("cannot listen on {}:{}", o.host, o.port));
     std::printf("listening on http://%s:%d\n", o.host.c_str(), port);
     std::fflush(stdout);
-    engine::Log(fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), o.host, port));
+    cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), o.host, port));
 
     std::thread waiter([&] {
         int sig = 0;
@@ -87,7 +87,7 @@ int Serve(const Options& o) {
     // If listening ended for another reason, wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
-    engine::Log("turtle-cloud: stopped");
+    cloud::Log(cloud::LogLevel::Info, "turtle-cloud: stopped");
     return ok ? 0 : 1;
 }
 

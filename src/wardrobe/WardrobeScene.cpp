@@ -5,8 +5,8 @@
 #include "foundation/Audio.h"
 #include "home/ColorsManager.h"
 #include "home/HomeContent.h"
+#include "home/TurtleLook.h"
 #include "pet/CatalogueManager.h"
-#include "pet/TurtleLook.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -81,7 +81,7 @@ void BuildTurtle(Engine& engine, const pet::CatalogueManager* catalogue) {
 
     TurtleFigure figure = TurtleFigure::Build(turtle, BodyPartPalette());
 
-    auto* look = engine.CreateObject("TurtleLook").AddComponent<pet::TurtleLook>();
+    auto* look = engine.CreateObject("TurtleLook").AddComponent<home::TurtleLook>();
     look->parts = std::move(figure.parts);
     look->catalogueManager = catalogue;
 }

@@ -1,7 +1,7 @@
 #include "TestStores.h"
 
 #include "cloud/CloudService.h"
-#include "platform/core/Log.h"
+#include "cloud/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -441,14 +441,15 @@ TEST_P(CloudServiceTest, SecondInstanceOnTheSameDatabaseSeesEverything) {
 }
 
 TEST_P(CloudServiceTest, NoPasswordOrTokenReachesTheLog) {
-    engine::LogCapture capture;
+    std::vector<std::string> lines;
+    cloud::SetLogSink([&lines](cloud::LogLevel, std::string_view line) { lines.emplace_back(line); });
     auto session = service_->SignUp("quiet@example.com", "hunter2-secret");
     ASSERT_TRUE(session.ok());
     for (int i = 0; i < 5; ++i) service_->SignIn("quiet@example.com", "wrong-secret-1");
     EXPECT_EQ(service_->SignIn("quiet@example.com", "hunter2-secret").code(), ErrorCode::TooManyAttempts);
     service_->Authenticate(session.value().token);
     service_->SignOut(session.value().token);
-    const auto lines = capture.Texts();
+    cloud::SetLogSink({});
     ASSERT_FALSE(lines.empty()) << "the new account and the pause are logged";
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("hunter2-secret"), std::string::npos) << line;

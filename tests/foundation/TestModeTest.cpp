@@ -1,5 +1,4 @@
 #include "foundation/TestMode.h"
-#include "pet/Stats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StaticState.h"
 
@@ -22,15 +21,16 @@ protected:
 };
 
 TEST_P(TestModeTest, GrantsCoinsThreeSecondsAfterTheStartOnlyWhenSwitchedOn) {
-    pet::Stats::money = 250.0f;
+    float money = 250.0f;
     auto* mode = engine.CreateObject("test mode").AddComponent<foundation::TestMode>();
     mode->isEnabled = GetParam().enabled;
+    mode->addCoins = [&money](float coins) { money += coins; };
     engine.RunFrames(29, 0.1);  // 2.8 s of game time after the start in the first frame
-    EXPECT_EQ(pet::Stats::money, 250.0f);
+    EXPECT_EQ(money, 250.0f);
     engine.RunFrames(2, 0.1);
-    EXPECT_EQ(pet::Stats::money, GetParam().expectedAfterThreeSeconds);
+    EXPECT_EQ(money, GetParam().expectedAfterThreeSeconds);
     engine.RunFrames(50, 0.1);
-    EXPECT_EQ(pet::Stats::money, GetParam().expectedAfterThreeSeconds);  // once only
+    EXPECT_EQ(money, GetParam().expectedAfterThreeSeconds);  // once only
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, TestModeTest,

@@ -2,19 +2,19 @@
 
 #include "foundation/Audio.h"
 #include "foundation/SaveKeys.h"
+#include "home/ButtonItemController.h"
+#include "home/Buy.h"
 #include "home/ColorsManager.h"
+#include "home/Item.h"
 #include "home/RoomManager.h"
+#include "home/StatsInfo.h"
+#include "home/TurtleLook.h"
 #include "home/UISpawner.h"
-#include "pet/ButtonItemController.h"
-#include "pet/Buy.h"
+#include "home/UnlockNewItems.h"
 #include "pet/CatalogueManager.h"
-#include "pet/Item.h"
 #include "pet/Stats.h"
-#include "pet/StatsInfo.h"
 #include "pet/Turtle.h"
-#include "pet/TurtleLook.h"
 #include "pet/UIController.h"
-#include "pet/UnlockNewItems.h"
 #include "pet/WearData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -127,8 +127,8 @@ struct HomeFixture : ::testing::Test {
 
         e.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = {
             {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-        buy = e.CreateObject("Buy").AddComponent<pet::Buy>();
-        info = e.CreateObject("StatsInfo").AddComponent<pet::StatsInfo>();
+        buy = e.CreateObject("Buy").AddComponent<home::Buy>();
+        info = e.CreateObject("StatsInfo").AddComponent<home::StatsInfo>();
         for (int i = 0; i < 4; ++i) {
             SceneObject& popup = e.CreateObject("StatInfo" + std::to_string(i));
             popup.AddComponent<UiRect>();
@@ -177,7 +177,7 @@ struct HomeFixture : ::testing::Test {
                                       o.AddComponent<UiRect>();
                                       o.AddComponent<Image>();
                                       o.AddComponent<Button>();
-                                      auto* c = o.AddComponent<pet::ButtonItemController>();
+                                      auto* c = o.AddComponent<home::ButtonItemController>();
                                       c->buttonImage = o.CreateChild("ItemImage").AddComponent<Image>();
                                       c->amountText = o.CreateChild("Amount").AddComponent<Text>();
                                       SceneObject& price = o.CreateChild("PriceField");
@@ -186,12 +186,12 @@ struct HomeFixture : ::testing::Test {
                                       price.SetActive(false);
                                   }};
         for (int g = 0; g < 6; ++g) spawner->gamesSprite.push_back(Resources::Placeholder());
-        e.CreateObject("UnlockNewItems").AddComponent<pet::UnlockNewItems>();
+        e.CreateObject("UnlockNewItems").AddComponent<home::UnlockNewItems>();
 
         SceneObject& turtleObject = e.CreateObject("Turtle");
         face = turtleObject.AddComponent<pet::Turtle>();
         face->stage = initialStage;
-        look = turtleObject.AddComponent<pet::TurtleLook>();
+        look = turtleObject.AddComponent<home::TurtleLook>();
         look->catalogueManager = &catalogue;
         SceneObject& mouth = turtleObject.CreateChild("MouthPart");
         mouth.AddComponent<SpriteRenderer>();
@@ -245,7 +245,7 @@ struct HomeFixture : ::testing::Test {
         body->SetType(BodyType::Kinematic);
         body->SetGravityScale(0);
         itemObject.AddComponent<BoxCollider>(Vector2{0.5f, 0.5f})->SetEnabled(false);
-        item = itemObject.AddComponent<pet::Item>();
+        item = itemObject.AddComponent<home::Item>();
         for (const char* effect : {"crumbs", "bubbles", "foam", "healing"})
             item->effects[effect] = {"Effect", [](SceneObject& o) { o.GetEngine().Destroy(&o, 0.5f); }};
         rooms->item = &itemObject;
@@ -266,7 +266,7 @@ struct HomeFixture : ::testing::Test {
         const auto& def = catalogue.Items(category)[static_cast<std::size_t>(id)];
         store->SetInt(foundation::SaveKeys::ItemCount(pet::ItemCategoryName(category), id), count);
         engine::SceneObject& o = engine.CreateObject("Pick");
-        auto* button = o.AddComponent<pet::ButtonItemController>();
+        auto* button = o.AddComponent<home::ButtonItemController>();
         button->buttonImage = o.AddComponent<engine::Image>(engine::Resources::LoadSprite(def.sprite));
         button->itemDefinition = def;
         button->PickItem();
@@ -309,11 +309,11 @@ struct HomeFixture : ::testing::Test {
     pet::Stats* stats = nullptr;
     foundation::Audio* audio = nullptr;
     pet::UIController* hud = nullptr;
-    pet::Buy* buy = nullptr;
-    pet::StatsInfo* info = nullptr;
+    home::Buy* buy = nullptr;
+    home::StatsInfo* info = nullptr;
     home::RoomManager* rooms = nullptr;
     home::UISpawner* spawner = nullptr;
     pet::Turtle* face = nullptr;
-    pet::TurtleLook* look = nullptr;
-    pet::Item* item = nullptr;
+    home::TurtleLook* look = nullptr;
+    home::Item* item = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "HomeFixture.h"
 
 using namespace engine;
-using pet::Item;
+using home::Item;
 using pet::ItemCategory;
 using Stage = pet::Turtle::Stage;
 namespace keys = foundation::SaveKeys;

@@ -3,7 +3,7 @@
 #include "HomeFixture.h"
 
 using namespace engine;
-using pet::ButtonItemController;
+using home::ButtonItemController;
 namespace keys = foundation::SaveKeys;
 
 namespace {
@@ -99,7 +99,7 @@ TEST_F(MenuTest, AFridgeButtonPutsTheItemInHandAndInTheLaboratoryItIsFood) {
     OpenMenu();
     ClickListed("pils1");
     EXPECT_EQ(item->currentItem->category, pet::ItemCategory::pils);
-    EXPECT_EQ(item->category, pet::Item::Category::FoodCategory);
+    EXPECT_EQ(item->category, home::Item::Category::FoodCategory);
     EXPECT_TRUE(item->Collider()->Enabled());
     EXPECT_EQ(item->Renderer()->sprite->ResourcePath(), "Items/pils/1");
     EXPECT_EQ(audio->audioSource->clip, audio->clickSound);
@@ -263,7 +263,7 @@ TEST_F(MenuTest, TheEnergyPopUpBreathesHidesAfterTenSecondsAndASecondRefusalDoes
     RunSeconds(1.0);
     auto* rect = info->statInfo[3]->Object().GetComponent<UiRect>();
     const double t = engine.GameTime();
-    EXPECT_NEAR(rect->localScale.x, pet::StatsInfo::PulseAt(t), 0.03);
+    EXPECT_NEAR(rect->localScale.x, home::StatsInfo::PulseAt(t), 0.03);
     EXPECT_EQ(rect->localScale.z, 0.0f);
     spawner->LoadScene(4);
     RunSeconds(8.5);
@@ -276,12 +276,12 @@ TEST_F(MenuTest, TheEnergyPopUpBreathesHidesAfterTenSecondsAndASecondRefusalDoes
 }
 
 TEST(StatsInfoPulse, SwingsFromZeroToOneAndAHalfAndBackEvery3Point1Seconds) {
-    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(0.0), 0.0f);
-    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(0.775), 0.775f);
-    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(1.55), 1.55f);
-    EXPECT_NEAR(pet::StatsInfo::PulseAt(3.1), 0.0f, 1e-6);
-    EXPECT_FLOAT_EQ(pet::StatsInfo::PulseAt(2.325), 0.775f);
-    EXPECT_NEAR(pet::StatsInfo::PulseAt(3.1 + 0.775), 0.775f, 1e-5);
+    EXPECT_FLOAT_EQ(home::StatsInfo::PulseAt(0.0), 0.0f);
+    EXPECT_FLOAT_EQ(home::StatsInfo::PulseAt(0.775), 0.775f);
+    EXPECT_FLOAT_EQ(home::StatsInfo::PulseAt(1.55), 1.55f);
+    EXPECT_NEAR(home::StatsInfo::PulseAt(3.1), 0.0f, 1e-6);
+    EXPECT_FLOAT_EQ(home::StatsInfo::PulseAt(2.325), 0.775f);
+    EXPECT_NEAR(home::StatsInfo::PulseAt(3.1 + 0.775), 0.775f, 1e-5);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ struct UnlockTest : HomeFixture {
         Save(60, 60, 0, 1);
         if (owned) store->SetString(keys::kOwnedIDs, owned);
         pet::UIController::SetUnlockRoutine([](SceneObject* panel, Image* image) {
-            return pet::UnlockNewItems::Instance()->UnlockNewRandomItem(panel, image);
+            return home::UnlockNewItems::Instance()->UnlockNewRandomItem(panel, image);
         });
         Start();
     }

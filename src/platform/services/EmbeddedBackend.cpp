@@ -1,5 +1,6 @@
 #include "platform/services/CloudBackend.h"
 
+#include "cloud/Log.h"
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
@@ -12,6 +13,13 @@ using cloud::ErrorCode;
 class EmbeddedBackend : public CloudBackend {
 public:
     explicit EmbeddedBackend(std::filesystem::path file) : file_(std::move(file)) {
+        // In the game the embedded cloud's lines belong in the game's own log.
+        cloud::SetLogSink([](cloud::LogLevel level, std::string_view line) {
+            LogAt(level == cloud::LogLevel::Error     ? LogLevel::Error
+                  : level == cloud::LogLevel::Warning ? LogLevel::Warning
+                                                      : LogLevel::Message,
+                  line);
+        });
         try {
             if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
             service_ = std::make_unique<cloud::CloudService>(cloud::OpenSqliteStore(file_.string()));

@@ -1,4 +1,4 @@
-#include "pet/UnlockNewItems.h"
+#include "home/UnlockNewItems.h"
 
 #include "foundation/SaveKeys.h"
 #include "home/UISpawner.h"
@@ -12,7 +12,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace pet {
+namespace home {
 
 void UnlockNewItems::OnStart() {
     if (const home::UISpawner* spawner = home::UISpawner::Instance()) wearManager = spawner->objectManager;
@@ -23,13 +23,13 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
     co_await engine::EndOfFrame();
     engine::SaveStore& store = engine::SaveStore::Current();
     if (!store.HasKey(foundation::SaveKeys::kOwnedIDs)) store.SetString(foundation::SaveKeys::kOwnedIDs, "0");
-    WearData::ownedIDs = store.GetString(foundation::SaveKeys::kOwnedIDs);
+    pet::WearData::ownedIDs = store.GetString(foundation::SaveKeys::kOwnedIDs);
     // A signed-in player would also ask the cloud for its list here; its answer never changes
     // this draw, and until accounts exist every player is signed out.
 
     notUnlockedItems.clear();
     if (wearManager) notUnlockedItems = wearManager->wears;
-    const std::string_view owned = WearData::ownedIDs;
+    const std::string_view owned = pet::WearData::ownedIDs;
     std::size_t start = 0;
     while (start <= owned.size()) {
         std::size_t bar = owned.find('|', start);
@@ -40,7 +40,7 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
         int n = -1;
         std::from_chars(piece.data(), piece.data() + piece.size(), n);
         auto it = std::find_if(notUnlockedItems.begin(), notUnlockedItems.end(),
-                               [n](const WearDefinition& w) { return w.ID == n; });
+                               [n](const pet::WearDefinition& w) { return w.ID == n; });
         if (it != notUnlockedItems.end()) notUnlockedItems.erase(it);
     }
 
@@ -53,11 +53,11 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
         co_return;
     }
     const int index = engine::Random::Range(0, static_cast<int>(notUnlockedItems.size()));
-    const WearDefinition won = notUnlockedItems[static_cast<std::size_t>(index)];
+    const pet::WearDefinition won = notUnlockedItems[static_cast<std::size_t>(index)];
     if (engine::SceneObject* panel = unlockedItemPanel.Get()) panel->SetActive(true);
     if (engine::Image* image = itemImage.Get()) image->sprite = engine::Resources::LoadSprite(won.sprite);
     // The ad manager's pending wardrobe unlock would be cleared here once ads exist.
-    WearData::UnlockNewItem(won.ID);
+    pet::WearData::UnlockNewItem(won.ID);
 }
 
-}  // namespace pet
+}  // namespace home

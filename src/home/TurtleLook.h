@@ -8,8 +8,10 @@
 #include <vector>
 
 namespace pet {
-
 class CatalogueManager;
+}  // namespace pet
+
+namespace home {
 
 // Dresses the home turtle as the wardrobe left it (a colour per body part, a wearable per slot)
 // and keeps its stains: meals make it dirtier, scrubbing cleans it, and the dirt is saved.
@@ -19,7 +21,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> parts;
     // Their opacity is the dirt; the first one's is what gets saved.
     std::vector<engine::Ref<engine::SpriteRenderer>> stains;
-    const CatalogueManager* catalogueManager = nullptr;
+    const pet::CatalogueManager* catalogueManager = nullptr;
 
     void OnStart() override;
 
@@ -32,4 +34,4 @@ private:
     void SaveStains();
 };
 
-}  // namespace pet
+}  // namespace home

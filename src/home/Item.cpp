@@ -1,13 +1,13 @@
-#include "pet/Item.h"
+#include "home/Item.h"
 
 #include "foundation/Audio.h"
 #include "foundation/SaveKeys.h"
 #include "home/RoomManager.h"
+#include "home/TurtleLook.h"
 #include "home/UISpawner.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
 #include "pet/Turtle.h"
-#include "pet/TurtleLook.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -15,14 +15,14 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
 
-namespace pet {
+namespace home {
 
 namespace keys = foundation::SaveKeys;
 
 namespace {
 
-void SetFace(Turtle::Stage stage) {
-    if (Turtle* turtle = Turtle::Instance()) {
+void SetFace(pet::Turtle::Stage stage) {
+    if (pet::Turtle* turtle = pet::Turtle::Instance()) {
         turtle->stage = stage;
         turtle->ChangeStage();
     }
@@ -67,14 +67,14 @@ void Item::Drag(engine::Vector3 worldPoint) {
     GetTransform().SetPosition({worldPoint.x, worldPoint.y, 0.0f});
     ItemPulse();
     if (!currentItem) return;
-    const ItemCategory kind = currentItem->category;
+    const pet::ItemCategory kind = currentItem->category;
     if (category == Category::FoodCategory) {
-        SetFace(Turtle::Stage::OpenedMouth);
+        SetFace(pet::Turtle::Stage::OpenedMouth);
     } else if (category == Category::BathCategory &&
-               (kind == ItemCategory::soap || kind == ItemCategory::sponge || kind == ItemCategory::brush)) {
+               (kind == pet::ItemCategory::soap || kind == pet::ItemCategory::sponge || kind == pet::ItemCategory::brush)) {
         if (onSHell) CleaningTurtle();
-    } else if (category == Category::BathCategory && kind == ItemCategory::toothbrush) {
-        SetFace(Turtle::Stage::WashingTeeths);
+    } else if (category == Category::BathCategory && kind == pet::ItemCategory::toothbrush) {
+        SetFace(pet::Turtle::Stage::WashingTeeths);
         if (inMouth) CleaningTurtle();
     }
 }
@@ -83,17 +83,17 @@ void Item::Release() {
     if (!currentItem) return;
     if (category != Category::FoodCategory) {
         LoadItemStats();
-        UseItem(currentItem->ID, ItemCategoryName(currentItem->category));
+        UseItem(currentItem->ID, pet::ItemCategoryName(currentItem->category));
         return;
     }
     if (!inMouth) {
         GetTransform().SetPosition(startPos);
-        SetFace(Turtle::Stage::ClosedMouth);
+        SetFace(pet::Turtle::Stage::ClosedMouth);
         return;
     }
     LoadItemStats();
-    UseItem(currentItem->ID, ItemCategoryName(currentItem->category));
-    SetFace(Turtle::Stage::Eating);
+    UseItem(currentItem->ID, pet::ItemCategoryName(currentItem->category));
+    SetFace(pet::Turtle::Stage::Eating);
     if (TurtleLook* look = TurtleLook::Instance()) look->OnEat();
 }
 
@@ -133,17 +133,17 @@ void Item::UseItem(int itemID, const std::string& itemType) {
     engine::SaveStore& store = engine::SaveStore::Current();
     const std::string key = keys::ItemCount(itemType, itemID);
     store.SetInt(key, store.GetInt(key) - 1);
-    if (Stats* stats = Stats::Instance())
+    if (pet::Stats* stats = pet::Stats::Instance())
         stats->UpdateStats(statsToAdd[0], statsToAdd[1], statsToAdd[2], statsToAdd[3],
                            currentItem->percentageOfExperience);
     if (!currentItem->eatSoundEffect.empty())
         if (foundation::Audio* audio = foundation::Audio::Instance())
             audio->PlaySound(engine::AudioClip::Load(currentItem->eatSoundEffect));
     if (!currentItem->particleEffectOnUse.empty()) SpawnEffect(currentItem->particleEffectOnUse);
-    if (currentItem->category == ItemCategory::toothbrush)
-        if (Turtle* turtle = Turtle::Instance()) turtle->StartRoutine(turtle->Eat());
-    if (category == Category::BedCategory && currentItem->category == ItemCategory::lamp)
-        SetFace(Turtle::Stage::Sleeping);
+    if (currentItem->category == pet::ItemCategory::toothbrush)
+        if (pet::Turtle* turtle = pet::Turtle::Instance()) turtle->StartRoutine(turtle->Eat());
+    if (category == Category::BedCategory && currentItem->category == pet::ItemCategory::lamp)
+        SetFace(pet::Turtle::Stage::Sleeping);
     ResetItem(store.GetInt(key) <= 0);
 }
 
@@ -167,7 +167,7 @@ void Item::LoadNextItem() {
         spawner->categoryName = names;
     }
     const engine::SaveStore& store = engine::SaveStore::Current();
-    const CatalogueManager* catalogue = spawner ? spawner->objectManager : nullptr;
+    const pet::CatalogueManager* catalogue = spawner ? spawner->objectManager : nullptr;
     if (spawner && catalogue) {
         for (const std::string& name : spawner->categoryName) {
             if (name.empty()) break;
@@ -191,4 +191,4 @@ void Item::LoadNextItem() {
     if (engine::BoxCollider* c = Collider()) c->SetEnabled(false);
 }
 
-}  // namespace pet
+}  // namespace home

@@ -10,15 +10,17 @@
 #include <vector>
 
 namespace pet {
-
 class CatalogueManager;
+}  // namespace pet
+
+namespace home {
 
 // Every level-up gives one wearable the player does not own yet, drawn at random with equal
 // chances, and shows it on the level-up panel.
 class UnlockNewItems : public foundation::StaticInstance<UnlockNewItems> {
 public:
-    const CatalogueManager* wearManager = nullptr;
-    std::vector<WearDefinition> notUnlockedItems;
+    const pet::CatalogueManager* wearManager = nullptr;
+    std::vector<pet::WearDefinition> notUnlockedItems;
 
     void OnStart() override;
 
@@ -27,4 +29,4 @@ public:
                                         engine::Ref<engine::Image> itemImage);
 };
 
-}  // namespace pet
+}  // namespace home

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace pet {
+namespace home {
 
 // One info pop-up per need (0 hunger, 1 health, 2 happy, 3 energy). One shows at a time,
 // breathes with the game clock and hides itself after 10 seconds.
@@ -28,4 +28,4 @@ private:
     engine::Image* Popup(int statID) const;
 };
 
-}  // namespace pet
+}  // namespace home

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace pet {
+namespace home {
 
 // Coin purchases at home: care items from the shop and room colours from the colour panel.
 class Buy : public foundation::StaticInstance<Buy> {
@@ -13,4 +13,4 @@ public:
     void BuyColor(int color);
 };
 
-}  // namespace pet
+}  // namespace home

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pet {
+namespace home {
 
 // One care item in a home menu list. In the fridge it shows the item and how many are held, and
 // a click hands the item to the room's draggable Item. In a shop category it shows the price, a
@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> amountText;
     // Both set by the list builder before the button starts.
-    std::optional<ItemDefinition> itemDefinition;
+    std::optional<pet::ItemDefinition> itemDefinition;
     bool inShop = false;
     bool isLocked = false;
 
@@ -31,4 +31,4 @@ public:
     void UnlockByAdd();
 };
 
-}  // namespace pet
+}  // namespace home

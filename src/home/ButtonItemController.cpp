@@ -1,10 +1,10 @@
-#include "pet/ButtonItemController.h"
+#include "home/ButtonItemController.h"
 
 #include "foundation/SaveKeys.h"
+#include "home/Buy.h"
+#include "home/Item.h"
 #include "home/RoomManager.h"
 #include "home/UISpawner.h"
-#include "pet/Buy.h"
-#include "pet/Item.h"
 #include "pet/Stats.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
@@ -12,16 +12,16 @@
 
 #include <string>
 
-namespace pet {
+namespace home {
 
 void ButtonItemController::OnStart() {
     if (!itemDefinition) return;
-    const ItemDefinition& item = *itemDefinition;
-    const Stats* stats = Stats::Instance();
+    const pet::ItemDefinition& item = *itemDefinition;
+    const pet::Stats* stats = pet::Stats::Instance();
     // An item with ID n is sold from level n on.
     if (stats && stats->lvl < item.ID) isLocked = true;
     if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite(item.sprite);
-    const char* category = ItemCategoryName(item.category);
+    const char* category = pet::ItemCategoryName(item.category);
     if (engine::Text* amount = amountText.Get())
         amount->text = std::to_string(engine::SaveStore::Current().GetInt(foundation::SaveKeys::ItemCount(category, item.ID)));
     if (!inShop) return;
@@ -69,4 +69,4 @@ void ButtonItemController::PickItem() {
 // The rewarded ad that pays two of the item comes with the ads; until then the offer does nothing.
 void ButtonItemController::UnlockByAdd() {}
 
-}  // namespace pet
+}  // namespace home

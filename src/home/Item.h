@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace pet {
+namespace home {
 
 // The room's one draggable care item. It shows what the player picked from the fridge; food is
 // used when released in the turtle's mouth, bathroom and bedroom items wherever they are let
@@ -27,7 +27,7 @@ public:
     static std::optional<Category> CategoryFromName(std::string_view name);
 
     Category category = Category::FoodCategory;
-    std::optional<ItemDefinition> currentItem;
+    std::optional<pet::ItemDefinition> currentItem;
     bool inMouth = false;
     bool onSHell = false;
     bool isPulsing = false;
@@ -64,4 +64,4 @@ private:
     void SpawnEffect(const std::string& name);
 };
 
-}  // namespace pet
+}  // namespace home

@@ -1,4 +1,4 @@
-#include "pet/StatsInfo.h"
+#include "home/StatsInfo.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pet {
+namespace home {
 
 engine::Image* StatsInfo::Popup(int statID) const {
     if (statID < 0 || static_cast<std::size_t>(statID) >= statInfo.size()) return nullptr;
@@ -51,4 +51,4 @@ void StatsInfo::HideInfo(int statID) {
     alreadyActive = false;
 }
 
-}  // namespace pet
+}  // namespace home

@@ -1,4 +1,4 @@
-#include "pet/TurtleLook.h"
+#include "home/TurtleLook.h"
 
 #include "foundation/SaveKeys.h"
 #include "home/ColorsManager.h"
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace pet {
+namespace home {
 
 namespace keys = foundation::SaveKeys;
 
@@ -68,4 +68,4 @@ void TurtleLook::OnCleaning() {
     SaveStains();
 }
 
-}  // namespace pet
+}  // namespace home
