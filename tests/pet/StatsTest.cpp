@@ -138,7 +138,7 @@ TEST_F(PetFixture, FirstPlaySetsUpAndSavesAtOnceAndStampsATenthLater) {
     EXPECT_FALSE(store->HasKey(keys::kSysString));
     engine.Frame(0.02);
     EXPECT_TRUE(store->HasKey(keys::kSysString));
-    EXPECT_EQ(keys::DecodeSysString(store->GetString(keys::kSysString)), Clock::Now());
+    EXPECT_EQ(keys::DecodeSysString(store->GetString(keys::kSysString)), Clock::UtcNow());
 }
 
 TEST_F(PetFixture, SavesFirstAfterFiveSecondsThenEveryTwo) {

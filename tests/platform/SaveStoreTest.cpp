@@ -197,6 +197,8 @@ struct NonFiniteCase {
     float value;
 };
 
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.name; }
+
 struct NonFiniteWriteTest : SaveStoreTest, ::testing::WithParamInterface<NonFiniteCase> {};
 
 TEST_P(NonFiniteWriteTest, IsRefusedWithOneLineAndEveryOtherWriteStillReachesTheFile) {
@@ -250,6 +252,8 @@ struct SalvageCase {
     int dropped;
     const char* problem;  // part of the log line
 };
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
 
 struct SalvageTest : SaveStoreTest, ::testing::WithParamInterface<SalvageCase> {};
 
