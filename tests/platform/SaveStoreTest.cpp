@@ -305,13 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
         SalvageCase{"NoConstraintsAndNoType", kLoose + ", ('hat', NULL, 3);", 4, 1, "another layout"},
         SalvageCase{"TextWhereAFloatBelongs", kLoose + ", ('happy', 'float', 'lots');", 4, 1, "another layout"},
         SalvageCase{"ValuesBeyondTheirType",
-                    kLoose + ", ('energy', 'float', 1e39), ('RoomID', 'int', 4294967296), ('hat', 'int', 2.5), "
-                             "('nick', 'string', x'00ff');",
-                    4, 4, "another layout"},
+                    kLoose + ", ('energy', 'float', 1e39), ('stains', 'float', 9e999), ('RoomID', 'int', 4294967296), "
+                             "('hat', 'int', 2.5), ('nick', 'string', x'00ff');",
+                    4, 5, "another layout"},
         SalvageCase{"AKeyTwiceKeepsTheLaterRow", "CREATE TABLE save(key, type, value); INSERT INTO save VALUES "
                                                  "('money', 'float', 5), " + std::string(kGoodRows) + ";",
                     4, 0, "another layout"},
         SalvageCase{"OurTableWithABadRow", kOurs + ", ('happy', 'float', 'lots');", 4, 1,
+                    "1 row without a valid key, type or value"},
+        SalvageCase{"OurTableWithAnInfiniteFloat", kOurs + ", ('happy', 'float', -9e999);", 4, 1,
                     "1 row without a valid key, type or value"},
         SalvageCase{"OurTableBesideAForeignOne", kOurs + "; CREATE TABLE photos(id);", 4, 0, "not a save"}),
     [](const auto& p) { return std::string(p.param.name); });
