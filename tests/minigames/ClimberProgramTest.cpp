@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Float;
+using testsupport::Int;
 using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
@@ -51,12 +53,12 @@ TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("money")) << r.out;
-    const float money = std::stof(save.at("money"));
+    const float money = save.at("money").AsFloat();
     // At least one coin, multiplied by at least 2.
     EXPECT_GE(money, 102.0f) << "the run's coins, after the jackpot, are paid in";
-    EXPECT_EQ(save.at("happy"), "60");
+    EXPECT_EQ(save.at("happy"), Float("60"));
     ASSERT_TRUE(save.count("JumpUp"));
-    EXPECT_GT(std::stof(save.at("JumpUp")), 5.0f);
+    EXPECT_GT(save.at("JumpUp").AsFloat(), 5.0f);
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
 }
 
@@ -66,8 +68,8 @@ TEST_P(ProgramFixture, LeavingWithoutGameOverPaysNothing) {
     const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 2 key Escape\n", 3);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = ParseDump(r.out);
-    EXPECT_EQ(save.at("money"), "100");
-    EXPECT_EQ(save.at("happy"), "50");
+    EXPECT_EQ(save.at("money"), Float("100"));
+    EXPECT_EQ(save.at("happy"), Float("50"));
 }
 
 // From the home scene's games list, as a player starts it: the games room's menu, the climber's
@@ -84,10 +86,10 @@ TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("JumpUp")) << "the climber was played";
-    EXPECT_GE(std::stof(save.at("money")), 102.0f) << "at least one coin, doubled at least";
+    EXPECT_GE(save.at("money").AsFloat(), 102.0f) << "at least one coin, doubled at least";
     // 10 more happiness, less what the home scene's few seconds since have taken.
-    EXPECT_NEAR(std::stof(save.at("happy")), 60.0f, 0.1f);
-    EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+    EXPECT_NEAR(save.at("happy").AsFloat(), 60.0f, 0.1f);
+    EXPECT_EQ(save.at("RoomID"), Int(3)) << "back home, in the games room";
 }
 
 TEST_P(ProgramFixture, TooTiredTheClimberDoesNotStart) {
@@ -105,7 +107,7 @@ TEST_P(ProgramFixture, TooTiredTheClimberDoesNotStart) {
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "still home: the menu and the arrows answer:\n" << r.err;
     const auto save = ParseDump(r.out);
     EXPECT_FALSE(save.count("JumpUp"));
-    EXPECT_EQ(save.at("RoomID"), "2");
+    EXPECT_EQ(save.at("RoomID"), Int(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::Values(TP_TURTLE_PET),
