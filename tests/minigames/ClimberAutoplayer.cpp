@@ -58,8 +58,9 @@ void ClimberAutoplayer::Queue(InputAction::Kind kind, double at, Vector2 referen
     a.from = a.to = reference;
     input_->Add(a);
     const char* verb = kind == InputAction::Kind::Down ? "down" : kind == InputAction::Kind::Up ? "up" : "move";
-    char line[96];
-    std::snprintf(line, sizeof line, "at %.4f %s %.1f %.1f", at, verb, static_cast<double>(reference.x),
+    // Exact to the bit, so that the file replays this very run.
+    char line[128];
+    std::snprintf(line, sizeof line, "at %.17g %s %.9g %.9g", at, verb, static_cast<double>(reference.x),
                   static_cast<double>(reference.y));
     lines_.emplace_back(line);
 }

@@ -21,10 +21,13 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -393,6 +396,8 @@ struct AutoRun {
     float score = 0;
     int coins = 0;
     bool over = false;
+    double endedAt = 0;     // seconds since the scene opened
+    std::vector<std::string> input;  // what the player did, as an input file's lines
 };
 
 AutoRun PlayClimber(ClimberScene& f, std::uint32_t seed, ClimberAutoplayer::Limits limits, double startAt, double capSeconds) {
@@ -420,6 +425,8 @@ AutoRun PlayClimber(ClimberScene& f, std::uint32_t seed, ClimberAutoplayer::Limi
         if (started >= 0 && now - started >= capSeconds) break;
     }
     r.runSeconds = started < 0 ? 0 : now - started;
+    r.endedAt = now;
+    r.input = player.Lines();
     r.score = f.Manager().score;
     r.coins = f.Manager().money;
     return r;
@@ -457,6 +464,39 @@ TEST(ClimberFairness, AnUnhamperedPlayerLastsAMedianOfThreeMinutes) {
     std::vector<double> seconds;
     for (const AutoRun& r : runs) seconds.push_back(r.runSeconds);
     EXPECT_GE(Median(seconds), 180.0);
+}
+
+// What the autoplayer did is an input file a player could have written: played through the
+// program with the same seed, it gives the same run, coin for coin.
+TEST(ClimberReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
+    AutoRun r;
+    {
+        ClimberScene scene;
+        r = PlayClimber(scene, 4, ClimberAutoplayer::Human(), 0.5, 60.0);
+    }
+    ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
+    ASSERT_GT(r.input.size(), 20u);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("climber-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    {
+        std::ofstream file(dir / "input.txt");
+        for (const std::string& line : r.input) file << line << "\n";
+        // Leaving from the game-over panel pays the coins into the save, where they can be read.
+        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
+    }
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 4 --input '" +
+                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
+        "SDL_AUDIODRIVER=dummy");
+    fs::remove_all(dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto save = testsupport::ParseDump(run.out);
+    ASSERT_TRUE(save.count("JumpUp")) << run.out;
+    EXPECT_FLOAT_EQ(std::stof(save.at("JumpUp")), r.score);
+    ASSERT_TRUE(save.count("money")) << run.out;
+    EXPECT_EQ(std::stof(save.at("money")), static_cast<float>(r.coins));
 }
 
 // Looking around before the first drag costs nothing: the ledge waits under the turtle, and a
