@@ -173,7 +173,7 @@ ClimberAutoplayer::Plan ClimberAutoplayer::Choose(const Sight& seen, const Sight
             const float off = (l.snailHalfWidth + l.halfWidth) / 2.0f + half;
             // The side it is already going for, or else the nearer one; the other one where the
             // screen's edge leaves no room.
-            side = l.id == aimLedge_ && aimSide_ != 0 && aimSide_ != 2 ? aimSide_ : (turtleX < lx ? -1 : 1);
+            side = l.id == aimLedge_ && aimSide_ != 0 ? aimSide_ : (turtleX < lx ? -1 : 1);
             if (std::abs(lx + static_cast<float>(side) * off) > edge - half / 2.0f) side = -side;
             x = lx + static_cast<float>(side) * off;
         }

@@ -89,7 +89,7 @@ private:
     engine::Vector2 finger_{};
     // The aim point of the current target and its own error, kept while the target stays.
     const void* aimLedge_ = nullptr;
-    int aimSide_ = 2;
+    int aimSide_ = 0;
     float aimError_ = 0;
     std::vector<std::string> lines_;
 };
