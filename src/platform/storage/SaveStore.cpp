@@ -218,8 +218,9 @@ void SaveStore::SetInt(const std::string& key, int value) { Write(key, value); }
 void SaveStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
 void SaveStore::Write(const std::string& key, const Value& value) {
+    if (transaction_) RememberBefore(key);
     values_[key] = value;
-    if (!db_) return;
+    if (!db_ || (transaction_ && transaction_->failed)) return;
     sqlite3_stmt* s = upsert_.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, TypeName(TypeOf(value)), -1, SQLITE_STATIC);
@@ -234,13 +235,90 @@ void SaveStore::Write(const std::string& key, const Value& value) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) WriteFailed(sqlite3_errmsg(db_.get()));
+    if (rc != SQLITE_DONE) {
+        if (!transaction_) {
+            WriteFailed(sqlite3_errmsg(db_.get()));
+        } else if (!transaction_->failed) {
+            // The transaction's end rolls back and reports; the file stays open for the next one.
+            transaction_->failed = true;
+            transaction_->problem = sqlite3_errmsg(db_.get());
+        }
+    }
 }
 
 void SaveStore::WriteFailed(const std::string& what) {
     LogError("Cannot write the save file " + path_.string() + " (" + what + "); this session's progress is kept in memory only");
     upsert_.reset();
     db_.reset();
+}
+
+// ---------------------------------------------------------------- transactions
+
+SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) { store_.BeginTransaction(); }
+
+SaveStore::Transaction::~Transaction() {
+    if (!finished_) store_.EndTransaction(false);
+}
+
+bool SaveStore::Transaction::Commit() {
+    if (finished_) return false;
+    finished_ = true;
+    return store_.EndTransaction(true);
+}
+
+void SaveStore::BeginTransaction() {
+    if (transaction_) {
+        ++transaction_->depth;
+        return;
+    }
+    transaction_.emplace();
+    transaction_->depth = 1;
+    if (!db_) return;
+    // IMMEDIATE takes the write lock now, so a file another process holds fails here rather
+    // than halfway through the group.
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        transaction_->failed = true;
+        transaction_->problem = sqlite3_errmsg(db_.get());
+    }
+}
+
+void SaveStore::RememberBefore(const std::string& key) {
+    if (transaction_->before.count(key)) return;
+    auto it = values_.find(key);
+    transaction_->before[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
+}
+
+bool SaveStore::EndTransaction(bool commit) {
+    OpenTransaction& t = *transaction_;
+    if (!commit) t.failed = true;  // an inner scope given up gives up the whole group
+    if (--t.depth > 0) return !t.failed;
+
+    if (db_ && !t.failed && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        t.failed = true;
+        t.problem = sqlite3_errmsg(db_.get());
+    }
+    const bool kept = !t.failed;
+    if (!kept) {
+        // A failed COMMIT may already have ended the transaction on its own.
+        if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : t.before) {
+            if (value)
+                values_[key] = *value;
+            else
+                values_.erase(key);
+        }
+        if (!t.problem.empty())
+            LogError("Cannot write the save file " + path_.string() + " (" + t.problem +
+                     "); the change was not made");
+    }
+    transaction_.reset();
+    return kept;
+}
+
+bool SaveStore::SetRefuseWrites(bool refuse) {
+    if (!db_) return false;
+    return sqlite3_exec(db_.get(), refuse ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
 }
 
 std::vector<SaveStore::Entry> SaveStore::All() const {
