@@ -26,9 +26,7 @@ TEST_F(RoomTest, TheFirstRunWritesEveryRoomsColoursOnce) {
     EXPECT_EQ(rooms->floor->color, rooms->colors[2]);
 
     store->SetInt(keys::RoomPart(1, "floor"), 6);
-    engine.LoadScene(0);
-    engine.Frame(kStep);
-    engine.Frame(kStep);
+    Start();  // the scene loaded again, as coming back home does
     EXPECT_EQ(Count(keys::RoomPart(1, "floor")), 6);  // a second start writes nothing
 }
 
@@ -57,9 +55,7 @@ TEST_F(RoomTest, ARestartShowsTheRoomThePlayerLeftWithItsButtonAndFurniture) {
     Start();
     rooms->ChangeRoom(1);
     rooms->ChangeRoom(1);
-    engine.LoadScene(0);
-    engine.Frame(kStep);
-    engine.Frame(kStep);
+    Start();  // the scene loaded again, as coming back home does
     EXPECT_EQ(rooms->roomID, 2);
     EXPECT_EQ(rooms->openButton->TargetGraphic()->sprite, rooms->openButtonSprites[2]);
     EXPECT_EQ(rooms->furniture->sprite->ResourcePath(), "Furnitures/2/0");
