@@ -66,7 +66,7 @@ ScratchStore::ScratchStore(const std::string& kind) : kind_(kind) {
 // would skip is a failure instead: otherwise a broken server lets half the store tests pass quietly.
 void ScratchStore::RequireOrSkip() const {
     if (const char* env = std::getenv("TP_REQUIRE_POSTGRES"); env && *env && std::string(env) != "0")
-        ADD_FAILURE() << why_ << " (TP_REQUIRE_POSTGRES is set)";
+        FAIL() << why_ << " (TP_REQUIRE_POSTGRES is set)";
 }
 
 ScratchStore::~ScratchStore() {
