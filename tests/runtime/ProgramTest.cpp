@@ -81,6 +81,43 @@ TEST_F(ProgramTest, UnknownOptionsAndBadValuesExitWithStatusTwo) {
     EXPECT_NE(help.out.find("--dump-save"), std::string::npos);
 }
 
+TEST_F(ProgramTest, VersionAndGroupedHelpNeedNoDisplayAndTouchNoSave) {
+    const Outcome version = Program("--version " + Save(), "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "turtle-pet 0.1.0\n");
+    const Outcome help = Program("--help");
+    EXPECT_EQ(help.status, 0);
+    const auto playing = help.out.find("\nPlaying:\n"), testing = help.out.find("\nTesting and automation:\n"),
+               cloud = help.out.find("\nCloud:\n");
+    ASSERT_NE(cloud, std::string::npos) << help.out;
+    EXPECT_LT(playing, help.out.find("--verbose"));
+    EXPECT_LT(testing, help.out.find("--headless"));
+    EXPECT_GT(help.out.find("--cloud URL"), cloud);
+    EXPECT_FALSE(fs::exists(dir / "save"));
+}
+
+TEST_F(ProgramTest, WithoutADisplayAWindowedRunSaysSoInOneLineAndExitsTwo) {
+    const Outcome run = Program(Save() + " --seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(run.out, "turtle-pet: no display to open the window on; run it with --headless (no window), or under xvfb-run -a\n");
+    EXPECT_FALSE(fs::exists(dir / "save" / "save.db")) << "nothing ran";
+    const Outcome headless = Program("--headless " + Save() + " --seconds 0.1", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(headless.status, 0) << headless.out;
+}
+
+TEST_F(ProgramTest, TheGamesDebugLinesStayOutOfTheTerminalUnlessVerboseButAlwaysReachTheLogFile) {
+    const Outcome quiet = Program("--headless " + Save() + " --seconds 0.1 --seed 1 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "");
+    const Outcome verbose = Program("--headless --verbose " + Save() + " --seconds 0.1 --seed 1 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find(" debug Application.cpp:"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("Locale: "), std::string::npos) << verbose.out;
+    std::ifstream log(dir / "save" / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find(" debug "), std::string::npos) << text;
+}
+
 // Reads a PNG's pixels through ImageMagick-free means: the program's own screenshot is checked
 // by its file size and by how many distinct bytes the compressed data holds, which a flat
 // colour keeps tiny. Reading the IDAT chunk sizes is enough to tell.
