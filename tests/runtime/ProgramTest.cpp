@@ -81,6 +81,20 @@ TEST_F(ProgramTest, UnknownOptionsAndBadValuesExitWithStatusTwo) {
     EXPECT_NE(help.out.find("--dump-save"), std::string::npos);
 }
 
+TEST_F(ProgramTest, TheMuteIsKeptInTheSaveAndTheNextLaunchStartsFromIt) {
+    const std::string run = "--headless " + Save() + " --seed 1 --now 2024-01-01T10:00:00 --dump-save --input ";
+    const Outcome untouched = Program("--headless " + Save() + " --seconds 0.2 --dump-save");
+    ASSERT_EQ(untouched.status, 0) << untouched.out;
+    EXPECT_EQ(untouched.out.find("muted\t"), std::string::npos) << "a run that never mutes writes no mute";
+    const Outcome muting = Program(run + Write("mute.txt", "at 0.3 click MuteButton\n"));
+    ASSERT_EQ(muting.status, 0) << muting.out;
+    EXPECT_NE(muting.out.find("muted\tint\t1\n"), std::string::npos) << muting.out;
+    // One more click in the next launch unmutes: that launch started muted.
+    const Outcome next = Program(run + (dir / "mute.txt").string());
+    ASSERT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find("muted\tint\t0\n"), std::string::npos) << next.out;
+}
+
 TEST_F(ProgramTest, VersionAndGroupedHelpNeedNoDisplayAndTouchNoSave) {
     const Outcome version = Program("--version " + Save(), "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(version.status, 0);

@@ -123,6 +123,16 @@ void PreferSoftwareWithoutGpu() {
 
 // The save key of the window's long side, so the next launch opens at the size the player chose.
 constexpr const char* kWindowSizeKey = "windowSize";
+// The save key of the mute, so a player who silenced the game is not greeted by sound next time.
+constexpr const char* kMutedKey = "muted";
+
+// Writes the mute the moment it changes (a crash or a killed app keeps it), and only then, so
+// a run that never touches it leaves the save as it was.
+void KeepMute(bool& stored) {
+    if (AudioSystem::Paused() == stored) return;
+    stored = AudioSystem::Paused();
+    SaveStore::Current().SetInt(kMutedKey, stored ? 1 : 0);
+}
 
 const char* const kNoDisplay =
     "turtle-pet: no display to open the window on; run it with --headless (no window), or under xvfb-run -a\n";
@@ -306,6 +316,9 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     // nothing to play on, where the sound libraries would only print their own complaints.
     if (!o.headless && AudioDeviceLikely() && !AudioSystem::Open()) Log("Sound: no audio device, the game runs silent");
 
+    bool muted = SaveStore::Current().GetInt(kMutedKey, 0) != 0;
+    AudioSystem::SetPaused(muted);
+
     int exitCode = 0;
     {
         Engine engine;
@@ -345,6 +358,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                                    (shotAt >= 0 && lastFrame));
             if (wantShot) systems.render->RequestScreenshot(o.screenshot);
             engine.Frame(dt);
+            KeepMute(muted);
             if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput() && BackHandler()) BackHandler()(engine);
 
             if (Screen::OrientationVersion() != orientation) {
