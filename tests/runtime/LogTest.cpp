@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -66,7 +67,8 @@ TEST(LogLines, OneEventIsOneLineWithTimeLevelAndSource) {
 }
 
 struct LogFileTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("tp-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = fs::temp_directory_path() / ("tp-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                                std::to_string(::getpid()));
     fs::path file = dir / "log.txt";
     LogFileTest() {
         fs::remove_all(dir);

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,9 @@ Outcome Program(const std::string& args, const std::string& prefix = "") {
 }
 
 struct ProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps parallel runs from other build folders out of each other's files.
+    fs::path dir = fs::temp_directory_path() / ("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                                "-" + std::to_string(::getpid()));
     ProgramTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -181,7 +182,7 @@ TEST_F(AssetsTest, SpriteSizesReadTheSameUnderACommaDecimalLocale) {
 namespace {
 
 TEST(SaveUnderALocale, FloatsWrittenAndReadBackUnderACommaDecimalLocaleKeepTheirValueAndTheirPoint) {
-    const fs::path dir = fs::temp_directory_path() / ("tp-locale-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() / ("tp-locale-save-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const CommaLocale locale;
