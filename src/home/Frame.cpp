@@ -61,7 +61,7 @@ void Frame::SpawnButtons(bool unlocked, int ID) {
     if (shown) shown->sprite = engine::Resources::LoadSpriteOrPlaceholder("lock");
     engine::Ref<engine::SceneObject> pressed = &copy;
     button->AddListener([this, ID, pressed] {
-        UnlockImage(ID);
+        if (UnlockImage(ID)) return;
         if (const int missing = CoinsMissingForPicture(pet::Stats::money); missing > 0)
             if (MissingCoins* m = missingCoins.Get()) m->Show(pressed.Get(), missing);
     });
@@ -74,17 +74,18 @@ void Frame::PickImage(int ID) {
     if (engine::Image* shown = image.Get()) shown->sprite = allImages[static_cast<std::size_t>(ID)];
 }
 
-void Frame::UnlockImage(int ID) {
-    if (pet::Stats::money < kPicturePrice) return;
+bool Frame::UnlockImage(int ID) {
+    if (pet::Stats::money < kPicturePrice) return false;
     // The unlock and its price reach the save together or not at all: a game closed in between
     // must neither keep a picture it did not pay for nor lose coins for one it never got.
     engine::SaveStore& store = engine::SaveStore::Current();
     engine::SaveStore::Transaction purchase(store);
     store.SetInt(keys::FrameUnlocked(ID), 1);
     store.SetFloat(keys::kMoney, pet::Stats::money - kPicturePrice);
-    if (!purchase.Commit()) return;
+    if (!purchase.Commit()) return false;
     pet::Stats::money -= kPicturePrice;
     OpenFrameUIPanel();
+    return true;
 }
 
 void Frame::LoadFrame() {

@@ -31,7 +31,8 @@ public:
     void OpenFrameUIPanel();
     void SpawnButtons(bool unlocked, int ID);
     void PickImage(int ID);
-    void UnlockImage(int ID);
+    // True when the picture was unlocked; false when the balance or the save refused it.
+    bool UnlockImage(int ID);
     void LoadFrame();
 
     int PictureCount() const { return static_cast<int>(allImages.size()); }
