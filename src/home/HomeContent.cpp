@@ -205,7 +205,7 @@ Template EmptyButton() {
                 image->preserveAspect = true;
                 o.AddComponent<Button>();
                 // The price of a locked picture, along the bottom; shown only on locked ones.
-                SceneObject& price = ui::MakeText(o, "Price", {0, 0}, {0, 56}, "250 coins", 36, kInk);
+                SceneObject& price = ui::MakeText(o, "Price", {0, 0}, {0, 50}, "250 coins", 36, kInk);
                 auto* priceRect = price.GetComponent<UiRect>();
                 priceRect->anchorMin = {0, 0};
                 priceRect->anchorMax = {1, 0};
@@ -458,20 +458,21 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
     SceneObject& chooser = ui::MakeImage(canvas, "FramePanel", {0, -220}, {960, 980}, Art("UI/panelTall"));
     ui::MakeText(chooser, "Title", {-40, 448}, {600, 80}, "Pictures", 52, Color::White());
     SceneObject& close = CloseControl(chooser, "FramePanelClose", {400, 440});
-    SceneObject& view = ui::MakeScrollView(chooser, "PictureList", {0, -20}, {900, 700}, Color{0, 0, 0, 0});
+    SceneObject& view = ui::MakeScrollView(chooser, "PictureList", {0, -40}, {900, 760}, Color{0, 0, 0, 0});
     SceneObject* gridObject = &view.GetComponent<ScrollView>()->content.Get()->Object();
     auto* grid = gridObject->AddComponent<GridLayout>();
-    grid->cellSize = {200, 200};
-    grid->spacing = {24, 24};
+    // Taller than wide: a locked picture's price sits below its lock rather than across it.
+    grid->cellSize = {180, 230};
+    grid->spacing = {30, 20};
     grid->fixedColumnCount = 4;
-    grid->padding = {14, 14, 14, 14};
+    grid->padding = {45, 45, 14, 14};
     grid->fitContent = true;
 
     auto* frame = engine.CreateObject("Frame").AddComponent<home::Frame>();
     frame->image = picture.GetComponent<Image>();
     frame->panel = &chooser;
     frame->gridTransform = gridObject;
-    frame->missingCoins = &AddMissingCoins(chooser, {0, -420}, 880);
+    frame->missingCoins = &AddMissingCoins(chooser, {0, -448}, 880);
 
     Ref<SceneObject> chooserRef = &chooser;
     auto closePictures = [chooserRef] {

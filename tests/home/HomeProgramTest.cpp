@@ -41,8 +41,8 @@ constexpr const char* kWallPicture = "540 490";
 constexpr const char* kFloorTab = "540 1095";
 constexpr const char* kSwatch1 = "354 1278";  // the colour panel's second swatch
 constexpr const char* kSwatch2 = "540 1278";
-constexpr const char* kPicture5 = "428 1188";  // the chooser's second row, second and third
-constexpr const char* kPicture6 = "652 1188";
+constexpr const char* kPicture5 = "435 1219";  // the chooser's second row, second and third
+constexpr const char* kPicture6 = "645 1219";
 
 struct HomeProgramTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() /
