@@ -364,7 +364,7 @@ struct HomePanels {
     }
 };
 
-// A label under a note line of a panel: hidden until a purchase comes up short.
+// The panel's note of how many coins a purchase is short; hidden until one is.
 home::MissingCoins& AddMissingCoins(SceneObject& panel, Vector2 at, float width) {
     SceneObject& note = ui::MakeText(panel, "MissingCoins", at, {width, 60}, "", 40, kWarning);
     note.SetActive(false);
@@ -428,19 +428,15 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
                          }};
     custom->missingCoins = &AddMissingCoins(panel, {0, -330}, 900);
 
-    Ref<SceneObject> panelRef = &panel;
-    auto closeColors = [customRef, panelRef] {
-        if (home::UIRoomCustomization* c = customRef.Get()) c->ClosePanel();
-        if (SceneObject* p = panelRef.Get()) p->SetActive(false);
-    };
-    close.GetComponent<Button>()->AddSceneListener([closeColors] {
-        PlayClick();
-        closeColors();
-    });
-    panel.AddComponent<BackKey>()->onBack = closeColors;
-    panel.SetActive(false);
     panels.colors = &panel;
     panels.customization = custom;
+    const HomePanels shared = panels;
+    close.GetComponent<Button>()->AddSceneListener([shared] {
+        PlayClick();
+        shared.CloseColors();
+    });
+    panel.AddComponent<BackKey>()->onBack = [shared] { shared.CloseColors(); };
+    panel.SetActive(false);
 
     SceneObject& paint = ui::MakeButton(canvas, "PaintButton", {440, 340}, {160, 160}, "", Art("UI/paintRoller"));
     paint.FindChild("Text")->SetActive(false);
@@ -474,17 +470,14 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
     frame->gridTransform = gridObject;
     frame->missingCoins = &AddMissingCoins(chooser, {0, -448}, 880);
 
-    Ref<SceneObject> chooserRef = &chooser;
-    auto closePictures = [chooserRef] {
-        if (SceneObject* p = chooserRef.Get()) p->SetActive(false);
-    };
-    close.GetComponent<Button>()->AddSceneListener([closePictures] {
-        PlayClick();
-        closePictures();
-    });
-    chooser.AddComponent<BackKey>()->onBack = closePictures;
-    chooser.SetActive(false);
     panels.pictures = &chooser;
+    const HomePanels shared = panels;
+    close.GetComponent<Button>()->AddSceneListener([shared] {
+        PlayClick();
+        shared.ClosePictures();
+    });
+    chooser.AddComponent<BackKey>()->onBack = [shared] { shared.ClosePictures(); };
+    chooser.SetActive(false);
 }
 
 // Opening one panel puts the others away.
