@@ -380,11 +380,15 @@ SceneObject& CloseControl(SceneObject& panel, const std::string& name, Vector2 a
 }
 
 // The paint roller and the colour panel it opens: a tab per room part over a grid of swatches.
-// The panel sits low, so the wall the player is painting stays in sight.
+// The panel sits between the picture and the skirting, so the wall above it and the skirting
+// and floor below it stay in sight while they are painted.
 void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
-    SceneObject& panel = ui::MakeImage(canvas, "RoomColorPanel", {0, -300}, {1000, 760}, Art("UI/panel"));
-    ui::MakeText(panel, "Title", {-40, 313}, {600, 90}, "Room colours", 52, Color::White());
-    SceneObject& close = CloseControl(panel, "ColorPanelClose", {425, 313});
+    // Made first, so the open panel covers it rather than it the panel's close control.
+    SceneObject& paint = ui::MakeButton(canvas, "PaintButton", {440, 340}, {160, 160}, "", Art("UI/paintRoller"));
+    paint.FindChild("Text")->SetActive(false);
+    SceneObject& panel = ui::MakeImage(canvas, "RoomColorPanel", {0, -10}, {1000, 640}, Art("UI/panel"));
+    ui::MakeText(panel, "Title", {-40, 263}, {600, 90}, "Room colours", 52, Color::White());
+    SceneObject& close = CloseControl(panel, "ColorPanelClose", {425, 263});
 
     auto* custom = panel.AddComponent<home::UIRoomCustomization>();
     custom->selectedTab = {1.00f, 0.70f, 0.28f, 1};
@@ -395,8 +399,8 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     Ref<home::UIRoomCustomization> customRef = custom;
     for (int t = 0; t < 3; ++t) {
         const auto n = static_cast<std::size_t>(t);
-        SceneObject& tab = ui::MakeButton(panel, names[n], {-310.0f + 310.0f * static_cast<float>(t), 165},
-                                          {290, 120}, "", Art("UI/tab"));
+        SceneObject& tab = ui::MakeButton(panel, names[n], {-310.0f + 310.0f * static_cast<float>(t), 140},
+                                          {290, 110}, "", Art("UI/tab"));
         tab.FindChild("Text")->SetActive(false);
         ui::MakeImage(tab, "Icon", {-90, 0}, {90, 90}, Art(std::string("UI/RoomParts/") + parts[n]))
             .GetComponent<Image>()->raycastTarget = false;
@@ -409,14 +413,14 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
         custom->tabs.push_back(tab.GetComponent<Button>());
     }
 
-    SceneObject& grid = ui::MakeRect(panel, "ColorsGrid", {0, -110}, {900, 344});
+    SceneObject& grid = ui::MakeRect(panel, "ColorsGrid", {0, -85}, {780, 300});
     auto* layout = grid.AddComponent<GridLayout>();
-    layout->cellSize = {160, 160};
-    layout->spacing = {24, 24};
+    layout->cellSize = {140, 140};
+    layout->spacing = {20, 20};
     layout->fixedColumnCount = 5;
     custom->WallsPanelColorsGrid = &grid;
     custom->colorPanelTemplate = {"Swatch", [](SceneObject& o) {
-                                      o.AddComponent<UiRect>()->sizeDelta = {160, 160};
+                                      o.AddComponent<UiRect>()->sizeDelta = {140, 140};
                                       o.AddComponent<Image>(Art("UI/swatch"));
                                       o.AddComponent<Button>();
                                   }};
@@ -424,9 +428,9 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
                              o.AddComponent<UiRect>()->Stretch();
                              o.AddComponent<Image>(Art("UI/buyColor"));
                              o.AddComponent<Button>();
-                             ui::MakeText(o, "Price", {-28, 52}, {100, 50}, "50", 38, Color::White());
+                             ui::MakeText(o, "Price", {-24, 44}, {90, 44}, "50", 36, Color::White());
                          }};
-    custom->missingCoins = &AddMissingCoins(panel, {0, -330}, 900);
+    custom->missingCoins = &AddMissingCoins(panel, {0, -275}, 900);
 
     panels.colors = &panel;
     panels.customization = custom;
@@ -438,8 +442,6 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     panel.AddComponent<BackKey>()->onBack = [shared] { shared.CloseColors(); };
     panel.SetActive(false);
 
-    SceneObject& paint = ui::MakeButton(canvas, "PaintButton", {440, 340}, {160, 160}, "", Art("UI/paintRoller"));
-    paint.FindChild("Text")->SetActive(false);
 }
 
 // The picture on the wall, framed, and the chooser a tap on it opens. The picture hangs in the

@@ -38,9 +38,9 @@ constexpr const char* kMouth = "540 1201";
 constexpr const char* kAway = "200 500";
 constexpr const char* kPaintRoller = "980 620";
 constexpr const char* kWallPicture = "540 490";
-constexpr const char* kFloorTab = "540 1095";
-constexpr const char* kSwatch1 = "354 1278";  // the colour panel's second swatch
-constexpr const char* kSwatch2 = "540 1278";
+constexpr const char* kFloorTab = "540 830";
+constexpr const char* kSwatch1 = "380 975";  // the colour panel's second swatch
+constexpr const char* kSwatch2 = "540 975";
 constexpr const char* kPicture5 = "435 1219";  // the chooser's second row, second and third
 constexpr const char* kPicture6 = "645 1219";
 
