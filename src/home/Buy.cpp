@@ -7,6 +7,8 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cmath>
+
 namespace home {
 
 namespace keys = foundation::SaveKeys;
@@ -36,11 +38,17 @@ void Buy::BuyItem(const std::string& name, int id, int price) {
     if (home::UISpawner* spawner = home::UISpawner::Instance()) spawner->StartCategoryList(name, true);
 }
 
-void Buy::BuyColor(int color) {
+bool Buy::BuyColor(int color) {
     // Strictly more than the price: a balance of exactly 50 keeps the colour locked.
-    if (pet::Stats::money <= 50.0f) return;
-    if (!Pay(50.0f, keys::RoomColorBought(color), 1)) return;
+    if (pet::Stats::money <= kColorPrice) return false;
+    if (!Pay(kColorPrice, keys::RoomColorBought(color), 1)) return false;
     if (engine::SceneObject* pressed = engine::UiSystem::SelectedObject()) GetEngine().Destroy(pressed);
+    return true;
+}
+
+int Buy::CoinsMissingForColor(float balance) {
+    if (balance > kColorPrice) return 0;
+    return static_cast<int>(std::floor(kColorPrice - balance)) + 1;
 }
 
 }  // namespace home

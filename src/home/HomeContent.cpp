@@ -5,11 +5,14 @@
 #include "home/ButtonItemController.h"
 #include "home/Buy.h"
 #include "home/ColorsManager.h"
+#include "home/Frame.h"
 #include "home/Item.h"
 #include "home/RoomManager.h"
 #include "home/StatsInfo.h"
 #include "home/TurtleLook.h"
+#include "home/UIRoomCustomization.h"
 #include "home/UISpawner.h"
+#include "home/MissingCoins.h"
 #include "home/UnlockNewItems.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
@@ -23,6 +26,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
 
@@ -43,6 +47,13 @@ Vector3 WorldFromTopLeft(float x, float y) {
 }
 
 SpritePtr Art(const std::string& path) { return Resources::LoadSpriteOrPlaceholder(path); }
+
+constexpr Color kInk{0.36f, 0.23f, 0.18f, 1};       // the art's dark brown, for text on cream
+constexpr Color kWarning{0.80f, 0.20f, 0.16f, 1};  // the note that coins are missing
+
+void PlayClick() {
+    if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+}
 
 constexpr std::array<const char*, 5> kRoomFolders = {"food", "bathroom", "bedroom", "games", "laboratory"};
 
@@ -193,6 +204,13 @@ Template EmptyButton() {
                 auto* image = o.AddComponent<Image>();
                 image->preserveAspect = true;
                 o.AddComponent<Button>();
+                // The price of a locked picture, along the bottom; shown only on locked ones.
+                SceneObject& price = ui::MakeText(o, "Price", {0, 0}, {0, 50}, "250 coins", 36, kInk);
+                auto* priceRect = price.GetComponent<UiRect>();
+                priceRect->anchorMin = {0, 0};
+                priceRect->anchorMax = {1, 0};
+                priceRect->pivot = {0.5f, 0};
+                price.GetComponent<Text>()->SetEnabled(false);
             }};
 }
 
@@ -323,6 +341,175 @@ void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, home::Stats
     }
 }
 
+// ---------------------------------------------------------------- room colours and pictures
+
+// The home scene shows one of its panels at a time: each would otherwise hide the other's
+// controls, and the menu's list belongs to the room it was opened in.
+struct HomePanels {
+    Ref<SceneObject> menu, colors, pictures;
+    Ref<home::UIRoomCustomization> customization;
+
+    void CloseColors() const {
+        if (home::UIRoomCustomization* c = customization.Get()) c->ClosePanel();
+        if (SceneObject* p = colors.Get()) p->SetActive(false);
+    }
+    void ClosePictures() const {
+        if (SceneObject* p = pictures.Get()) p->SetActive(false);
+    }
+    void CloseMenu() const {
+        if (SceneObject* p = menu.Get(); p && p->ActiveSelf()) {
+            p->SetActive(false);
+            if (home::UISpawner* s = home::UISpawner::Instance()) s->StopAllRoutines();
+        }
+    }
+};
+
+// The panel's note of how many coins a purchase is short; hidden until one is.
+home::MissingCoins& AddMissingCoins(SceneObject& panel, Vector2 at, float width) {
+    SceneObject& note = ui::MakeText(panel, "MissingCoins", at, {width, 60}, "", 40, kWarning);
+    note.SetActive(false);
+    auto* missing = panel.AddComponent<home::MissingCoins>();
+    missing->note = note.GetComponent<Text>();
+    return *missing;
+}
+
+SceneObject& CloseControl(SceneObject& panel, const std::string& name, Vector2 at) {
+    SceneObject& close = ui::MakeButton(panel, name, at, {120, 120}, "", Art("UI/close"));
+    close.FindChild("Text")->SetActive(false);
+    return close;
+}
+
+// The paint roller and the colour panel it opens: a tab per room part over a grid of swatches.
+// The panel sits between the picture and the skirting, so the wall above it and the skirting
+// and floor below it stay in sight while they are painted.
+void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
+    // Made first, so the open panel covers it rather than it the panel's close control.
+    SceneObject& paint = ui::MakeButton(canvas, "PaintButton", {440, 340}, {160, 160}, "", Art("UI/paintRoller"));
+    paint.FindChild("Text")->SetActive(false);
+    SceneObject& panel = ui::MakeImage(canvas, "RoomColorPanel", {0, -10}, {1000, 640}, Art("UI/panel"));
+    ui::MakeText(panel, "Title", {-40, 263}, {600, 90}, "Room colours", 52, Color::White());
+    SceneObject& close = CloseControl(panel, "ColorPanelClose", {425, 263});
+
+    auto* custom = panel.AddComponent<home::UIRoomCustomization>();
+    custom->selectedTab = {1.00f, 0.70f, 0.28f, 1};
+    custom->unselectedTab = {0.93f, 0.87f, 0.74f, 1};
+    const std::array<const char*, 3> parts = {"background", "floor", "floorStrip"};
+    const std::array<const char*, 3> names = {"WallTab", "FloorTab", "SkirtingTab"};
+    const std::array<const char*, 3> labels = {"Wall", "Floor", "Skirting"};
+    Ref<home::UIRoomCustomization> customRef = custom;
+    for (int t = 0; t < 3; ++t) {
+        const auto n = static_cast<std::size_t>(t);
+        SceneObject& tab = ui::MakeButton(panel, names[n], {-310.0f + 310.0f * static_cast<float>(t), 140},
+                                          {290, 110}, "", Art("UI/tab"));
+        tab.FindChild("Text")->SetActive(false);
+        ui::MakeImage(tab, "Icon", {-90, 0}, {90, 90}, Art(std::string("UI/RoomParts/") + parts[n]))
+            .GetComponent<Image>()->raycastTarget = false;
+        SceneObject& label = ui::MakeText(tab, "Label", {45, 0}, {180, 80}, labels[n], 36, kInk);
+        label.GetComponent<Text>()->alignment = TextAlign::Left;
+        tab.GetComponent<Button>()->AddSceneListener([customRef, t] {
+            PlayClick();
+            if (home::UIRoomCustomization* c = customRef.Get()) c->ChangeTab(t);
+        });
+        custom->tabs.push_back(tab.GetComponent<Button>());
+    }
+
+    SceneObject& grid = ui::MakeRect(panel, "ColorsGrid", {0, -85}, {780, 300});
+    auto* layout = grid.AddComponent<GridLayout>();
+    layout->cellSize = {140, 140};
+    layout->spacing = {20, 20};
+    layout->fixedColumnCount = 5;
+    custom->WallsPanelColorsGrid = &grid;
+    custom->colorPanelTemplate = {"Swatch", [](SceneObject& o) {
+                                      o.AddComponent<UiRect>()->sizeDelta = {140, 140};
+                                      o.AddComponent<Image>(Art("UI/swatch"));
+                                      o.AddComponent<Button>();
+                                  }};
+    custom->buyButton = {"BuyColor", [](SceneObject& o) {
+                             o.AddComponent<UiRect>()->Stretch();
+                             o.AddComponent<Image>(Art("UI/buyColor"));
+                             o.AddComponent<Button>();
+                             ui::MakeText(o, "Price", {-24, 44}, {90, 44}, "50", 36, Color::White());
+                         }};
+    custom->missingCoins = &AddMissingCoins(panel, {0, -275}, 900);
+
+    panels.colors = &panel;
+    panels.customization = custom;
+    const HomePanels shared = panels;
+    close.GetComponent<Button>()->AddSceneListener([shared] {
+        PlayClick();
+        shared.CloseColors();
+    });
+    panel.AddComponent<BackKey>()->onBack = [shared] { shared.CloseColors(); };
+    panel.SetActive(false);
+
+}
+
+// The picture on the wall, framed, and the chooser a tap on it opens. The picture hangs in the
+// room's own picture, so it slides away with the room it belongs to.
+void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, HomePanels& panels) {
+    SceneObject& picture = ui::MakeImage(room, "FramePicture", FromTopLeft(540, 490), {256, 256}, Art("Frame/0"));
+    picture.GetComponent<Image>()->raycastTarget = false;
+    ui::MakeButton(room, "PictureFrame", FromTopLeft(540, 490), {320, 320}, "", Art("UI/pictureFrame"))
+        .FindChild("Text")
+        ->SetActive(false);
+
+    SceneObject& chooser = ui::MakeImage(canvas, "FramePanel", {0, -220}, {960, 980}, Art("UI/panelTall"));
+    ui::MakeText(chooser, "Title", {-40, 448}, {600, 80}, "Pictures", 52, Color::White());
+    SceneObject& close = CloseControl(chooser, "FramePanelClose", {400, 440});
+    SceneObject& view = ui::MakeScrollView(chooser, "PictureList", {0, -40}, {900, 760}, Color{0, 0, 0, 0});
+    SceneObject* gridObject = &view.GetComponent<ScrollView>()->content.Get()->Object();
+    auto* grid = gridObject->AddComponent<GridLayout>();
+    // Taller than wide: a locked picture's price sits below its lock rather than across it.
+    grid->cellSize = {180, 230};
+    grid->spacing = {30, 20};
+    grid->fixedColumnCount = 4;
+    grid->padding = {45, 45, 14, 14};
+    grid->fitContent = true;
+
+    auto* frame = engine.CreateObject("Frame").AddComponent<home::Frame>();
+    frame->image = picture.GetComponent<Image>();
+    frame->panel = &chooser;
+    frame->gridTransform = gridObject;
+    frame->missingCoins = &AddMissingCoins(chooser, {0, -448}, 880);
+
+    panels.pictures = &chooser;
+    const HomePanels shared = panels;
+    close.GetComponent<Button>()->AddSceneListener([shared] {
+        PlayClick();
+        shared.ClosePictures();
+    });
+    chooser.AddComponent<BackKey>()->onBack = [shared] { shared.ClosePictures(); };
+    chooser.SetActive(false);
+}
+
+// Opening one panel puts the others away.
+void LinkPanels(SceneObject& homeCanvas, SceneObject& room, const HomePanels& panels) {
+    SceneObject* paint = homeCanvas.FindChild("PaintButton");
+    SceneObject* frame = room.FindChild("PictureFrame");
+    SceneObject* open = homeCanvas.FindChild("OpenButton");
+    if (paint)
+        paint->GetComponent<Button>()->AddSceneListener([panels] {
+            PlayClick();
+            panels.CloseMenu();
+            panels.ClosePictures();
+            if (SceneObject* p = panels.colors.Get()) p->SetActive(true);
+            if (home::UIRoomCustomization* c = panels.customization.Get()) c->ChangeTab(0);
+        });
+    if (frame)
+        frame->GetComponent<Button>()->AddSceneListener([panels] {
+            PlayClick();
+            panels.CloseMenu();
+            panels.CloseColors();
+            if (home::Frame* f = home::Frame::Instance()) f->OpenFrameUIPanel();
+        });
+    // The menu button's own listener comes from the room; these run before it.
+    if (open)
+        open->GetComponent<Button>()->AddSceneListener([panels] {
+            panels.CloseColors();
+            panels.ClosePictures();
+        });
+}
+
 }  // namespace
 
 const std::vector<std::string>& HomeGameNames() {
@@ -351,7 +538,7 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
     auto* spawner = engine.CreateObject("UISpawner").AddComponent<home::UISpawner>();
     engine.CreateObject("UnlockNewItems").AddComponent<home::UnlockNewItems>()->allOwnedSprite = Art("UI/coin");
 
-    BuildRooms(engine, *rooms);
+    const RoomView view = BuildRooms(engine, *rooms);
 
     SceneObject& turtleLogic = engine.CreateObject("TurtleFace");
     auto* face = turtleLogic.AddComponent<pet::Turtle>();
@@ -368,6 +555,11 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
     SceneObject& canvas = ui::MakeCanvas(engine, "HomeCanvas", 1);
     BuildControls(engine, canvas, *rooms, *face);
     BuildMenu(engine, canvas, *spawner, *rooms);
+    HomePanels panels;
+    panels.menu = spawner->Panel;
+    BuildColorPanel(canvas, panels);
+    BuildPictureFrame(engine, *view.room, canvas, panels);
+    LinkPanels(canvas, *view.room, panels);
     BuildPopups(canvas, screen, *info);
 }
 

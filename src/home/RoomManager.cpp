@@ -1,6 +1,7 @@
 #include "home/RoomManager.h"
 
 #include "foundation/SaveKeys.h"
+#include "home/Frame.h"
 #include "home/UISpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -89,6 +90,15 @@ engine::Image* RoomManager::PartImage(const std::string& part) const {
     return nullptr;
 }
 
+engine::Color RoomManager::DefaultColor(const std::string& part) const {
+    for (std::size_t p = 0; p < roomParts.size(); ++p)
+        if (roomParts[p] == part) {
+            const auto k = static_cast<std::size_t>(keys::kRoomPartDefaults[p]);
+            if (k < colors.size()) return colors[k];
+        }
+    return engine::Color::White();
+}
+
 std::string RoomManager::FurniturePath(int room, int variant) {
     return "Furnitures/" + std::to_string(room) + "/" + std::to_string(variant);
 }
@@ -100,8 +110,17 @@ void RoomManager::LoadRoomOutlook(int ID) {
         const std::string key = keys::RoomPart(ID, p);
         if (!store.HasKey(key)) continue;
         const int k = store.GetInt(key);
-        if (engine::Image* image = PartImage(p); image && k >= 0 && static_cast<std::size_t>(k) < colors.size())
-            image->color = colors[static_cast<std::size_t>(k)];
+        engine::Image* image = PartImage(p);
+        if (k >= 0 && static_cast<std::size_t>(k) < colors.size()) {
+            if (image) image->color = colors[static_cast<std::size_t>(k)];
+        } else {
+            // A palette that shrank, or a damaged save: the part shows its first-run colour
+            // rather than reading past the palette or keeping the last room's colour.
+            if (image) image->color = DefaultColor(p);
+            if (warnedKeys.insert(key).second)
+                engine::LogWarning(key + " holds colour " + std::to_string(k) + ", which the palette does not have; "
+                                   "the room shows its default");
+        }
         engine::Log("jaki kolor wariacie?" + std::to_string(k));
     }
     if (roomID >= 0 && static_cast<std::size_t>(roomID) < roomLayers.size()) {
@@ -112,7 +131,7 @@ void RoomManager::LoadRoomOutlook(int ID) {
         if (engine::Image* i = floorStrip.Get()) i->sprite = layers.floorStrip;
     }
     if (engine::Image* f = furniture.Get()) f->sprite = engine::Resources::LoadSprite(FurniturePath(roomID, furnitureID));
-    // The room's picture frame loads its picture here once frames exist.
+    if (Frame* frame = Frame::Instance()) frame->LoadFrame();
 }
 
 void RoomManager::LoadRoomButtons(int ID) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
 
 private:
     engine::Image* PartImage(const std::string& part) const;
+    engine::Color DefaultColor(const std::string& part) const;
+    std::set<std::string> warnedKeys;  // one warning per bad stored colour, not one per visit
     int furnitureID = 0;
 };
 

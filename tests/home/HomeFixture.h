@@ -151,6 +151,15 @@ struct HomeFixture : ::testing::Test {
             if (!child->IsRemoved() && child->name == name) return child;
         return nullptr;
     }
+    // An object under `o` by name, active or not (the scene's own lookups skip inactive ones).
+    static engine::SceneObject* Descendant(const engine::SceneObject& o, const std::string& name) {
+        for (engine::SceneObject* child : o.Children()) {
+            if (child->IsRemoved()) continue;
+            if (child->name == name) return child;
+            if (engine::SceneObject* found = Descendant(*child, name)) return found;
+        }
+        return nullptr;
+    }
     const pet::ItemDefinition& Def(pet::ItemCategory category, int id) const {
         return catalogue->Items(category)[static_cast<std::size_t>(id)];
     }

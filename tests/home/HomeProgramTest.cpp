@@ -37,6 +37,13 @@ Outcome Program(const std::string& args) {
 constexpr const char* kItemRest = "880 1500";
 constexpr const char* kMouth = "540 1201";
 constexpr const char* kAway = "200 500";
+constexpr const char* kPaintRoller = "980 620";
+constexpr const char* kWallPicture = "540 490";
+constexpr const char* kFloorTab = "540 830";
+constexpr const char* kSwatch1 = "380 975";  // the colour panel's second swatch
+constexpr const char* kSwatch2 = "540 975";
+constexpr const char* kPicture5 = "435 1219";  // the chooser's second row, second and third
+constexpr const char* kPicture6 = "645 1219";
 
 struct HomeProgramTest : ::testing::Test {
     fs::path dir = testsupport::ScratchDir("tp-home-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -135,6 +142,43 @@ TEST_F(HomeProgramTest, TheArrowsPutTheMenuAway) {
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("no active UI object named \"fruit0\""), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("no active UI object named \"soap0\""), std::string::npos) << run.out;
+}
+
+// Tapped as a player taps: the roller opens the panel, a cover buys its colour, the swatch under
+// it paints the wall, a cover the balance cannot pay for does nothing, and Escape puts the panel
+// away, so the taps after it reach no swatch.
+TEST_F(HomeProgramTest, TheRollerPaintsTheWallWithABoughtColourAndEscapeClosesThePanel) {
+    Preset({{"money", 100}});
+    const auto save = Play(std::string("at 0.3 tap ") + kPaintRoller + "\n" +
+                           "at 0.8 tap " + kSwatch1 + "\n" +
+                           "at 1.1 tap " + kSwatch1 + "\n" +
+                           "at 1.4 tap " + kSwatch2 + "\n" +
+                           "at 1.7 key Escape\n" +
+                           "at 2.0 tap " + kFloorTab + "\n" +
+                           "at 2.3 tap " + kSwatch1 + "\n",
+                           3);
+    EXPECT_EQ(save.at("roomColor1"), Int(1));
+    EXPECT_EQ(save.at("money"), Float("50"));
+    EXPECT_EQ(save.at("room0background"), Int(1));
+    EXPECT_EQ(save.count("roomColor2"), 0u) << "50 coins do not buy a colour";
+    EXPECT_EQ(save.at("room0floor"), Int(2));
+    EXPECT_EQ(save.at("room1background"), Int(0));
+}
+
+// The picture on the wall opens the chooser; a locked picture unlocks, then hangs in this room;
+// Escape closes the chooser, so the next tap unlocks nothing.
+TEST_F(HomeProgramTest, TheWallPictureOpensTheChooserToUnlockAndHangAPicture) {
+    Preset({{"money", 600}});
+    const auto save = Play(std::string("at 0.3 tap ") + kWallPicture + "\n" +
+                           "at 0.8 tap " + kPicture5 + "\n" +
+                           "at 1.1 tap " + kPicture5 + "\n" +
+                           "at 1.4 key Escape\n" +
+                           "at 1.7 tap " + kPicture6 + "\n",
+                           2.5);
+    EXPECT_EQ(save.at("Frame5"), Int(1));
+    EXPECT_EQ(save.at("FrameForRoom0"), Int(5));
+    EXPECT_EQ(save.at("money"), Float("350"));
+    EXPECT_EQ(save.count("Frame6"), 0u);
 }
 
 TEST_F(HomeProgramTest, AMealThatFillsTheLevelPaysTheBonusAndWinsAWearable) {

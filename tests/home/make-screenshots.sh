@@ -41,3 +41,11 @@ shot sleeping 1.5 "$held insert or replace into save values ('RoomID','int',2);"
 shot levelup 2.4 "$held insert or replace into save values ('experience','float',99);" \
     "at 0.3 click OpenButton\nat 0.7 click fruit0\nat 0.9 click CloseButton\nat 1.1 drag 880 1500 540 1201 0.5\n"
 shot popup 1.2 "" "at 0.3 click EnergyInfo\n"
+decor="insert or replace into save values ('money','float',320),('roomColor1','int',1),('roomColor5','int',1),
+  ('roomColor8','int',1),('Frame1','int',1),('Frame4','int',1),('Frame9','int',1),('FrameForRoom0','int',4);"
+shot colors-wall 1.2 "$decor" "at 0.3 click PaintButton\n"
+shot colors-floor 1.2 "$decor" "at 0.3 click PaintButton\nat 0.7 click FloorTab\nat 0.9 click Swatch5\n"
+shot colors-skirting 1.2 "$decor" "at 0.3 click PaintButton\nat 0.7 click SkirtingTab\n"
+shot colors-short 1.3 "insert or replace into save values ('money','float',20);" \
+    "at 0.3 click PaintButton\nat 0.7 click BuyColor3\n"
+shot pictures 1.2 "$decor" "at 0.3 click PictureFrame\n"

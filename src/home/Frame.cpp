@@ -1,0 +1,112 @@
+#include "home/Frame.h"
+
+#include "foundation/SaveKeys.h"
+#include "foundation/Utilities.h"
+#include "home/MissingCoins.h"
+#include "home/RoomManager.h"
+#include "home/UISpawner.h"
+#include "pet/Stats.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+namespace home {
+
+namespace keys = foundation::SaveKeys;
+
+namespace {
+int CurrentRoom() {
+    const RoomManager* rooms = RoomManager::Instance();
+    return rooms ? rooms->roomID : 0;
+}
+}  // namespace
+
+// The pictures are counted at creation rather than at start: the room applies its look, frame
+// picture included, when it starts, and every creation comes before every start.
+void Frame::OnCreate() {
+    const int count = static_cast<int>(engine::Resources::LoadAllSprites("Frame/").size());
+    allImages.clear();
+    for (int i = 0; i < count; ++i) allImages.push_back(engine::Resources::LoadSprite("Frame/" + std::to_string(i)));
+    if (engine::Image* shown = image.Get()) defaultPicture = shown->sprite;
+    Register();
+}
+
+void Frame::OpenFrameUIPanel() {
+    if (engine::SceneObject* p = panel.Get()) p->SetActive(true);
+    foundation::Utilities::DestroyChildrens(gridTransform.Get());
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    for (int i = 0; i < PictureCount(); ++i) SpawnButtons(store.GetInt(keys::FrameUnlocked(i)) == 1, i);
+}
+
+void Frame::SpawnButtons(bool unlocked, int ID) {
+    const UISpawner* spawner = UISpawner::Instance();
+    if (!spawner || !spawner->emptyButton || !HasPicture(ID)) return;
+    engine::SpawnOptions where;
+    where.parent = gridTransform.Get();
+    engine::SceneObject& copy = GetEngine().Spawn(spawner->emptyButton, where);
+    copy.name = "Picture" + std::to_string(ID);  // input files choose pictures by name
+    auto* button = copy.GetComponent<engine::Button>();
+    if (!button) return;
+    engine::Image* shown = button->TargetGraphic();
+    if (unlocked) {
+        if (shown) shown->sprite = allImages[static_cast<std::size_t>(ID)];
+        button->AddListener([this, ID] { PickImage(ID); });
+        return;
+    }
+    if (shown) shown->sprite = engine::Resources::LoadSpriteOrPlaceholder("lock");
+    engine::Ref<engine::SceneObject> pressed = &copy;
+    button->AddListener([this, ID, pressed] {
+        if (UnlockImage(ID)) return;
+        if (const int missing = CoinsMissingForPicture(pet::Stats::money); missing > 0)
+            if (MissingCoins* m = missingCoins.Get()) m->Show(pressed.Get(), missing);
+    });
+    if (auto* price = copy.GetComponentInChildren<engine::Text>(true)) price->SetEnabled(true);
+}
+
+void Frame::PickImage(int ID) {
+    if (!HasPicture(ID)) return;
+    engine::SaveStore::Current().SetInt(keys::FrameForRoom(CurrentRoom()), ID);
+    if (engine::Image* shown = image.Get()) shown->sprite = allImages[static_cast<std::size_t>(ID)];
+}
+
+bool Frame::UnlockImage(int ID) {
+    if (pet::Stats::money < kPicturePrice) return false;
+    // The unlock and its price reach the save together or not at all: a game closed in between
+    // must neither keep a picture it did not pay for nor lose coins for one it never got.
+    engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction purchase(store);
+    store.SetInt(keys::FrameUnlocked(ID), 1);
+    store.SetFloat(keys::kMoney, pet::Stats::money - kPicturePrice);
+    if (!purchase.Commit()) return false;
+    pet::Stats::money -= kPicturePrice;
+    OpenFrameUIPanel();
+    return true;
+}
+
+void Frame::LoadFrame() {
+    const std::string key = keys::FrameForRoom(CurrentRoom());
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    if (!store.HasKey(key)) return;
+    const int ID = store.GetInt(key);
+    engine::Image* shown = image.Get();
+    if (HasPicture(ID)) {
+        if (shown) shown->sprite = allImages[static_cast<std::size_t>(ID)];
+        return;
+    }
+    // A picture taken out of the game, or a damaged save: the room shows the frame's own picture.
+    if (shown) shown->sprite = defaultPicture;
+    if (warned.insert(key).second)
+        engine::LogWarning(key + " names picture " + std::to_string(ID) + ", which does not exist; the frame shows its default");
+}
+
+int Frame::CoinsMissingForPicture(float balance) {
+    if (balance >= kPicturePrice) return 0;
+    return static_cast<int>(std::ceil(kPicturePrice - balance));
+}
+
+}  // namespace home

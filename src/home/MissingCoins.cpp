@@ -1,0 +1,63 @@
+#include "home/MissingCoins.h"
+
+#include "platform/core/Time.h"
+#include "platform/ui/UiRect.h"
+
+#include <cmath>
+
+namespace home {
+
+namespace {
+constexpr float kShakeDegrees = 10.0f;
+constexpr float kShakesPerSecond = 9.0f;
+}  // namespace
+
+std::string MissingCoins::NoteText(int coins) {
+    return std::to_string(coins) + (coins == 1 ? " more coin needed" : " more coins needed");
+}
+
+void MissingCoins::Show(engine::SceneObject* pressed, int coins) {
+    // A second refusal restarts the shake from rest, so the control never stays tilted.
+    StopAllRoutines();
+    Settle();
+    if (engine::Text* t = note.Get()) {
+        t->text = NoteText(coins);
+        t->Object().SetActive(true);
+    }
+    shaking_ = pressed;
+    if (pressed) StartRoutine(Shake(pressed));
+    StartRoutine(HideNote());
+}
+
+void MissingCoins::OnDisable() {
+    Settle();
+    if (engine::Text* t = note.Get()) t->Object().SetActive(false);
+}
+
+void MissingCoins::Settle() {
+    if (engine::SceneObject* o = shaking_.Get())
+        if (auto* rect = o->GetComponent<engine::UiRect>()) rect->localRotation = 0.0f;
+    shaking_ = nullptr;
+}
+
+engine::Routine MissingCoins::Shake(engine::Ref<engine::SceneObject> pressed) {
+    float t = 0.0f;
+    while (t < shakeSeconds) {
+        engine::SceneObject* o = pressed.Get();
+        if (!o || o->IsRemoved()) co_return;
+        if (auto* rect = o->GetComponent<engine::UiRect>()) {
+            const float fade = 1.0f - t / shakeSeconds;
+            rect->localRotation = kShakeDegrees * fade * std::sin(t * kShakesPerSecond * 6.2831853f);
+        }
+        co_await engine::NextFrame();
+        t += engine::Time::UnscaledDeltaTime();
+    }
+    Settle();
+}
+
+engine::Routine MissingCoins::HideNote() {
+    co_await engine::Wait(noteSeconds);
+    if (engine::Text* t = note.Get()) t->Object().SetActive(false);
+}
+
+}  // namespace home

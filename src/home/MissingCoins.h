@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace home {
+
+// What a purchase the balance cannot pay for shows: the pressed control shakes and a note says
+// how many coins are missing, so a tap never seems to have been lost.
+class MissingCoins : public engine::Component {
+public:
+    engine::Ref<engine::Text> note;  // the panel's note line (scene data), hidden until needed
+    float noteSeconds = 2.0f;
+    float shakeSeconds = 0.4f;
+
+    void Show(engine::SceneObject* pressed, int coins);
+    void OnDisable() override;
+
+    // "1 more coin needed", "51 more coins needed".
+    static std::string NoteText(int coins);
+
+private:
+    engine::Routine Shake(engine::Ref<engine::SceneObject> pressed);
+    engine::Routine HideNote();
+    void Settle();
+    engine::Ref<engine::SceneObject> shaking_;
+};
+
+}  // namespace home
