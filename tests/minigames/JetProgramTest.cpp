@@ -1,0 +1,90 @@
+// The jet driven through the program's command line, as a player would: from the games list,
+// flying by taps, clicks and Space, crashing, the jackpot, Exit and the save read back.
+#include "platform/storage/SaveStore.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::ParseDump;
+using testsupport::ProgramRun;
+
+struct JetProgram : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("jet-e2e-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+        // A home scene has saved the pet before the player opened the games list.
+        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
+        store->SetFloat("money", 100.0f);
+        store->SetFloat("happy", 50.0f);
+        store->SetFloat("energy", 80.0f);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ProgramRun Play(const std::string& input, double seconds, int scene = 7, int seed = 2, const std::string& save = "save") {
+        const fs::path file = dir / "input.txt";
+        std::ofstream(file) << input;
+        return testsupport::RunProgram(TP_TURTLE_PET, "--headless --save-dir '" + (dir / save).string() + "' --scene " +
+                                                          std::to_string(scene) + " --seed " + std::to_string(seed) +
+                                                          " --input '" + file.string() + "' --seconds " +
+                                                          std::to_string(seconds) + " --dump-save",
+                                       "SDL_AUDIODRIVER=dummy");
+    }
+    static bool AllClicksFound(const ProgramRun& r) { return r.err.find("to click") == std::string::npos; }
+};
+
+// Every way to press keeps the turtle up: pressed every 0.3 s it is still flying at 3.5 s, so the
+// game-over panel's Exit is not there to click; left alone after that it soon falls and crashes,
+// and Exit pays the visit's 10 happiness.
+TEST_F(JetProgram, TapsClicksAndSpaceAllFly) {
+    struct Case {
+        const char* what;
+        const char* press;  // an input line's action, without its time
+    };
+    const Case cases[] = {{"a tap", "tap 540 600"}, {"Space", "key Space"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string input;
+        for (int i = 0; i < 10; ++i) {
+            const double at = 0.5 + 0.3 * i;
+            input += "at " + std::to_string(at) + " " + c.press + "\n";
+        }
+        input += "at 3.5 click ExitButton\nat 7 click ExitButton\n";
+        const ProgramRun r = Play(input, 8);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("line 11"), std::string::npos) << "still flying at 3.5 s:\n" << r.err;
+        const auto save = ParseDump(r.out);
+        EXPECT_EQ(save.at("happy"), "60") << "crashed, then paid by Exit";
+        fs::remove_all(dir / "save" / "save.db");
+        SetUp();
+    }
+}
+
+// From the home scene's games list, as a player starts it, to Exit back home.
+TEST_F(JetProgram, TheGamesListStartsTheJetAndExitGoesBackHome) {
+    engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
+    const ProgramRun r = Play("at 0.3 click OpenButton\n"
+                              "at 0.6 click Game7\n"
+                              "at 1.5 key Space\n"
+                              "at 6 click JackpotButton\n"
+                              "at 14 click ExitButton\n",
+                              16, 0);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(AllClicksFound(r)) << r.err;
+    const auto save = ParseDump(r.out);
+    EXPECT_NEAR(std::stof(save.at("happy")), 60.0f, 0.1f);
+    EXPECT_EQ(save.at("money"), "100") << "a run without a wall passed earns nothing, jackpot or not";
+    EXPECT_EQ(save.count("TurtleJet"), 0u) << "and a score of 0 is no best score";
+    EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+}
+
+}  // namespace
