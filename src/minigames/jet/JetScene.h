@@ -14,10 +14,10 @@ struct Tuning {
     static constexpr float kCameraSize = 8.0f;       // half the view's height: 16 x 9 units
     static constexpr float kVelocity = 6.6f;         // a tap's upward speed, units per second
     static constexpr float kGravityScale = 1.7f;     // of the world's 9.81: a tap rises 1.3 units
-    static constexpr float kSpeed = 2.6f;            // walls' leftward speed, units per second
-    static constexpr float kMaxTime = 2.3f;          // seconds between walls: 6 units apart
-    static constexpr float kHeight = 2.8f;           // a gap's centre, up or down from the spawner
-    static constexpr float kGap = 4.6f;              // the opening between a wall's two pillars
+    static constexpr float kSpeed = 3.2f;            // walls' leftward speed, units per second
+    static constexpr float kMaxTime = 2.0f;          // seconds between walls: 6.4 units apart
+    static constexpr float kHeight = 3.0f;           // a gap's centre, up or down from the spawner
+    static constexpr float kGap = 4.5f;              // the opening between a wall's two pillars
     static constexpr float kPillarWidth = 1.4f;      // the solid part, as drawn less its outline
     static constexpr float kPillarLength = 11.0f;    // reaches past the view and into the ground
     static constexpr float kTurtleRadius = 0.42f;
