@@ -53,6 +53,7 @@ JetAutoplayer::View JetAutoplayer::Look() const {
 
 void JetAutoplayer::BeforeFrame() {
     const double now = engine_->GameTime();
+    tappedAt_.reset();
     eyes_.See(now, Look());
     double t0 = 0.0, t1 = 0.0, t2 = 0.0;
     const View* seen = eyes_.Seen(now, 0, &t0);
@@ -65,6 +66,7 @@ void JetAutoplayer::BeforeFrame() {
     const Vector2 aim{Screen::Width() / 2.0f, Screen::Height() * 0.6f};
     if (taps_ == 0) {
         if (now > 0.6 && hand_.Tap(now, aim)) {
+            tappedAt_ = hand_.Finger();
             ++taps_;
             myTaps_.push_back(now);
         }
@@ -109,6 +111,7 @@ void JetAutoplayer::BeforeFrame() {
     // A tap lifts the turtle by its rise and it sinks back: tap at the bottom of a swing centred on the gap.
     const float rise = lift_ > 0.0f && gravity_ < 0.0f ? lift_ * lift_ / (-2.0f * gravity_) : 1.2f;
     if (y < target - rise * 0.75f && v <= 0.5f && hand_.Tap(now, aim)) {
+        tappedAt_ = hand_.Finger();
         ++taps_;
         myTaps_.push_back(now);
     }

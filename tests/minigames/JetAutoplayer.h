@@ -19,6 +19,8 @@ public:
     // Looks at the screen and maybe taps; call before each frame.
     void BeforeFrame();
     int Taps() const { return taps_; }
+    // Where the last BeforeFrame tapped (screen pixels), if it did.
+    std::optional<engine::Vector2> TappedAt() const { return tappedAt_; }
 
 private:
     struct View {
@@ -37,4 +39,5 @@ private:
     float lift_ = 0.0f;      // learned: the speed a tap gives
     std::vector<double> myTaps_;
     int taps_ = 0;
+    std::optional<engine::Vector2> tappedAt_;
 };

@@ -21,7 +21,7 @@
 #include <memory>
 #include <stdexcept>
 
-struct JetFixture : ::testing::Test {
+struct JetWorld {
     static bool Reset() {
         engine::StaticState::ResetAll();
         engine::Logger::SetEcho(false);
@@ -33,12 +33,12 @@ struct JetFixture : ::testing::Test {
     engine::Engine engine;
     engine::RuntimeSystems systems = engine::InstallRuntime(engine);
 
-    JetFixture() {
+    JetWorld() {
         engine::SaveStore::SetCurrent(store.get());
         engine.RegisterScene(0, "Home", [](engine::Engine&) {});
         engine.RegisterScene(7, "TurtleJet", BuildJetScene);
     }
-    ~JetFixture() override {
+    ~JetWorld() {
         engine::SaveStore::SetCurrent(nullptr);
         engine::Logger::SetEcho(true);
         engine::StaticState::ResetAll();
@@ -72,3 +72,5 @@ struct JetFixture : ::testing::Test {
     }
     void Space() { systems.input->QueueKey(engine::Key::Space); }
 };
+
+struct JetFixture : ::testing::Test, JetWorld {};

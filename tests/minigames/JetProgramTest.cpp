@@ -1,10 +1,14 @@
 // The jet driven through the program's command line, as a player would: from the games list,
 // flying by taps, clicks and Space, crashing, the jackpot, Exit and the save read back.
+#include "JetAutoplayer.h"
+#include "JetFixture.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +89,47 @@ TEST_F(JetProgram, TheGamesListStartsTheJetAndExitGoesBackHome) {
     EXPECT_EQ(save.at("money"), "100") << "a run without a wall passed earns nothing, jackpot or not";
     EXPECT_EQ(save.count("TurtleJet"), 0u) << "and a score of 0 is no best score";
     EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+}
+
+// A flight recorded from the human-limited player inside a test world, as an input file of its
+// taps, and played back twice through the program with the same seed: both runs and the recording
+// end with the same score, to the point. JET_FLIGHT_OUT=FILE keeps the input file (the screenshot
+// script flies it).
+TEST_F(JetProgram, TheSameSeedAndTapsGiveTheSameRunInTheProgram) {
+    constexpr std::uint64_t kSeed = 7;
+    std::string input;
+    float score = 0.0f;
+    double crashedAt = 0.0;
+    {
+        JetWorld world;
+        world.Load(kSeed);
+        JetAutoplayer player(world.engine, *world.systems.input, PlayerSettings{}, kSeed * 7919u);
+        char line[96];
+        // The world's frame k is the program's frame k, whose input is what is due by its end.
+        for (int frame = 1; !world.Over() && frame < 60 * 200; ++frame) {
+            player.BeforeFrame();
+            if (auto at = player.TappedAt()) {
+                std::snprintf(line, sizeof line, "at %.4f tap %.0f %.0f\n", (frame + 0.5) / 60.0, at->x, 1920.0f - at->y);
+                input += line;
+            }
+            world.Frame();
+        }
+        ASSERT_TRUE(world.Over());
+        score = world.Manager().score;
+        crashedAt = world.Now();
+    }
+    ASSERT_GE(score, 5.0f);
+    if (const char* keep = std::getenv("JET_FLIGHT_OUT")) std::ofstream(keep) << input;
+    const double seconds = crashedAt + 2.0;
+    const ProgramRun a = Play(input, seconds, 7, kSeed);
+    SetUp();
+    const ProgramRun b = Play(input, seconds, 7, kSeed);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(a.out, b.out) << "the whole save, bit for bit";
+    const auto save = ParseDump(a.out);
+    ASSERT_TRUE(save.count("TurtleJet")) << a.out;
+    EXPECT_EQ(std::stof(save.at("TurtleJet")), score);
 }
 
 }  // namespace
