@@ -119,7 +119,7 @@ TEST_F(JetProgram, TheSameSeedAndTapsGiveTheSameRunInTheProgram) {
         crashedAt = world.Now();
     }
     ASSERT_GE(score, 5.0f);
-    if (const char* keep = std::getenv("JET_FLIGHT_OUT")) std::ofstream(keep) << input;
+    if (const char* keep = std::getenv("JET_FLIGHT_OUT")) std::ofstream(keep) << "# crashed at " << crashedAt << "\n" << input;
     const double seconds = crashedAt + 2.0;
     const ProgramRun a = Play(input, seconds, 7, kSeed);
     SetUp();

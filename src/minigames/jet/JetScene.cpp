@@ -182,7 +182,7 @@ void BuildSky(Engine& engine) {
         float y, speed;
         int order;
     };
-    const Band bands[] = {{"Hills", "hills", -4.6f, 0.35f, kFarOrder}, {"Clouds", "clouds", 4.4f, 0.9f, kNearOrder}};
+    const Band bands[] = {{"Hills", "hills", -5.0f, 0.35f, kFarOrder}, {"Clouds", "clouds", 4.4f, 0.9f, kNearOrder}};
     for (const Band& b : bands) {
         SceneObject& band = engine.CreateObject(b.name);
         auto* p = band.AddComponent<Parallax>();
@@ -274,7 +274,7 @@ World BuildWorld(Engine& engine) {
     puffBurst.maxLifetime = 0.45f;
 
     SceneObject& effects = engine.CreateObject("Effects");
-    ParticleBurst& sparkle = Burst(effects.CreateChild("Sparkle"), UiArt("Particles/sparkle"), Color::White(), 10, 0.35f);
+    ParticleBurst& sparkle = Burst(effects.CreateChild("Sparkle"), UiArt("Particles/sparkle"), {1.0f, 0.85f, 0.2f, 1.0f}, 12, 0.4f);
     sparkle.minSpeed = 1.5f;
     sparkle.maxSpeed = 3.5f;
     ParticleBurst& crash = Burst(effects.CreateChild("Crash"), UiArt("Particles/sparkle"), {1.0f, 0.55f, 0.2f, 1.0f}, 24, 0.45f);
@@ -339,25 +339,28 @@ void BuildUi(Engine& engine, const World& w) {
     LabelOf(startRanking).fontSize = 40;
     hint.AddComponent<StartHint>()->manager = &m;
 
-    // --- game over
+    // --- game over. The rows sit in the panel art's three white bands; the jackpot, once
+    // started, covers those bands and leaves every button free.
     SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 40}, {900, 1200}, UiArt("gameOverPanel"));
-    ui::MakeText(over, "GameOverTitle", {0, 520}, {800, 110}, "Crash!", 88, Color::White());
-    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {40, 380}, {640, 110}, "Score: 0", 66, ink);
-    SceneObject& best = ui::MakeText(over, "Highscore", {40, 220}, {640, 100}, "Highscore: 0", 54, ink);
-    SceneObject& runCoins = ui::MakeText(over, "RunCoins", {40, 60}, {640, 100}, "0", 60, ink);
-    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, -130}, {460, 150}, "Jackpot!", "buttonOrange");
-    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -300}, {460, 150}, "Rankings", "buttonBlue");
+    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {40, 320}, {640, 110}, "Score: 0", 66, ink);
+    SceneObject& best = ui::MakeText(over, "Highscore", {40, 160}, {640, 100}, "Highscore: 0", 54, ink);
+    SceneObject& runCoins = ui::MakeText(over, "RunCoins", {40, 0}, {640, 100}, "0", 60, ink);
+    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, -150}, {460, 150}, "Jackpot!", "buttonOrange");
+    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -315}, {460, 150}, "Rankings", "buttonBlue");
     LabelOf(rankingButton).fontSize = 40;
     SceneObject& exitButton = PanelButton(over, "ExitButton", {-215, -480}, {400, 150}, "Exit", "buttonBlue");
     SceneObject& restartButton = PanelButton(over, "RestartButton", {215, -480}, {400, 150}, "Restart", "buttonGreen");
 
-    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -170}, {600, 500}, UiArt("jackpotPanel"));
+    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, 180}, {600, 500}, UiArt("jackpotPanel"));
     jackpot.GetComponent<Image>()->raycastTarget = false;
     SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 8}, {300, 150}, "o.o", 110, ink);
-    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-170, -165}, {180, 90}, "0", 56, Color::White());
-    ui::MakeText(jackpot, "Times", {-60, -165}, {60, 90}, "x", 50, Color::White());
-    ui::MakeText(jackpot, "Equals", {60, -165}, {60, 90}, "=", 50, Color::White());
-    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {170, -165}, {200, 90}, "?", 56, Color::White());
+    // On a dark band, so the result's coin yellow stands out.
+    SceneObject& sum = ui::MakeImage(jackpot, "JackpotSum", {0, -150}, {540, 110}, nullptr, {0.36f, 0.23f, 0.18f, 1.0f});
+    sum.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& before = ui::MakeText(sum, "CoinsBefore", {-170, 0}, {180, 90}, "0", 58, Color::White());
+    ui::MakeText(sum, "Times", {-60, 0}, {60, 90}, "x", 50, Color::White());
+    ui::MakeText(sum, "Equals", {60, 0}, {60, 90}, "=", 50, Color::White());
+    SceneObject& after = ui::MakeText(sum, "CoinsAfter", {170, 0}, {200, 90}, "?", 58, Color::White());
     jackpot.SetActive(false);
 
     // --- global ranking
