@@ -91,6 +91,22 @@ TEST_F(JetProgram, TheGamesListStartsTheJetAndExitGoesBackHome) {
     EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
 }
 
+TEST_F(JetProgram, TooTiredTheJetDoesNotStart) {
+    {
+        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
+        store->SetInt("RoomID", 3);
+        store->SetFloat("energy", 10.0f);
+    }
+    const ProgramRun r = Play("at 0.3 click OpenButton\n"
+                              "at 0.6 click Game7\n"
+                              "at 1.2 key Space\n"
+                              "at 3 click CloseButton\n",
+                              4, 0);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(AllClicksFound(r)) << "still home, where the menu closes:\n" << r.err;
+    EXPECT_EQ(ParseDump(r.out).count("TurtleJet"), 0u);
+}
+
 // A flight recorded from the human-limited player inside a test world, as an input file of its
 // taps, and played back twice through the program with the same seed: both runs and the recording
 // end with the same score, to the point. JET_FLIGHT_OUT=FILE keeps the input file (the screenshot

@@ -251,27 +251,42 @@ TEST_F(JetFixture, TheGapItselfIsSafe) {
     }
 }
 
-// Whenever the player first presses, the run starts with the nearest wall ahead at least the
-// start's clearance away, and the turtle through that first wall as often as not with a simple
-// steady tapping.
+// Whenever the player first presses, early, late, or just as a wall is about to reach the
+// turtle, the run starts with the nearest wall ahead at least the start's clearance away.
 TEST_F(JetFixture, AFirstPressEarlyOrLateGetsTheSameFairStart) {
-    for (double pressAt : {0.5, 3.0, 10.0}) {
-        SCOPED_TRACE(pressAt);
+    struct Case {
+        const char* what;
+        double pressAt;      // seconds after the scene opened; 0: when a wall is close ahead
+    };
+    const Case cases[] = {{"at 0.5 s", 0.5}, {"at 3 s", 3.0}, {"at 10 s", 10.0}, {"with a wall an arm's length ahead", 0.0}};
+    const float front = Tuning::kTurtleX + Tuning::kTurtleRadius;
+    auto nearestAhead = [&](JetFixture& f) {
+        float nearest = 1e9f;
+        for (SceneObject* o : f.Spawner().Live()) {
+            if (o->transform.Position().x + Tuning::kPillarWidth / 2.0f < Tuning::kTurtleX - Tuning::kTurtleRadius) continue;
+            nearest = std::min(nearest, o->transform.Position().x - Tuning::kPillarWidth / 2.0f - front);
+        }
+        return nearest;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Load(7);
         auto* starter = engine.FindObjectOfType<TurtleJet::RunStarter>();
-        while (Now() < pressAt) Frame();
+        if (c.pressAt > 0.0) {
+            while (Now() < c.pressAt) Frame();
+        } else {
+            while (nearestAhead(*this) > 1.0f) Frame();
+        }
+        const double pressed = Now();
         Tap();
         while (!Manager().gameStarted) {
             Frame();
-            ASSERT_LT(Now(), pressAt + 2.0 * Tuning::kMaxTime) << "the start waited too long";
+            ASSERT_LT(Now(), pressed + Tuning::kMaxTime) << "the start waited too long";
         }
         EXPECT_TRUE(starter->Requested());
-        const float front = Turtle().transform.Position().x + Tuning::kTurtleRadius;
-        for (SceneObject* o : Spawner().Live()) {
-            const float near = o->transform.Position().x - Tuning::kPillarWidth / 2.0f;
-            const float far = o->transform.Position().x + Tuning::kPillarWidth / 2.0f;
-            if (far < Tuning::kTurtleX - Tuning::kTurtleRadius) continue;
-            EXPECT_GE(near - front, Tuning::kStartClearance - Tuning::kSpeed / 60.0f);
+        EXPECT_GE(nearestAhead(*this), Tuning::kStartClearance - Tuning::kSpeed / 60.0f);
+        if (c.pressAt == 0.0) {
+            EXPECT_GT(Now() - pressed, 0.2) << "it waited for the wall to pass";
         }
         EXPECT_FALSE(Over());
     }
