@@ -1,11 +1,14 @@
 #include "JetFixture.h"
 
+#include "foundation/SaveKeys.h"
+#include "home/HomeContent.h"
 #include "minigames/jet/AddScore.h"
 #include "minigames/jet/Fly.h"
 #include "minigames/jet/Move.h"
 #include "minigames/jet/RunStarter.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -46,6 +49,17 @@ TEST_F(JetFixture, TheTurtleHangsStillUntilTheRunStartsThenFalls) {
     Frames(30);
     EXPECT_LT(Turtle().transform.Position().y, Tuning::kTurtleY - 0.5f);
     EXPECT_LT(TurtleBody().Velocity().y, 0.0f);
+}
+
+TEST_F(JetFixture, ThePilotWearsThePlayersColours) {
+    store->SetInt(foundation::SaveKeys::PartColor("shell"), 3);
+    store->SetInt(foundation::SaveKeys::PartColor("head"), 5);
+    Load();
+    const auto palette = BodyPartPalette();
+    SceneObject* figure = Turtle().FindChild("Figure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->FindChild("shell")->GetComponent<SpriteRenderer>()->color, palette[3]);
+    EXPECT_EQ(figure->FindChild("head")->GetComponent<SpriteRenderer>()->color, palette[5]);
 }
 
 TEST_F(JetFixture, EveryPressGivesTheSameUpwardSpeedUnlessCloseUnderTheTop) {
