@@ -2,7 +2,6 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -11,109 +10,127 @@
 using namespace engine;
 
 namespace {
-// The turtle looks about a unit wide.
-constexpr float kTurtleHalfWidth = 0.5f;
+
+Vector2 DrawnHalf(const SceneObject& o) {
+    const auto* r = o.GetComponent<SpriteRenderer>();
+    if (!r || !r->sprite) return {0.0f, 0.0f};
+    return r->sprite->WorldSize() * 0.5f;
+}
+
+// Where a thumb rests to tap: the open sky above the middle, clear of every button.
+constexpr Vector2 kTapAt{540.0f, 760.0f};
+
 }  // namespace
 
-JetAutoplayer::JetAutoplayer(Engine& engine, InputSystem& input, PlayerSettings settings, std::uint64_t seed)
-    : engine_(&engine),
-      hand_(input, settings, seed, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
-            {Screen::Width() / 2.0f, Screen::Height() * 0.6f}),
-      eyes_(settings.lag) {}
+JetAutoplayer::JetAutoplayer(Engine& engine, InputPlayer& input, Limits limits, std::uint32_t seed, double startAt)
+    : engine_(&engine), hand_(input, limits, seed), startAt_(startAt) {}
 
-// Only what is drawn inside the view: the turtle and each wall, told by their pictures.
-JetAutoplayer::View JetAutoplayer::Look() const {
-    View v;
-    Camera* cam = Camera::Main();
-    if (!cam) return v;
+void JetAutoplayer::Look(double now) {
+    const Camera* cam = Camera::Main();
+    if (!cam) return;
+    Sight s;
+    s.t = now;
     const float halfW = cam->orthographicSize * cam->Aspect();
-    const Vector3 c = cam->GetTransform().Position();
+    const float camX = cam->GetTransform().Position().x;
     if (SceneObject* t = engine_->Find("Turtle")) {
-        v.turtle = true;
-        v.x = t->transform.Position().x;
-        v.y = t->transform.Position().y;
+        s.turtleSeen = true;
+        s.x = t->transform.Position().x;
+        s.y = t->transform.Position().y;
+        // The figure's shell is about as tall as the turtle is wide.
+        const SceneObject* pack = t->FindChild("JetPack");
+        s.half = pack ? DrawnHalf(*pack).x : 0.5f;
     }
+    s.hintShown = engine_->Find("StartHint") != nullptr;
     for (const auto& o : engine_->Objects()) {
         if (o->name != "Obstacle(Clone)" || !o->ActiveInHierarchy() || o->IsRemoved()) continue;
         const SceneObject* top = o->FindChild("Top");
         const SceneObject* bottom = o->FindChild("Bottom");
         if (!top || !bottom) continue;
-        const auto* art = top->GetComponent<SpriteRenderer>();
-        const float half = art && art->sprite ? art->sprite->WorldSize().x / 2.0f : 0.0f;
+        const Vector2 half = DrawnHalf(*top);
         const float x = o->transform.Position().x;
-        if (x + half < c.x - halfW || x - half > c.x + halfW) continue;
+        if (x + half.x < camX - halfW || x - half.x > camX + halfW) continue;
         // The gap is what is open between the two pictures' inner ends.
-        const float topEnd = top->transform.Position().y - art->sprite->WorldSize().y / 2.0f;
-        const float bottomEnd = bottom->transform.Position().y + art->sprite->WorldSize().y / 2.0f;
-        v.walls.push_back({(topEnd + bottomEnd) / 2.0f, x + half});
+        const float topEnd = top->transform.Position().y - half.y;
+        const float bottomEnd = bottom->transform.Position().y + DrawnHalf(*bottom).y;
+        s.walls.push_back({(topEnd + bottomEnd) / 2.0f, x + half.x});
     }
-    std::sort(v.walls.begin(), v.walls.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return v;
+    std::sort(s.walls.begin(), s.walls.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    sights_.Add(now, std::move(s));
+
+    // The pull, learnt from three sightings with no tap among them.
+    const std::size_t n = sights_.Size();
+    if (n >= 3) {
+        const Sight& a = sights_[n - 3];
+        const Sight& b = sights_[n - 2];
+        const Sight& c = sights_[n - 1];
+        if (a.turtleSeen && b.turtleSeen && c.turtleSeen && !TappedBetween(a.t - 0.05, c.t)) {
+            const double v1 = (b.y - a.y) / (b.t - a.t), v2 = (c.y - b.y) / (c.t - b.t);
+            const float accel = static_cast<float>((v2 - v1) / ((c.t - a.t) / 2.0));
+            if (accel < -1.0f && accel > -60.0f && v1 != v2) gravity_ = gravity_ == 0.0f ? accel : 0.8f * gravity_ + 0.2f * accel;
+        }
+        // The lift: how fast the turtle went right after a tap.
+        if (b.turtleSeen && c.turtleSeen && TappedBetween(b.t - 1.5 / 60.0, b.t)) {
+            const float v = static_cast<float>((c.y - b.y) / (c.t - b.t));
+            if (v > 0.0f) lift_ = std::max(lift_, v);
+        }
+    }
+    sights_.ForgetBefore(now - hand_.Get().lag - 0.5, 8);
 }
 
-void JetAutoplayer::BeforeFrame() {
-    const double now = engine_->GameTime();
-    tappedAt_.reset();
-    eyes_.See(now, Look());
-    double t0 = 0.0, t1 = 0.0, t2 = 0.0;
-    const View* seen = eyes_.Seen(now, 0, &t0);
-    const View* before = eyes_.Seen(now, 1, &t1);
-    const View* earlier = eyes_.Seen(now, 2, &t2);
-    if (!seen) return;
+const JetAutoplayer::Sight* JetAutoplayer::SeenAt(double t, std::size_t back) const {
+    for (std::size_t i = sights_.Size(); i-- > 0;)
+        if (sights_.TimeOf(i) <= t + 1e-9) return i >= back ? &sights_[i - back] : nullptr;
+    return nullptr;
+}
 
-    // Not started yet: a first tap, once the player has had a look.
-    if (!seen->turtle) return;
-    const Vector2 aim{Screen::Width() / 2.0f, Screen::Height() * 0.6f};
-    if (taps_ == 0) {
-        if (now > 0.6 && hand_.Tap(now, aim)) {
-            tappedAt_ = hand_.Finger();
-            ++taps_;
-            myTaps_.push_back(now);
-        }
+bool JetAutoplayer::TappedBetween(double from, double to) const {
+    return std::any_of(taps_.begin(), taps_.end(), [&](double t) { return t > from && t <= to; });
+}
+
+void JetAutoplayer::Act(double now) {
+    const double lag = hand_.Get().lag;
+    const Sight* seen = SeenAt(now - lag, 0);
+    const Sight* before = SeenAt(now - lag, 1);
+    if (!seen || !seen->turtleSeen) return;
+    auto tap = [&] {
+        const Vector2 aim{kTapAt.x + aimError_[0], kTapAt.y + aimError_[1]};
+        if (!hand_.Tap(now, aim)) return;
+        taps_.push_back(now);
+        ++tapCount_;
+        aimError_[0] = hand_.Noise();
+        aimError_[1] = hand_.Noise();
+    };
+    if (seen->hintShown && tapCount_ == 0) {
+        if (now >= startAt_) tap();
         return;
     }
-    if (!before || !before->turtle || t0 <= t1) return;
+    if (!before || !before->turtleSeen || seen->t <= before->t) return;
 
-    // Speed from two looks, and what the looks teach: the pull when nothing was tapped between
-    // them, the lift right after a tap.
-    const float vy = (seen->y - before->y) / static_cast<float>(t0 - t1);
-    auto tappedIn = [this](double from, double to) {
-        return std::any_of(myTaps_.begin(), myTaps_.end(), [&](double t) { return t > from && t <= to; });
-    };
-    if (earlier && earlier->turtle && t1 > t2 && !tappedIn(t2 - 0.05, t0)) {
-        const float v0 = (before->y - earlier->y) / static_cast<float>(t1 - t2);
-        const float a = (vy - v0) / static_cast<float>(t0 - t1);
-        if (a < -1.0f && a > -60.0f && vy != 0.0f) gravity_ = gravity_ == 0.0f ? a : 0.8f * gravity_ + 0.2f * a;
-    }
-    if (tappedIn(t1 - 0.05, t1) && vy > 0.0f) lift_ = std::max(lift_, vy);
-
-    // Where the turtle is by now: carried on from the last look, through any taps since.
-    float y = seen->y, v = vy;
-    double at = t0;
-    for (double tap : myTaps_) {
-        if (tap <= t0) continue;
-        const float dt = static_cast<float>(tap - at);
+    // Where the turtle is by now: carried on from the last sighting, through the taps since.
+    float v = static_cast<float>((seen->y - before->y) / (seen->t - before->t));
+    float y = seen->y;
+    double at = seen->t;
+    for (double t : taps_) {
+        if (t <= seen->t) continue;
+        const float dt = static_cast<float>(t - at);
         y += v * dt + 0.5f * gravity_ * dt * dt;
         v = lift_ > 0.0f ? lift_ : std::max(v, 0.0f);
-        at = tap;
+        at = t;
     }
     const float dt = static_cast<float>(now - at);
     y += v * dt + 0.5f * gravity_ * dt * dt;
     v += gravity_ * dt;
 
-    // The next wall still to get through, or the middle of the sky when none is in sight.
+    // The next wall still to get through, or the middle of the sky while none is in sight.
     float target = 0.0f;
     for (const auto& [gap, farEdge] : seen->walls)
-        if (farEdge > seen->x - kTurtleHalfWidth) {
+        if (farEdge > seen->x - seen->half) {
             target = gap;
             break;
         }
-    // A tap lifts the turtle by its rise and it sinks back: tap at the bottom of a swing centred on the gap.
+    // A tap lifts the turtle by its rise and it sinks back: tap low enough that the swing's top
+    // stays well inside the gap.
     const float rise = lift_ > 0.0f && gravity_ < 0.0f ? lift_ * lift_ / (-2.0f * gravity_) : 1.2f;
-    if (y < target - rise * 0.75f && v <= 0.5f && hand_.Tap(now, aim)) {
-        tappedAt_ = hand_.Finger();
-        ++taps_;
-        myTaps_.push_back(now);
-    }
-    while (!myTaps_.empty() && myTaps_.front() < now - 2.0) myTaps_.erase(myTaps_.begin());
+    if (y < target - rise * 0.75f && v <= 0.5f) tap();
+    while (!taps_.empty() && taps_.front() < now - 2.0) taps_.erase(taps_.begin());
 }

@@ -1,43 +1,58 @@
 #pragma once
 
-#include "PlayerLimits.h"
+#include "HumanLimits.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
 
 #include <cstdint>
-#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-// Flies the jet as a person does: it watches the turtle and the walls on screen, judges where
-// the turtle is by now from how it moved (its own two looks), and taps whenever the turtle has
-// sunk to just under the middle of the next gap. What it learns of the game (how fast the
-// turtle falls, how high a tap lifts it) it learns by watching.
+// Flies the jet as a person can. Once a frame it looks at what is drawn inside the view (the
+// turtle, the walls and their gaps, the start hint) and it knows nothing else of the game: how
+// fast the turtle falls and how high a tap lifts it it learns by watching. It decides on what it
+// saw `lag` seconds ago, judges where the turtle is by now from two of its own sightings and its
+// own taps since, and taps (through the input player, as an input file would) whenever the
+// turtle has sunk far enough under the middle of the next gap.
 class JetAutoplayer {
 public:
-    JetAutoplayer(engine::Engine& engine, engine::InputSystem& input, PlayerSettings settings, std::uint64_t seed);
+    using Limits = HumanLimits::Limits;
 
-    // Looks at the screen and maybe taps; call before each frame.
-    void BeforeFrame();
-    int Taps() const { return taps_; }
-    // Where the last BeforeFrame tapped (screen pixels), if it did.
-    std::optional<engine::Vector2> TappedAt() const { return tappedAt_; }
+    // Makes its first press `startAt` seconds after the scene opened.
+    JetAutoplayer(engine::Engine& engine, engine::InputPlayer& input, Limits limits, std::uint32_t seed,
+                  double startAt = 0.6);
+
+    // Before the frame that ends at `now`: decides and adds its actions for that frame.
+    void Act(double now);
+    // After that frame: what the screen shows now.
+    void Look(double now);
+
+    // The actions so far, as the lines of an input file.
+    const std::vector<std::string>& Lines() const { return hand_.Lines(); }
+    int Taps() const { return tapCount_; }
 
 private:
-    struct View {
-        bool turtle = false;
-        float y = 0.0f;
-        float x = 0.0f;
-        // Walls on screen: the middle of the gap and the wall's right edge.
+    struct Sight {
+        double t = 0;
+        bool turtleSeen = false;
+        float x = 0, y = 0, half = 0;
+        bool hintShown = false;
+        // Walls in view, nearest first: the middle of the gap and the wall's far edge.
         std::vector<std::pair<float, float>> walls;
     };
-    View Look() const;
+    // The latest sighting at or before `t`, and the one `back` sightings before it.
+    const Sight* SeenAt(double t, std::size_t back) const;
+    bool TappedBetween(double from, double to) const;
 
     engine::Engine* engine_;
-    PlayerLimits hand_;
-    LateSight<View> eyes_;
-    float gravity_ = 0.0f;   // learned: how fast the fall speeds up
-    float lift_ = 0.0f;      // learned: the speed a tap gives
-    std::vector<double> myTaps_;
-    int taps_ = 0;
-    std::optional<engine::Vector2> tappedAt_;
+    HumanLimits hand_;
+    double startAt_;
+    Sightings<Sight> sights_;
+    float gravity_ = 0;  // learnt: how fast the fall speeds up (negative)
+    float lift_ = 0;     // learnt: the speed a tap gives
+    std::vector<double> taps_;  // the last two seconds' taps
+    int tapCount_ = 0;
+    float aimError_[2] = {0, 0};
 };

@@ -1,7 +1,6 @@
 // The jet is tuned for people: a player who sees late, aims with a shaking finger and taps at
 // most 8 times a second flies most runs for well over the median target, none ends in the first
 // seconds, and one without those limits keeps flying for minutes.
-#include "JetAutoplayer.h"
 #include "JetFixture.h"
 
 #include <algorithm>
@@ -10,41 +9,20 @@
 
 namespace {
 
-struct Flight {
-    double seconds = 0.0;  // from the run's start to its crash (or to the cap)
-    float score = 0.0f;
-    bool crashed = false;
-};
-
-Flight FlyOnce(JetFixture& f, std::uint64_t seed, PlayerSettings settings, double capSeconds) {
-    f.Load(seed);
-    JetAutoplayer player(f.engine, *f.systems.input, settings, seed * 7919u);
-    const double loaded = f.Now();
-    double started = -1.0;
-    while (!f.Over()) {
-        player.BeforeFrame();
-        f.Frame();
-        if (started < 0.0 && f.Manager().gameStarted) started = f.Now();
-        if (started >= 0.0 && f.Now() - started >= capSeconds) break;
-        if (f.Now() - loaded > capSeconds + 30.0) break;  // never started
-    }
-    return {started < 0.0 ? 0.0 : f.Now() - started, f.Manager().score, f.Over()};
-}
-
 struct HumanLimited : JetFixture, ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(HumanLimited, NoRunEndsInTheFirstTenSeconds) {
-    const Flight r = FlyOnce(*this, GetParam(), PlayerSettings{}, 300.0);
+    const JetFlight r = FlyJet(*this, static_cast<std::uint32_t>(GetParam()), HumanLimits::Human(), 300.0);
     std::printf("jet human-limited, seed %llu: %.1f s, score %.0f%s\n", static_cast<unsigned long long>(GetParam()), r.seconds,
                 r.score, r.crashed ? "" : " (still flying at the cap)");
     EXPECT_GE(r.seconds, 10.0);
-    EXPECT_EQ(Manager().money, static_cast<int>(r.score) * 3);
+    EXPECT_EQ(r.coins, static_cast<int>(r.score) * 3);
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, HumanLimited, ::testing::Range<std::uint64_t>(1, 11));
 
 TEST_F(JetFixture, HumanLimitedRunsLastFortyFiveSecondsAtTheMedian) {
     std::vector<double> lengths;
-    for (std::uint64_t seed = 1; seed <= 10; ++seed) lengths.push_back(FlyOnce(*this, seed, PlayerSettings{}, 120.0).seconds);
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) lengths.push_back(FlyJet(*this, static_cast<std::uint32_t>(seed), HumanLimits::Human(), 120.0).seconds);
     std::sort(lengths.begin(), lengths.end());
     EXPECT_GE((lengths[4] + lengths[5]) / 2.0, 45.0);
 }
@@ -52,7 +30,7 @@ TEST_F(JetFixture, HumanLimitedRunsLastFortyFiveSecondsAtTheMedian) {
 struct Unhampered : JetFixture, ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(Unhampered, FliesThreeMinutes) {
-    const Flight r = FlyOnce(*this, GetParam(), PlayerSettings::Unhampered(), 180.0);
+    const JetFlight r = FlyJet(*this, static_cast<std::uint32_t>(GetParam()), HumanLimits::Unhampered(), 180.0);
     std::printf("jet unhampered, seed %llu: %.1f s, score %.0f\n", static_cast<unsigned long long>(GetParam()), r.seconds, r.score);
     EXPECT_FALSE(r.crashed);
     EXPECT_GE(r.seconds, 180.0);

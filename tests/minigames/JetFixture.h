@@ -2,6 +2,7 @@
 
 // The jet's scene as the program loads it, on a headless engine with a save in memory, driven a
 // frame of 1/60 s at a time and by queued input, as a player's presses arrive.
+#include "JetAutoplayer.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jet/ObstaclesSpawner.h"
 #include "minigames/runs/MinigamesManager.h"
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 struct JetWorld {
     static bool Reset() {
@@ -74,3 +77,44 @@ struct JetWorld {
 };
 
 struct JetFixture : ::testing::Test, JetWorld {};
+
+// One run flown by the autoplayer, from the scene's opening to the crash or to `capSeconds` of
+// flight, the way the program would run it frame by frame.
+struct JetFlight {
+    double seconds = 0.0;   // from the run's start to its crash (or to the cap)
+    double endedAt = 0.0;   // seconds since the scene opened
+    float score = 0.0f;
+    int coins = 0;
+    bool crashed = false;
+    std::vector<std::string> input;  // what the player did, as an input file's lines
+};
+
+inline JetFlight FlyJet(JetWorld& w, std::uint32_t seed, HumanLimits::Limits limits, double capSeconds) {
+    w.Load(seed);
+    engine::InputPlayer input({});
+    JetAutoplayer player(w.engine, input, limits, seed * 7919u + 1u);
+    const double dt = 1.0 / 60.0;
+    double now = dt;  // the load's own frame
+    double started = -1.0;
+    player.Look(now);
+    JetFlight r;
+    while (now < capSeconds + 30.0) {
+        now += dt;
+        player.Act(now);
+        input.Advance(now, *w.systems.input);
+        w.Frame();
+        player.Look(now);
+        if (started < 0.0 && w.Manager().gameStarted) started = now;
+        if (w.Over()) {
+            r.crashed = true;
+            break;
+        }
+        if (started >= 0.0 && now - started >= capSeconds) break;
+    }
+    r.seconds = started < 0.0 ? 0.0 : now - started;
+    r.endedAt = now;
+    r.score = w.Manager().score;
+    r.coins = w.Manager().money;
+    r.input = player.Lines();
+    return r;
+}

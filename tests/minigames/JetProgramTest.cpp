@@ -1,12 +1,12 @@
 // The jet driven through the program's command line, as a player would: from the games list,
 // flying by taps, clicks and Space, crashing, the jackpot, Exit and the save read back.
-#include "JetAutoplayer.h"
 #include "JetFixture.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Float;
+using testsupport::Int;
 using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
@@ -54,7 +56,7 @@ TEST_F(JetProgram, TapsClicksAndSpaceAllFly) {
         const char* what;
         const char* press;  // an input line's action, without its time
     };
-    const Case cases[] = {{"a tap", "tap 540 600"}, {"Space", "key Space"}};
+    const Case cases[] = {{"a tap", "tap 540 600"}, {"Space", "key Space"}, {"a press held and let go", "down 540 600"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string input;
@@ -62,12 +64,15 @@ TEST_F(JetProgram, TapsClicksAndSpaceAllFly) {
             const double at = 0.5 + 0.3 * i;
             input += "at " + std::to_string(at) + " " + c.press + "\n";
         }
+        if (std::string(c.press).rfind("down", 0) == 0)
+            for (int i = 0; i < 10; ++i) input += "at " + std::to_string(0.6 + 0.3 * i) + " up 540 600\n";
+        const auto exitLine = std::count(input.begin(), input.end(), '\n') + 1;
         input += "at 3.5 click ExitButton\nat 7 click ExitButton\n";
         const ProgramRun r = Play(input, 8);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("line 11"), std::string::npos) << "still flying at 3.5 s:\n" << r.err;
+        EXPECT_NE(r.err.find("line " + std::to_string(exitLine)), std::string::npos) << "still flying at 3.5 s:\n" << r.err;
         const auto save = ParseDump(r.out);
-        EXPECT_EQ(save.at("happy"), "60") << "crashed, then paid by Exit";
+        EXPECT_EQ(save.at("happy"), Float("60")) << "crashed, then paid by Exit";
         fs::remove_all(dir / "save" / "save.db");
         SetUp();
     }
@@ -85,10 +90,23 @@ TEST_F(JetProgram, TheGamesListStartsTheJetAndExitGoesBackHome) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(AllClicksFound(r)) << r.err;
     const auto save = ParseDump(r.out);
-    EXPECT_NEAR(std::stof(save.at("happy")), 60.0f, 0.1f);
-    EXPECT_EQ(save.at("money"), "100") << "a run without a wall passed earns nothing, jackpot or not";
+    EXPECT_NEAR(save.at("happy").AsFloat(), 60.0f, 0.1f);
+    EXPECT_EQ(save.at("money"), Float("100")) << "a run without a wall passed earns nothing, jackpot or not";
     EXPECT_EQ(save.count("TurtleJet"), 0u) << "and a score of 0 is no best score";
-    EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+    EXPECT_EQ(save.at("RoomID"), Int(3)) << "back home, in the games room";
+}
+
+// The back key never throws a run's pay away: mid-flight it ends the run and shows the panel, on
+// the panel it leaves as Exit does, paying the visit's happiness once.
+TEST_F(JetProgram, BackEndsTheFlightThenLeavesPaid) {
+    std::string input;
+    for (int i = 0; i < 10; ++i) input += "at " + std::to_string(0.5 + 0.3 * i) + " key Space\n";
+    input += "at 2 key Escape\nat 2.5 key Escape\nat 3 key Escape\n";
+    const ProgramRun r = Play(input, 4);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto save = ParseDump(r.out);
+    EXPECT_EQ(save.at("happy"), Float("60"));
+    EXPECT_EQ(save.at("money"), Float("100"));
 }
 
 TEST_F(JetProgram, TooTiredTheJetDoesNotStart) {
@@ -112,28 +130,17 @@ TEST_F(JetProgram, TooTiredTheJetDoesNotStart) {
 // end with the same score, to the point. JET_FLIGHT_OUT=FILE keeps the input file (the screenshot
 // script flies it).
 TEST_F(JetProgram, TheSameSeedAndTapsGiveTheSameRunInTheProgram) {
-    constexpr std::uint64_t kSeed = 7;
-    std::string input;
-    float score = 0.0f;
-    double crashedAt = 0.0;
+    constexpr std::uint32_t kSeed = 4;
+    JetFlight flight;
     {
         JetWorld world;
-        world.Load(kSeed);
-        JetAutoplayer player(world.engine, *world.systems.input, PlayerSettings{}, kSeed * 7919u);
-        char line[96];
-        // The world's frame k is the program's frame k, whose input is what is due by its end.
-        for (int frame = 1; !world.Over() && frame < 60 * 200; ++frame) {
-            player.BeforeFrame();
-            if (auto at = player.TappedAt()) {
-                std::snprintf(line, sizeof line, "at %.4f tap %.0f %.0f\n", (frame + 0.5) / 60.0, at->x, 1920.0f - at->y);
-                input += line;
-            }
-            world.Frame();
-        }
-        ASSERT_TRUE(world.Over());
-        score = world.Manager().score;
-        crashedAt = world.Now();
+        flight = FlyJet(world, kSeed, HumanLimits::Human(), 200.0);
     }
+    ASSERT_TRUE(flight.crashed);
+    const float score = flight.score;
+    const double crashedAt = flight.endedAt;
+    std::string input;
+    for (const std::string& line : flight.input) input += line + "\n";
     ASSERT_GE(score, 5.0f);
     if (const char* keep = std::getenv("JET_FLIGHT_OUT")) std::ofstream(keep) << "# crashed at " << crashedAt << "\n" << input;
     const double seconds = crashedAt + 2.0;
@@ -145,7 +152,7 @@ TEST_F(JetProgram, TheSameSeedAndTapsGiveTheSameRunInTheProgram) {
     EXPECT_EQ(a.out, b.out) << "the whole save, bit for bit";
     const auto save = ParseDump(a.out);
     ASSERT_TRUE(save.count("TurtleJet")) << a.out;
-    EXPECT_EQ(std::stof(save.at("TurtleJet")), score);
+    EXPECT_EQ(save.at("TurtleJet").AsFloat(), score);
 }
 
 }  // namespace

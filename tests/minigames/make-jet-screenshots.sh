@@ -18,19 +18,19 @@ JET_FLIGHT_OUT="$work/flight.txt" "$build/tests/minigames/jet_e2e_tests" \
 crash=$(sed -n '1s/# crashed at //p' "$work/flight.txt")
 after() { awk -v c="$crash" -v d="$1" 'BEGIN { printf "%.2f", c + d }'; }
 
-# shot NAME SECONDS "EXTRA INPUT LINES"   (seed 7: the seed the flight was recorded with)
+# shot NAME SECONDS "EXTRA INPUT LINES"   (seed 4: the seed the flight was recorded with)
 shot() {
     save="$work/save-$1"
     mkdir -p "$save"
     { cat "$work/flight.txt"; printf '%b' "$3"; } > "$work/$1.txt"
-    "$program" --headless --save-dir "$save" --scene 7 --seed 7 --now 2024-01-01T10:00:00 \
+    "$program" --headless --save-dir "$save" --scene 7 --seed 4 --now 2024-01-01T10:00:00 \
         --input "$work/$1.txt" --seconds "$2" --screenshot "$out/jet-$1.png" >/dev/null 2>&1
     echo "jet-$1.png"
 }
 
 # Before the first tap: the hint, a wall already flying past the hanging turtle.
 printf '' > "$work/none.txt"
-"$program" --headless --save-dir "$work/save-start" --scene 7 --seed 7 --now 2024-01-01T10:00:00 \
+"$program" --headless --save-dir "$work/save-start" --scene 7 --seed 4 --now 2024-01-01T10:00:00 \
     --input "$work/none.txt" --seconds 3.6 --screenshot "$out/jet-start.png" >/dev/null 2>&1
 echo "jet-start.png"
 shot middle 31.2 ""
