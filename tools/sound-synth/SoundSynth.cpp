@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
         {"hit", [](Samples& s) { Noise(s, 0, 0.18, 0.7, 0.5, 99u); Tone(s, 0, 0.18, 180, 60, 0.5); }},
         {"levelUp", [](Samples& s) { const double n[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) Tone(s, i * 0.1, 0.18, n[i], n[i], 0.4, 0.3); }},
         {"jackpotTick", [](Samples& s) { Tone(s, 0, 0.04, 2000, 1800, 0.4, 0.7); }},
+        // The jet: a short whoosh of the pack, a two-note chime for a wall passed, a thud and rattle.
+        {"flap", [](Samples& s) { Noise(s, 0, 0.14, 0.45, 0.6, 314u); Tone(s, 0, 0.1, 220, 420, 0.25); }},
+        {"point", [](Samples& s) { Tone(s, 0, 0.06, 784, 784, 0.35, 0.4); Tone(s, 0.06, 0.16, 1175, 1175, 0.35, 0.4); }},
+        {"crash", [](Samples& s) { Noise(s, 0, 0.35, 0.8, 0.7, 2718u); Tone(s, 0, 0.3, 140, 45, 0.55, 0.5); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
     };
     for (const Clip& c : clips) {
