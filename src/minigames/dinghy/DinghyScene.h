@@ -1,0 +1,39 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+// Everything about the hop scene that is not behaviour: how the turtle falls, what the camera
+// sees, the sizes the colliders are tuned to, and how the objects and the UI are wired.
+struct DinghyTuning {
+    // A hop's push of 100 over one 0.02 s step gives 100 x 0.02 / mass = 5 units per second up:
+    // with 2.55 x 9.81 of gravity the turtle rises half a unit and is back on a deck 0.4 s later,
+    // a beat a player can follow, and is 0.22 clear of the deck when the row jumps at 0.05 s.
+    static constexpr float kTurtleMass = 0.4f;
+    static constexpr float kGravityScale = 2.55f;
+    static constexpr float kTurtleWidth = 0.8f;
+    static constexpr float kTurtleHeight = 0.9f;  // its box ends 0.45 below it, above the probe's 0.6
+    static constexpr float kTurtleStartY = 0.2f;  // dropped onto the first dinghy as the scene opens
+
+    // The turtle stands on the dinghy's two raised ends; between them the floor lies lower, and
+    // that is what the ground probe, starting 0.15 under a standing turtle's feet, reaches. It
+    // reaches it only while the turtle is within a few hundredths of standing, and a turtle
+    // higher up never meets the ends, which are not under its middle.
+    static constexpr float kRimTop = 0.2f;  // above the dinghy's place
+    static constexpr float kRimThickness = 0.12f;
+    static constexpr float kRimWidth = 0.3f;
+    static constexpr float kRimX = 0.35f;  // each end's middle, from the dinghy's
+    static constexpr float kFloorTop = kRimTop - 0.27f;
+    static constexpr float kFloorDepth = 0.2f;
+    static constexpr float kFloorWidth = 0.4f;
+    static constexpr float kBonusRadius = 0.3f;
+
+    // Portrait 9:16: 13 units tall, 7.3 across, from just left of the turtle to six places ahead.
+    static constexpr float kCameraSize = 6.5f;
+    static constexpr float kCameraX = -3.35f;
+    static constexpr float kCameraY = 1.1f;
+};
+
+// The hop scene (build index 5).
+void BuildDinghyScene(engine::Engine& engine);
