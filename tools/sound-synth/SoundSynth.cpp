@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
         {"levelUp", [](Samples& s) { const double n[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) Tone(s, i * 0.1, 0.18, n[i], n[i], 0.4, 0.3); }},
         {"jackpotTick", [](Samples& s) { Tone(s, 0, 0.04, 2000, 1800, 0.4, 0.7); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
+        // The dinghy hop: a springy boing off the rubber, a dull tick for a tap that came too soon,
+        // a bright ding for a clock, and a big splash into the sea.
+        {"hop", [](Samples& s) { Tone(s, 0, 0.12, 220, 520, 0.45, 0.2); Noise(s, 0, 0.05, 0.12, 0.6, 31u); }},
+        {"tooSoon", [](Samples& s) { Tone(s, 0, 0.05, 180, 150, 0.3, 0.8); }},
+        {"timeBonus", [](Samples& s) { Tone(s, 0, 0.08, 1175, 1175, 0.35, 0.1); Tone(s, 0.08, 0.22, 1568, 1568, 0.35, 0.1); }},
+        {"splash", [](Samples& s) { Noise(s, 0, 0.6, 0.6, 0.15, 47u); Tone(s, 0, 0.25, 500, 120, 0.3, 0.0); }},
     };
     for (const Clip& c : clips) {
         Samples s;

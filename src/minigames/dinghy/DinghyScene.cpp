@@ -37,11 +37,12 @@ using T = DinghyTuning;
 SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/Dinghy/") + name); }
 
 // Sprites are drawn at twice the world size and shown at half scale, so they stay sharp on the
-// phone's screen, where a unit is about 150 pixels.
-SceneObject& Picture(SceneObject& parent, const char* name, const char* art, int order, Vector3 at = {}) {
+// phone's screen, where a unit is about 150 pixels; the big backdrops are drawn at world size.
+SceneObject& Picture(SceneObject& parent, const char* name, const char* art, int order, Vector3 at = {},
+                     float scale = 0.5f) {
     SceneObject& o = parent.CreateChild(name);
     o.transform.SetLocalPosition(at);
-    o.transform.SetLocalScale({0.5f, 0.5f, 1.0f});
+    o.transform.SetLocalScale({scale, scale, 1.0f});
     o.AddComponent<SpriteRenderer>(Art(art), order);
     return o;
 }
@@ -139,13 +140,15 @@ World BuildWorld(Engine& engine) {
     // Sky and sea are fixed to the view; the wave bands roll in front of the boats' hulls.
     SceneObject& backdrop = engine.CreateObject("Backdrop");
     backdrop.transform.SetPosition({T::kCameraX, T::kCameraY, 0.0f});
-    Picture(backdrop, "Sky", "sky", -10);
-    Picture(backdrop, "Sea", "sea", -5, {0.0f, -1.5f - T::kCameraY - 2.2f, 0.0f});
+    Picture(backdrop, "Sky", "sky", -10, {}, 1.0f);
+    Picture(backdrop, "Sea", "sea", -5, {0.0f, -3.55f - T::kCameraY, 0.0f}, 1.0f);
     auto* waves = backdrop.AddComponent<Waves>();
+    // Behind the boats, in front of their hulls, and lower down in the sea.
+    const std::array<float, 3> bandY = {-1.3f, -1.78f, -2.7f};
+    const std::array<int, 3> bandOrder = {-4, 6, -3};
     for (std::size_t i = 0; i < waves->bands.size(); ++i) {
-        const float y = -1.5f - T::kCameraY - 0.28f - 0.55f * static_cast<float>(i);
-        SceneObject& band = Picture(backdrop, "Waves", i == 0 ? "wavesFront" : "wavesBack", i == 0 ? 6 : -4 + static_cast<int>(i),
-                                    {0.0f, y, 0.0f});
+        SceneObject& band = Picture(backdrop, "Waves", i == 1 ? "wavesFront" : "wavesBack", bandOrder[i],
+                                    {0.0f, bandY[i] - T::kCameraY, 0.0f});
         waves->bands[i] = &band;
         waves->baseX[i] = 0.0f;
     }
@@ -225,7 +228,7 @@ void BuildUi(Engine& engine, const World& w) {
     Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 
-    SceneObject& barFrame = ui::MakeImage(canvas, "TimerFrame", {40, -250}, {860, 90}, Art("timerFrame"));
+    SceneObject& barFrame = ui::MakeImage(canvas, "TimerFrame", {50, -250}, {860, 90}, Art("timerFrame"));
     Anchor(barFrame, {0.5f, 1.0f});
     barFrame.GetComponent<Image>()->raycastTarget = false;
     SceneObject& bar = ui::MakeImage(barFrame, "TimerBar", {0, 0}, {820, 56}, Art("timerFill"));
@@ -307,7 +310,7 @@ void BuildUi(Engine& engine, const World& w) {
     auto& fx = w.feedback->effects;
     fx[DinghyFeedback::kHop].pop = score.GetComponent<UiRect>();
     fx[DinghyFeedback::kCoin].pop = coins.GetComponent<UiRect>();
-    fx[DinghyFeedback::kClock].pop = barFrame.GetComponent<UiRect>();
+    fx[DinghyFeedback::kClock].pop = clock.GetComponent<UiRect>();
 
     // One jackpot per run: the button locks itself once the wheel starts.
     Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();

@@ -29,10 +29,11 @@ struct DinghyTuning {
     static constexpr float kFloorWidth = 0.4f;
     static constexpr float kBonusRadius = 0.3f;
 
-    // Portrait 9:16: 13 units tall, 7.3 across, from just left of the turtle to six places ahead.
-    static constexpr float kCameraSize = 6.5f;
-    static constexpr float kCameraX = -3.35f;
-    static constexpr float kCameraY = 1.1f;
+    // Portrait 9:16: 11.6 units tall, 6.5 across, from just left of the turtle to five places
+    // ahead, with the row a third of the way up.
+    static constexpr float kCameraSize = 5.8f;
+    static constexpr float kCameraX = -3.59f;
+    static constexpr float kCameraY = 0.82f;
 };
 
 // The hop scene (build index 5).
