@@ -13,6 +13,9 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "pet/CatalogueManager.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +396,25 @@ TEST_F(DinghyTest, RestartOnThePanelPaysTheRunOnceAndReloadsTheScene) {
         EXPECT_FLOAT_EQ(store->GetFloat("money"), 13.0f);
         EXPECT_FLOAT_EQ(store->GetFloat("happy"), 50.0f);
     }
+}
+
+TEST_F(DinghyTest, TheTurtleHopsInWhatItWearsAtHome) {
+    Resources::SetRoot(TP_ASSETS_DIR);
+    ASSERT_TRUE(pet::CatalogueManager::LoadShared(TP_ASSETS_DIR));
+    // A worn hat, an empty glasses slot, a scarf from a catalogue this build does not have, and
+    // a teddy never stored.
+    store->SetInt("hat", 5);
+    store->SetInt("glasses", -1);
+    store->SetInt("scarf", 999);
+    Load();
+    auto slot = [&](const char* name) {
+        for (SceneObject* child : TurtleObject().Children())
+            if (child->name == name) return child->GetComponent<SpriteRenderer>()->sprite;
+        throw std::runtime_error(name);
+    };
+    EXPECT_EQ(slot("hat"), Resources::LoadSprite("Wears/hat/5"));
+    EXPECT_NE(slot("hat"), nullptr);
+    for (const char* empty : {"glasses", "scarf", "teddy", "shield"}) EXPECT_EQ(slot(empty), nullptr) << empty;
 }
 
 }  // namespace
