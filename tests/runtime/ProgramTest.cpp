@@ -1,5 +1,6 @@
 // Whole runs of turtle-pet through its command line, as the end-to-end tests of the game do.
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ Outcome Program(const std::string& args, const std::string& prefix = "") {
 }
 
 struct ProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = testsupport::ScratchDir("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ProgramTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);

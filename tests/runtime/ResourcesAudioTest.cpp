@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
+#include "support/ScratchDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,7 @@ namespace {
 
 // An assets folder of the test's own, dropped at the end.
 struct AssetsTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("tp-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = testsupport::ScratchDir(std::string("tp-assets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path previous = Resources::Root();
     AssetsTest() {
         fs::create_directories(root);
@@ -68,7 +68,9 @@ TEST_F(AssetsTest, ASpriteLoadsOnceWithItsSizeAndAMissingOneLogsOneLine) {
 }
 
 TEST(WavLength, ComesFromTheHeader) {
-    const fs::path f = fs::temp_directory_path() / "tp-half-second.wav";
+    const fs::path dir = testsupport::ScratchDir("tp-half-second");
+    const fs::path f = dir / "half-second.wav";
+    fs::create_directories(dir);
     {
         std::ofstream o(f, std::ios::binary);
         auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
@@ -83,7 +85,7 @@ TEST(WavLength, ComesFromTheHeader) {
         o << std::string(bytes, '\0');
     }
     EXPECT_DOUBLE_EQ(AudioClip::WavSeconds(f), 0.5);
-    fs::remove(f);
+    fs::remove_all(dir);
 }
 
 // Sources keep time by the clip's length, device or not.
