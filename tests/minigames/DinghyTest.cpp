@@ -174,8 +174,8 @@ TEST_F(DinghyTest, TheTurtleIsClearOfTheDeckWhenTheRowJumpsAndLandsAfterIt) {
     EXPECT_GT(apex - standing, 0.3f) << "a hop is a visible hop";
     EXPECT_LT(apex - standing, 1.0f);
     const float airSeconds = static_cast<float>(framesUp + 3) / 60.0f;
-    EXPECT_GT(airSeconds, 0.25f);
-    EXPECT_LT(airSeconds, 0.5f);
+    EXPECT_GT(airSeconds, 0.15f);
+    EXPECT_LT(airSeconds, 0.35f);
 }
 
 TEST_F(DinghyTest, ATapWhileTheTurtleIsUpDoesNothingButShowsItCameTooSoon) {
@@ -188,7 +188,7 @@ TEST_F(DinghyTest, ATapWhileTheTurtleIsUpDoesNothingButShowsItCameTooSoon) {
         float after;  // seconds after the hop's tap
     };
     // Taps on the way up, at the top and coming down, by either half.
-    const Case cases[] = {{"rising", 0.05f}, {"at the top", 0.2f}, {"falling", 0.32f}};
+    const Case cases[] = {{"rising", 0.06f}, {"at the top", 0.12f}, {"falling", 0.18f}};
     int tooSoon = Feedback().Count(DinghyFeedback::kTooSoon);
     float elapsed = 2.0f / 60.0f;  // the tap's own two frames
     for (const Case& c : cases) {

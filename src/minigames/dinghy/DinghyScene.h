@@ -7,11 +7,14 @@ class Engine;
 // Everything about the hop scene that is not behaviour: how the turtle falls, what the camera
 // sees, the sizes the colliders are tuned to, and how the objects and the UI are wired.
 struct DinghyTuning {
-    // A hop's push of 100 over one 0.02 s step gives 100 x 0.02 / mass = 5 units per second up:
-    // with 2.55 x 9.81 of gravity the turtle rises half a unit and is back on a deck 0.4 s later,
-    // a beat a player can follow, and is 0.22 clear of the deck when the row jumps at 0.05 s.
-    static constexpr float kTurtleMass = 0.4f;
-    static constexpr float kGravityScale = 2.55f;
+    // A hop's push of 100 over one 0.02 s step gives 100 x 0.02 / mass = 6.25 units per second
+    // up: with 5.4 x 9.81 of gravity the turtle rises 0.37 and is back on a deck 0.24 s later, and
+    // is 0.25 clear of the deck when the row jumps at 0.05 s. The beat is quick on purpose: a
+    // clock comes with one dinghy in five and gives back 1.5 s of the bar's 10, so only a player
+    // who keeps up about four hops a second stays ahead of the bar; at a slower beat every run
+    // ends in the same half minute whatever the player does.
+    static constexpr float kTurtleMass = 0.32f;
+    static constexpr float kGravityScale = 5.4f;
     static constexpr float kTurtleWidth = 0.8f;
     static constexpr float kTurtleHeight = 0.9f;  // its box ends 0.45 below it, above the probe's 0.6
     static constexpr float kTurtleStartY = 0.2f;  // dropped onto the first dinghy as the scene opens
