@@ -16,6 +16,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 
@@ -41,6 +42,8 @@ struct DinghyFixture : ::testing::Test {
     engine::RuntimeSystems systems = engine::InstallRuntime(engine);
 
     DinghyFixture() {
+        // The game's own art, so that sizes the eye goes by are the ones a player sees.
+        engine::Resources::SetRoot(TP_ASSETS_DIR);
         engine::SaveStore::SetCurrent(store.get());
         engine.RegisterScene(0, "Home", [](engine::Engine&) {});
         engine.RegisterScene(kScene, "Dinghy", BuildDinghyScene);

@@ -283,7 +283,7 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- game over: the death panel is the run manager's panel
     SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, Art("panel"));
-    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Splash!", 90, ink);
+    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
     SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Your score: 0", 72, ink);
     SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
     SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
