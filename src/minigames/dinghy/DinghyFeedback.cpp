@@ -34,7 +34,8 @@ void DinghyFeedback::Splash(Vector3 at) {
     Show(kSplash, &at);
 }
 
-void DinghyFeedback::TimeUp() { Show(kTimeUp, nullptr); }
+// The bar swells empty and the turtle goes up in a puff.
+void DinghyFeedback::TimeUp(Vector3 turtleAt) { Show(kTimeUp, &turtleAt); }
 
 void DinghyFeedback::OnUpdate() {
     const float dt = Time::DeltaTime();

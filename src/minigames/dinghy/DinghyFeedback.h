@@ -30,9 +30,9 @@ public:
     void TooSoon(engine::Vector3 turtleAt);
     void Picked(bool money, engine::Vector3 at);
     void Splash(engine::Vector3 at);
-    void TimeUp();
+    void TimeUp(engine::Vector3 turtleAt);
 
-    // How many times each event has been shown, for the tests and the screenshots' script.
+    // How many times each event has been shown.
     int Count(Event e) const { return counts_[e]; }
 
     void OnUpdate() override;

@@ -216,6 +216,8 @@ World BuildWorld(Engine& engine) {
     fx[DinghyFeedback::kSplash].burst->spread = 100.0f;
     fx[DinghyFeedback::kSplash].burst->size = 0.3f;
     fx[DinghyFeedback::kTimeUp].sound = &Speaker(effects, "TimeUpSound", "gameOver");
+    fx[DinghyFeedback::kTimeUp].burst = &Burst(effects, "TimeUpPuff", "puff", 24, 3.0f, -2.0f);
+    fx[DinghyFeedback::kTimeUp].burst->size = 0.35f;
     return w;
 }
 
@@ -333,6 +335,7 @@ void BuildUi(Engine& engine, const World& w) {
     fx[DinghyFeedback::kHop].pop = score.GetComponent<UiRect>();
     fx[DinghyFeedback::kCoin].pop = coins.GetComponent<UiRect>();
     fx[DinghyFeedback::kClock].pop = clock.GetComponent<UiRect>();
+    fx[DinghyFeedback::kTimeUp].pop = clock.GetComponent<UiRect>();
 
     // One jackpot per run: the button locks itself once the wheel starts.
     Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();

@@ -2,6 +2,7 @@
 
 #include "minigames/dinghy/DinghyFeedback.h"
 #include "minigames/dinghy/GameManager.h"
+#include "minigames/dinghy/PlayerInput.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "platform/core/Time.h"
 
@@ -15,7 +16,10 @@ void UI_Timer_Manager::OnUpdate() {
     }
     GameManager* gm = gameManager.Get();
     if (currentValue <= 0.0f && gm && gm->deathPanel && !gm->deathPanel->ActiveSelf()) {
-        if (DinghyFeedback* f = DinghyFeedback::Instance()) f->TimeUp();
+        if (DinghyFeedback* f = DinghyFeedback::Instance()) {
+            const PlayerInput* turtle = gm->player.Get();
+            f->TimeUp(turtle ? turtle->GetTransform().Position() : Vector3{-6.0f, -0.85f, 0.0f});
+        }
         gm->ToggleDeathPanel();
     }
 }
