@@ -3,6 +3,7 @@
 #include "DemoScene.h"
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
+#include "minigames/dinghy/DinghyScene.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
 #include "wardrobe/WardrobeScene.h"
@@ -14,6 +15,7 @@ std::vector<engine::SceneEntry> GameScenes() {
         {0, "Home", BuildHomeScene},
         {1, "Wardrobe", BuildWardrobeScene},
         {3, "JumpUp", BuildJumpUpScene},
+        {5, "Dinghy", BuildDinghyScene},
         {7, "TurtleJet", BuildJetScene},
         // The widget demos sit far past the game's indices, so they never take a game scene's place.
         {90, "Demo", BuildDemoScene},

@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
         {"point", [](Samples& s) { Tone(s, 0, 0.06, 784, 784, 0.35, 0.4); Tone(s, 0.06, 0.16, 1175, 1175, 0.35, 0.4); }},
         {"crash", [](Samples& s) { Noise(s, 0, 0.35, 0.8, 0.7, 2718u); Tone(s, 0, 0.3, 140, 45, 0.55, 0.5); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
+        // The dinghy hop: a springy boing off the rubber, a dull tick for a tap that came too soon,
+        // a bright ding for a clock, and a big splash into the sea.
+        {"hop", [](Samples& s) { Tone(s, 0, 0.12, 220, 520, 0.45, 0.2); Noise(s, 0, 0.05, 0.12, 0.6, 31u); }},
+        {"tooSoon", [](Samples& s) { Tone(s, 0, 0.05, 180, 150, 0.3, 0.8); }},
+        {"timeBonus", [](Samples& s) { Tone(s, 0, 0.08, 1175, 1175, 0.35, 0.1); Tone(s, 0.08, 0.22, 1568, 1568, 0.35, 0.1); }},
+        {"splash", [](Samples& s) { Noise(s, 0, 0.6, 0.6, 0.15, 47u); Tone(s, 0, 0.25, 500, 120, 0.3, 0.0); }},
     };
     for (const Clip& c : clips) {
         Samples s;

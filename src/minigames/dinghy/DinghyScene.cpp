@@ -1,0 +1,368 @@
+#include "minigames/dinghy/DinghyScene.h"
+
+#include "minigames/dinghy/DeathPanel.h"
+#include "minigames/dinghy/Dinghy.h"
+#include "minigames/dinghy/DinghyFeedback.h"
+#include "minigames/dinghy/GameManager.h"
+#include "minigames/dinghy/PlayerInput.h"
+#include "minigames/dinghy/Spawner.h"
+#include "minigames/dinghy/TimeBonus.h"
+#include "minigames/dinghy/DinghyTurtleOutfit.h"
+#include "minigames/dinghy/UI_Timer_Manager.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiBuild.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+using T = DinghyTuning;
+
+SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/Dinghy/") + name); }
+
+// Sprites are drawn at twice the world size and shown at half scale, so they stay sharp on the
+// phone's screen, where a unit is about 150 pixels; the big backdrops are drawn at world size.
+SceneObject& Picture(SceneObject& parent, const char* name, const char* art, int order, Vector3 at = {},
+                     float scale = 0.5f) {
+    SceneObject& o = parent.CreateChild(name);
+    o.transform.SetLocalPosition(at);
+    o.transform.SetLocalScale({scale, scale, 1.0f});
+    o.AddComponent<SpriteRenderer>(Art(art), order);
+    return o;
+}
+
+// The hint under the row goes as soon as the run starts.
+struct StartHint : Component {
+    Ref<MinigamesManager> manager;
+    void OnUpdate() override {
+        if (MinigamesManager* m = manager.Get(); m && m->gameStarted) Object().SetActive(false);
+    }
+};
+
+// The wave bands in front of the boats roll from side to side, each a little out of step, on
+// game time, so screenshots and replays see the same sea.
+struct Waves : Component {
+    std::array<Ref<SceneObject>, 3> bands;
+    std::array<float, 3> baseX{};
+    void OnLateUpdate() override {
+        const float t = Time::GameTime();
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            SceneObject* b = bands[i].Get();
+            if (!b) continue;
+            Vector3 p = b->transform.LocalPosition();
+            p.x = baseX[i] + 0.25f * std::sin(t * (1.1f + 0.3f * static_cast<float>(i)) + static_cast<float>(i) * 2.0f);
+            b->transform.SetLocalPosition(p);
+        }
+    }
+};
+
+Template DinghyTemplate() {
+    return {"Dinghy", [](SceneObject& o) {
+                o.AddComponent<Body>()->SetType(BodyType::Kinematic);
+                for (const float side : {-1.0f, 1.0f}) {
+                    SceneObject& rim = o.CreateChild(side < 0 ? "Stern" : "Bow");
+                    rim.transform.SetLocalPosition({side * T::kRimX, T::kRimTop - T::kRimThickness / 2.0f, 0.0f});
+                    rim.AddComponent<BoxCollider>(Vector2{T::kRimWidth, T::kRimThickness});
+                }
+                SceneObject& floor = o.CreateChild("Floor");
+                floor.transform.SetLocalPosition({0.0f, T::kFloorTop - T::kFloorDepth / 2.0f, 0.0f});
+                floor.AddComponent<BoxCollider>(Vector2{T::kFloorWidth, T::kFloorDepth});
+                Picture(o, "Boat", "dinghy", 2, {0.0f, -0.02f, 0.0f});
+                o.AddComponent<Dinghy>();
+            }};
+}
+
+Template BonusTemplate(const char* name, const char* art, bool money) {
+    return {name, [art, money](SceneObject& o) {
+                o.AddComponent<Body>()->SetType(BodyType::Kinematic);
+                o.AddComponent<CircleCollider>(T::kBonusRadius)->SetTrigger(true);
+                Picture(o, "Icon", art, 5);
+                o.AddComponent<TimeBonus>()->isMoney = money;
+            }};
+}
+
+AudioSource& Speaker(SceneObject& parent, const char* name, const char* clip) {
+    auto* s = parent.CreateChild(name).AddComponent<AudioSource>();
+    s->clip = AudioClip::Load(std::string("Sounds/") + clip);
+    return *s;
+}
+
+ParticleBurst& Burst(SceneObject& parent, const char* name, const char* art, int count, float speed, float gravity) {
+    auto* b = parent.CreateChild(name).AddComponent<ParticleBurst>();
+    b->sprite = Art(art);
+    b->count = count;
+    b->minSpeed = speed * 0.5f;
+    b->maxSpeed = speed;
+    b->gravity = gravity;
+    b->size = 0.22f;
+    b->sortingOrder = 8;
+    return *b;
+}
+
+struct World {
+    SceneObject* turtle = nullptr;
+    GameManager* game = nullptr;
+    MinigamesManager* manager = nullptr;
+    DinghyFeedback* feedback = nullptr;
+};
+
+World BuildWorld(Engine& engine) {
+    World w;
+    PhysicsWorld::Of(engine);
+
+    SceneObject& managerObject = engine.CreateObject("MinigamesManager");
+    w.manager = managerObject.AddComponent<MinigamesManager>();
+    w.manager->gameName = "Dinghy";
+
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.SetPosition({T::kCameraX, T::kCameraY, -10.0f});
+    auto* cam = camera.AddComponent<Camera>();
+    cam->orthographicSize = T::kCameraSize;
+    cam->backgroundColor = {0.62f, 0.86f, 0.97f, 1.0f};
+
+    // Sky and sea are fixed to the view; the wave bands roll in front of the boats' hulls.
+    SceneObject& backdrop = engine.CreateObject("Backdrop");
+    backdrop.transform.SetPosition({T::kCameraX, T::kCameraY, 0.0f});
+    Picture(backdrop, "Sky", "sky", -10, {}, 1.0f);
+    Picture(backdrop, "Sea", "sea", -5, {0.0f, -3.55f - T::kCameraY, 0.0f}, 1.0f);
+    auto* waves = backdrop.AddComponent<Waves>();
+    // Behind the boats, in front of their hulls, and lower down in the sea.
+    const std::array<float, 3> bandY = {-1.3f, -1.78f, -2.7f};
+    const std::array<int, 3> bandOrder = {-4, 6, -3};
+    for (std::size_t i = 0; i < waves->bands.size(); ++i) {
+        SceneObject& band = Picture(backdrop, "Waves", i == 1 ? "wavesFront" : "wavesBack", bandOrder[i],
+                                    {0.0f, bandY[i] - T::kCameraY, 0.0f});
+        waves->bands[i] = &band;
+        waves->baseX[i] = 0.0f;
+    }
+
+    SceneObject& gameObject = engine.CreateObject("GameManager");
+    w.game = gameObject.AddComponent<GameManager>();
+    auto* spawner = gameObject.AddComponent<Spawner>();
+    spawner->dinghyTemplate = DinghyTemplate();
+    spawner->timeBonusTemplate = BonusTemplate("TimeBonus", "clock", false);
+    spawner->moneyBonusTemplate = BonusTemplate("MoneyBonus", "coin", true);
+
+    SceneObject& turtle = engine.CreateObject("Turtle");
+    turtle.tag = "Player";
+    turtle.transform.SetPosition({-6.0f, T::kTurtleStartY, 0.0f});
+    auto* body = turtle.AddComponent<Body>();
+    body->SetMass(T::kTurtleMass);
+    body->SetGravityScale(T::kGravityScale);
+    // It only ever goes up and down: the row does the travelling.
+    body->SetConstraints(kFreezePositionX | kFreezeRotation);
+    turtle.AddComponent<BoxCollider>(Vector2{T::kTurtleWidth, T::kTurtleHeight});
+    Picture(turtle, "Figure", "turtle", 4, {0.0f, 0.08f, 0.0f});
+    // The wardrobe's wear art is 128 pixels across; each slot shows it at its size on this
+    // side-on turtle, whose head is to the right, looking where the row comes from.
+    struct Slot {
+        const char* name;
+        Vector3 at;
+        float across;  // units
+    };
+    const Slot slots[] = {{"scarf", {0.33f, -0.12f, 0.0f}, 0.34f},
+                          {"shield", {-0.12f, -0.02f, 0.0f}, 0.42f},
+                          {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
+                          {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
+                          {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
+    auto* outfit = turtle.AddComponent<DinghyTurtleOutfit>();
+    int order = 5;
+    for (const Slot& slot : slots) {
+        SceneObject& o = turtle.CreateChild(slot.name);
+        o.transform.SetLocalPosition(slot.at);
+        o.transform.SetLocalScale({slot.across / 1.28f, slot.across / 1.28f, 1.0f});
+        o.AddComponent<SpriteRenderer>(nullptr, order++);
+        outfit->slots.emplace_back(&o);
+    }
+    auto* input = turtle.AddComponent<PlayerInput>();
+    input->gameManager = w.game;
+    w.game->player = input;
+    w.manager->turtle = &turtle;
+    w.turtle = &turtle;
+
+    SceneObject& effects = engine.CreateObject("Effects");
+    w.feedback = effects.AddComponent<DinghyFeedback>();
+    auto& fx = w.feedback->effects;
+    fx[DinghyFeedback::kHop].sound = &Speaker(effects, "HopSound", "hop");
+    fx[DinghyFeedback::kHop].burst = &Burst(effects, "HopSpray", "drop", 8, 2.5f, 9.0f);
+    fx[DinghyFeedback::kHop].burst->spread = 120.0f;
+    fx[DinghyFeedback::kTooSoon].sound = &Speaker(effects, "TooSoonSound", "tooSoon");
+    fx[DinghyFeedback::kTooSoon].burst = &Burst(effects, "TooSoonPuff", "puff", 5, 1.2f, 0.0f);
+    fx[DinghyFeedback::kClock].sound = &Speaker(effects, "ClockSound", "timeBonus");
+    fx[DinghyFeedback::kClock].burst = &Burst(effects, "ClockSparkle", "sparkle", 14, 3.0f, 0.0f);
+    fx[DinghyFeedback::kCoin].sound = &Speaker(effects, "CoinSound", "coin");
+    fx[DinghyFeedback::kCoin].burst = &Burst(effects, "CoinSparkle", "sparkle", 10, 2.5f, 0.0f);
+    fx[DinghyFeedback::kCoin].burst->color = {1.0f, 0.85f, 0.2f, 1.0f};
+    fx[DinghyFeedback::kSplash].sound = &Speaker(effects, "SplashSound", "splash");
+    fx[DinghyFeedback::kSplash].burst = &Burst(effects, "Splash", "drop", 30, 6.0f, 12.0f);
+    fx[DinghyFeedback::kSplash].burst->spread = 100.0f;
+    fx[DinghyFeedback::kSplash].burst->size = 0.3f;
+    fx[DinghyFeedback::kTimeUp].sound = &Speaker(effects, "TimeUpSound", "gameOver");
+    fx[DinghyFeedback::kTimeUp].burst = &Burst(effects, "TimeUpPuff", "puff", 24, 3.0f, -2.0f);
+    fx[DinghyFeedback::kTimeUp].burst->size = 0.35f;
+    return w;
+}
+
+Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
+
+SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label) {
+    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, Art("button"));
+    Text& t = LabelOf(b);
+    t.color = Color::White();
+    t.fontSize = 50;
+    return b;
+}
+
+void Anchor(SceneObject& o, Vector2 anchor) {
+    auto* r = o.GetComponent<UiRect>();
+    r->anchorMin = r->anchorMax = anchor;
+}
+
+void BuildUi(Engine& engine, const World& w) {
+    MinigamesManager& m = *w.manager;
+    Ref<MinigamesManager> mref(&m);
+    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
+    const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
+
+    // --- during the run: the score in the middle, the coins to the left, the bar under them
+    SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {500, 140}, "0", 110, Color::White());
+    Anchor(score, {0.5f, 1.0f});
+    SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, Art("coin"));
+    Anchor(coinIcon, {0.0f, 1.0f});
+    coinIcon.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, Color::White());
+    Anchor(coins, {0.0f, 1.0f});
+    coins.GetComponent<Text>()->alignment = TextAlign::Left;
+
+    SceneObject& barFrame = ui::MakeImage(canvas, "TimerFrame", {50, -250}, {860, 90}, Art("timerFrame"));
+    Anchor(barFrame, {0.5f, 1.0f});
+    barFrame.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& bar = ui::MakeImage(barFrame, "TimerBar", {0, 0}, {820, 56}, Art("timerFill"));
+    auto* barImage = bar.GetComponent<Image>();
+    barImage->type = Image::Type::Filled;
+    barImage->raycastTarget = false;
+    SceneObject& clock = ui::MakeImage(barFrame, "TimerClock", {-470, 0}, {110, 110}, Art("clock"));
+    clock.GetComponent<Image>()->raycastTarget = false;
+    auto* timer = barFrame.AddComponent<UI_Timer_Manager>();
+    timer->timerBar = barImage;
+    timer->gameManager = w.game;
+
+    // Which half does what, at the bottom of each half, over the sea where nothing else is drawn.
+    SceneObject& one = ui::MakeText(canvas, "HopOneLabel", {270, 150}, {460, 90}, "< hop 1", 56, {1, 1, 1, 0.85f});
+    Anchor(one, {0.0f, 0.0f});
+    SceneObject& two = ui::MakeText(canvas, "HopTwoLabel", {-270, 150}, {460, 90}, "hop 2 >>", 56, {1, 1, 1, 0.85f});
+    Anchor(two, {1.0f, 0.0f});
+
+    // Above the row, below the bar: nothing of the play sits under it.
+    SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, 330}, {1000, 360});
+    ui::MakeImage(hint, "HintBack", {0, 0}, {960, 360}, nullptr, {0.0f, 0.2f, 0.35f, 0.45f})
+        .GetComponent<Image>()->raycastTarget = false;
+    ui::MakeText(hint, "HintText", {0, 110}, {920, 90}, "Tap to start", 72, Color::White());
+    ui::MakeText(hint, "HintHow", {0, 15}, {920, 80}, "Left half: one boat. Right half: two.", 46, Color::White());
+    SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -105}, {620, 120}, "Rankings",
+                                               nullptr, {0.0f, 0.0f, 0.0f, 0.3f});
+    LabelOf(startRanking).color = Color::White();
+    LabelOf(startRanking).fontSize = 40;
+    hint.AddComponent<StartHint>()->manager = &m;
+
+    // --- game over: the death panel is the run manager's panel
+    SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, Art("panel"));
+    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
+    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Your score: 0", 72, ink);
+    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
+    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
+    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings");
+    LabelOf(rankingButton).fontSize = 36;
+    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit");
+    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart");
+
+    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, {0.05f, 0.25f, 0.4f, 0.92f});
+    jackpot.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-260, 0}, {200, 120}, "0", 70, Color::White());
+    ui::MakeText(jackpot, "Times", {-130, 0}, {80, 120}, "x", 60, Color::White());
+    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 0}, {160, 160}, "o.o", 100, Color::White());
+    ui::MakeText(jackpot, "Equals", {130, 0}, {80, 120}, "=", 60, Color::White());
+    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {270, 0}, {220, 120}, "?", 70, Color::White());
+    jackpot.SetActive(false);
+
+    auto* death = over.AddComponent<DeathPanel>();
+    death->retryButton = restartButton.GetComponent<Button>();
+    death->endScore = finalScore.GetComponent<Text>();
+    death->gameManager = w.game;
+    w.game->deathPanel = &over;
+
+    // --- global ranking
+    SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, Art("panel"));
+    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "Best hoppers", 70, ink);
+    SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
+    grid.AddComponent<ListLayout>()->spacing = 8;
+    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close");
+    ranking.SetActive(false);
+
+    // --- wiring
+    m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
+    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
+    m.highscore = best.GetComponent<Text>();
+    m.gameOverPanel = &over;
+    m.jackpotPanel = &jackpot;
+    m.multiplyText = multiply.GetComponent<Text>();
+    m.gridTransform = &grid;
+    m.globalRankingButton = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()};
+    m.listTemplate = {"RankingRow", [ink](SceneObject& row) {
+                          row.AddComponent<UiRect>()->sizeDelta = {780, 80};
+                          ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
+                      }};
+
+    auto& fx = w.feedback->effects;
+    fx[DinghyFeedback::kHop].pop = score.GetComponent<UiRect>();
+    fx[DinghyFeedback::kCoin].pop = coins.GetComponent<UiRect>();
+    fx[DinghyFeedback::kClock].pop = clock.GetComponent<UiRect>();
+    fx[DinghyFeedback::kTimeUp].pop = clock.GetComponent<UiRect>();
+
+    // One jackpot per run: the button locks itself once the wheel starts.
+    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
+    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
+        if (Button* b = jackpotRef.Get()) b->interactable = false;
+        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
+    });
+    Ref<SceneObject> rankingRef(&ranking);
+    auto openRanking = [mref, rankingRef] {
+        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
+        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
+    };
+    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
+    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
+    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
+        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
+    });
+    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
+        if (MinigamesManager* mm = mref.Get()) mm->Exit();
+    });
+    // Restart is the death panel's retry button, which goes through the run manager.
+    over.SetActive(false);
+}
+
+}  // namespace
+
+void BuildDinghyScene(Engine& engine) {
+    World w = BuildWorld(engine);
+    BuildUi(engine, w);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+
+class GameManager;
+
+// The bar at the top that drains while a run is on; a full bar lasts ten seconds. Running dry
+// ends the run.
+class UI_Timer_Manager : public engine::Component {
+public:
+    engine::Ref<engine::Image> timerBar;
+    engine::Ref<GameManager> gameManager;
+    float timerSpeed = 0.1f;
+    float maxValue = 1.0f;
+    float currentValue = 1.0f;
+
+    void OnCreate() override {
+        timerSpeed = 0.1f;
+        maxValue = 1.0f;
+        currentValue = 1.0f;
+    }
+    void OnUpdate() override;
+
+    void AddValue(float value);
+};

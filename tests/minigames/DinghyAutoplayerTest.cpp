@@ -1,0 +1,145 @@
+// The hop's tuning, proven by a player held to what a person can do, over ten seeds, and its
+// runs replayed through the program from the input files it writes.
+#include "DinghyAutoplayer.h"
+#include "DinghyFixture.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+// A run played by the autoplayer frame by frame, as the program plays an input file: the
+// player's actions for a frame are queued before it, what the frame shows is seen after it.
+struct AutoRun {
+    double runSeconds = 0;  // from the first tap to game over (or to the cap)
+    int hops = 0;
+    int coins = 0;
+    bool over = false;
+    bool fell = false;  // into the water, rather than the bar running dry
+    int tooSoon = 0;    // taps that found the turtle still up
+    double endedAt = 0;  // seconds since the scene opened
+    std::vector<std::string> input;
+};
+
+struct DinghyScene : DinghyFixture {
+    void TestBody() override {}
+};
+
+AutoRun PlayDinghy(std::uint32_t seed, DinghyAutoplayer::Limits limits, double startAt, double capSeconds) {
+    DinghyScene f;
+    f.Load(seed);
+    InputPlayer input({});
+    DinghyAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
+    const double dt = 1.0 / 60.0;
+    double now = dt;  // the load's own frame
+    double started = -1;
+    player.Look(now);
+    AutoRun r;
+    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
+        now += dt;
+        player.Act(now);
+        input.Advance(now, *f.systems.input);
+        f.Frame();
+        player.Look(now);
+        MinigamesManager& m = f.Manager();
+        if (started < 0 && m.gameStarted) started = now;
+        if (m.gameOverPanel->ActiveSelf()) {
+            r.over = true;
+            break;
+        }
+        if (started >= 0 && now - started >= capSeconds) break;
+    }
+    r.runSeconds = started < 0 ? 0 : now - started;
+    r.endedAt = now;
+    r.input = player.Lines();
+    r.hops = f.Game().points;
+    r.coins = f.Manager().money;
+    r.fell = f.Feedback().Count(DinghyFeedback::kSplash) > 0;
+    r.tooSoon = f.Feedback().Count(DinghyFeedback::kTooSoon);
+    return r;
+}
+
+AutoRun Report(const char* who, std::uint32_t seed, const AutoRun& r) {
+    std::printf("dinghy, %s, seed %u: %.1f s%s, %d hops, %d coins, %d taps too soon\n", who, seed, r.runSeconds,
+                r.over ? (r.fell ? ", fell in" : ", out of time") : " (still going)", r.hops, r.coins, r.tooSoon);
+    return r;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+// One test per seed, so that they run side by side.
+struct DinghySeed : ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(DinghySeed, APlayerLimitedAsAPersonIsLastsTenSecondsAtLeast) {
+    const AutoRun r = Report("human-limited", GetParam(), PlayDinghy(GetParam(), HumanLimits::Human(), 0.5, 300.0));
+    EXPECT_GE(r.runSeconds, 10.0);
+    EXPECT_GE(r.hops, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(TenSeeds, DinghySeed, ::testing::Range(1u, 11u));
+
+TEST(DinghyFairness, TheMedianRunOfAPlayerLimitedAsAPersonIsLastsFortyFiveSeconds) {
+    // Past 46 s a run's exact length changes neither figure.
+    std::vector<double> seconds;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(PlayDinghy(seed, HumanLimits::Human(), 0.5, 46.0).runSeconds);
+    EXPECT_GE(Median(seconds), 45.0);
+}
+
+TEST(DinghyFairness, TheMedianRunOfAnUnhamperedPlayerLastsThreeMinutes) {
+    std::vector<double> seconds;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed)
+        seconds.push_back(Report("unhampered", seed, PlayDinghy(seed, HumanLimits::Unhampered(), 0.5, 181.0)).runSeconds);
+    EXPECT_GE(Median(seconds), 180.0);
+}
+
+// Looking around before the first tap costs nothing: the bar waits, and a player who starts
+// late plays as well as one who started at once.
+TEST(DinghyStart, TheFirstTapAtHalfASecondThreeOrTenSecondsStartsTheSameFairRun) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        std::vector<int> hops;
+        for (double startAt : {0.5, 3.0, 10.0}) hops.push_back(PlayDinghy(seed, HumanLimits::Human(), startAt, 20.0).hops);
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(hops[1], hops[0]);
+        EXPECT_EQ(hops[2], hops[0]);
+    }
+}
+
+// What the autoplayer did is an input file a player could have written: played through the
+// program with the same seed, it gives the same run, hop for hop and coin for coin.
+TEST(DinghyReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
+    const AutoRun r = PlayDinghy(4, HumanLimits::Human(), 0.5, 300.0);
+    ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
+    ASSERT_GT(r.input.size(), 10u);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("dinghy-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    {
+        std::ofstream file(dir / "input.txt");
+        for (const std::string& line : r.input) file << line << "\n";
+        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
+    }
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 5 --seed 4 --input '" +
+                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
+        "SDL_AUDIODRIVER=dummy");
+    fs::remove_all(dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto save = testsupport::ParseDump(run.out);
+    ASSERT_TRUE(save.count("Dinghy")) << run.out;
+    EXPECT_EQ(save.at("Dinghy").AsFloat(), static_cast<float>(r.hops));
+    ASSERT_TRUE(save.count("money")) << run.out;
+    EXPECT_EQ(save.at("money").AsFloat(), static_cast<float>(r.coins));
+}
+
+}  // namespace
