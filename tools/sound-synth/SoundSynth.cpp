@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
         {"hit", [](Samples& s) { Noise(s, 0, 0.18, 0.7, 0.5, 99u); Tone(s, 0, 0.18, 180, 60, 0.5); }},
         {"levelUp", [](Samples& s) { const double n[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) Tone(s, i * 0.1, 0.18, n[i], n[i], 0.4, 0.3); }},
         {"jackpotTick", [](Samples& s) { Tone(s, 0, 0.04, 2000, 1800, 0.4, 0.7); }},
+        // The tiles: a bright two-note chirp for a right face, a dull buzz for a wrong one.
+        {"tileRight", [](Samples& s) { Tone(s, 0, 0.06, 880, 1175, 0.4, 0.2); Tone(s, 0.06, 0.14, 1568, 1760, 0.4, 0.2); }},
+        {"tileWrong", [](Samples& s) { Tone(s, 0, 0.28, 220, 150, 0.45, 0.8); Noise(s, 0, 0.12, 0.25, 0.4, 77u); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
     };
     for (const Clip& c : clips) {
