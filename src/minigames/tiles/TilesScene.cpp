@@ -203,14 +203,14 @@ void BuildHud(SceneObject& canvas, const Built& b) {
 SceneObject& BuildStartPanel(SceneObject& canvas, const Built& b) {
     SceneObject& panel = FullScreen(canvas, "StartPanel", Color{0.12f, 0.08f, 0.2f, 0.45f});
     SceneObject& dialog = ui::MakeImage(panel, "StartDialog", {0, kBoardY}, {860, 760}, Ui("dialog"));
-    ui::MakeText(dialog, "Title", {0, 270}, {760, 120}, "Angry tiles", 84, kInk);
-    ui::MakeImage(dialog, "HintAngry", {-150, 110}, {170, 170}, Art("angry")).GetComponent<Image>()->raycastTarget = false;
-    ui::MakeImage(dialog, "HintHappy", {150, 110}, {170, 170}, Art("happy")).GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(dialog, "HintText", {0, -40}, {780, 120}, "Tap the angry faces before time runs out", 44, kInk);
-    SceneObject& start = WideButton(dialog, "StartButton", {0, -180}, "Start", "buttonGreen");
-    SceneObject& ranking = ui::MakeButton(dialog, "StartRankingButton", {0, -320}, {460, 130}, "Rankings", Ui("buttonBlue"));
+    ui::MakeText(dialog, "Title", {0, 312}, {760, 110}, "Angry tiles", 72, Color::White());
+    ui::MakeImage(dialog, "HintAngry", {-150, 140}, {170, 170}, Art("angry")).GetComponent<Image>()->raycastTarget = false;
+    ui::MakeImage(dialog, "HintHappy", {150, 140}, {170, 170}, Art("happy")).GetComponent<Image>()->raycastTarget = false;
+    ui::MakeText(dialog, "HintText", {0, -10}, {760, 120}, "Tap the angry faces before time runs out", 44, kInk);
+    SceneObject& start = WideButton(dialog, "StartButton", {0, -160}, "Start", "buttonGreen");
+    SceneObject& ranking = ui::MakeButton(dialog, "StartRankingButton", {0, -290}, {460, 120}, "Rankings", Ui("buttonBlue"));
     LabelOf(ranking).color = Color::White();
-    LabelOf(ranking).fontSize = 48;
+    LabelOf(ranking).fontSize = 38;
 
     Ref<GameManager> game(b.game);
     Ref<SceneObject> panelRef(&panel);
@@ -317,6 +317,7 @@ void BuildTilesSceneWith(Engine& engine, const Project::TilesTuning& tuning) {
     BuildBoard(engine, canvas, tuning, b);
     BuildHud(canvas, b);
 
+    ui::MakeText(canvas, "PlayHint", {0, -700}, {900, 80}, "Tap the angry faces!", 48, Color::White());
     SceneObject& banner = ui::MakeImage(canvas, "Banner", {0, kBoardY}, {800, 220}, Art("banner"));
     banner.GetComponent<Image>()->raycastTarget = false;
     SceneObject& bannerText = ui::MakeText(banner, "BannerText", {0, 0}, {700, 160}, "", 96, Color::White());
