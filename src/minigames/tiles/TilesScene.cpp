@@ -212,10 +212,13 @@ SceneObject& BuildStartPanel(SceneObject& canvas, const Built& b) {
     LabelOf(ranking).color = Color::White();
     LabelOf(ranking).fontSize = 38;
 
+    // The run manager hears of the start too, so it knows a run is on (the back key ends it).
     Ref<GameManager> game(b.game);
+    Ref<MinigamesManager> manager(b.manager);
     Ref<SceneObject> panelRef(&panel);
-    start.GetComponent<Button>()->AddSceneListener([game, panelRef] {
+    start.GetComponent<Button>()->AddSceneListener([game, manager, panelRef] {
         if (SceneObject* p = panelRef.Get()) p->SetActive(false);
+        if (MinigamesManager* m = manager.Get()) m->StartGame();
         if (GameManager* g = game.Get()) g->StartGame();
     });
     return ranking;
