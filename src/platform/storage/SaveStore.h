@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,8 +18,10 @@ namespace engine {
 // SQLite file (WAL journal) holding one table `save(key, type, value)`, so a value survives the
 // process being killed right after the write.
 //
-// It never throws and never stops the game: a damaged or foreign file is moved aside (kept) and
-// a fresh save starts; a file that cannot be written leaves the values in memory for the session.
+// It never throws and never stops the game: a damaged or foreign file is moved aside (kept as
+// evidence) and a fresh save starts with every row of it that could still be read; a file that
+// cannot be written leaves the values in memory for the session. A float that is not finite is
+// refused at the write, so it can never poison the file.
 class SaveStore {
 public:
     enum class Type { Float, Int, String };
@@ -71,16 +74,33 @@ private:
     using Db = std::unique_ptr<sqlite3, DbDeleter>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+    // What reading a file found: the rows that could be read with a valid type, and whether the
+    // file is a save of ours that can be used as it is.
+    struct Reading {
+        std::map<std::string, Value> values;
+        std::size_t dropped = 0;  // rows read whose key, type or value is not one we write
+        bool damaged = false;     // anything short of our own table, whole and valid
+        bool usable = true;       // false: the file could not be opened or read at all
+        std::string problem;
+    };
+
     SaveStore() = default;
-    bool OpenFile(std::string& problem, bool& damaged);
-    bool Load(std::string& problem);
+    bool OpenDb(std::string& problem);
+    Reading Read();
+    void ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey);
+    bool Prepare(std::string& problem);
+    bool CopyIn(std::string& problem);
     void Write(const std::string& key, const Value& value);
+    bool Store(const std::string& key, const Value& value);
     void WriteFailed(const std::string& what);
+    std::filesystem::path MoveAside(std::error_code& ec) const;
 
     std::filesystem::path path_;
     Db db_;
     Stmt upsert_;
     std::map<std::string, Value> values_;
+    // Keys whose non-finite write was already reported, so a value stuck at NaN logs once.
+    std::set<std::string> refused_;
 };
 
 }  // namespace engine
