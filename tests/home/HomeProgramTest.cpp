@@ -20,6 +20,7 @@ namespace {
 
 using testsupport::Float;
 using testsupport::Int;
+using testsupport::String;
 
 struct Outcome {
     int status = -1;
@@ -149,6 +150,45 @@ TEST_F(HomeProgramTest, AMealThatFillsTheLevelPaysTheBonusAndWinsAWearable) {
     EXPECT_EQ(save.at("ownedIDs").type, "string");
     EXPECT_EQ(save.at("ownedIDs").text.rfind("0|", 0), 0u) << save.at("ownedIDs").text;
     EXPECT_GT(save.at("ownedIDs").text.size(), 2u);
+}
+
+// The fridge emptied through its button: once the last apple is eaten its button is gone from
+// the open list, so pressing it again finds nothing, and a second drag feeds nothing.
+TEST_F(HomeProgramTest, TheLastAppleEatenItsFridgeButtonGoesAndNothingMoreIsFed) {
+    Preset({}, {{"fruit0", 1}, {"vege1", 1}});
+    std::ofstream(dir / "input.txt") << "at 0.3 click OpenButton\n"
+                                        "at 0.7 click fruit0\n"
+                                        "at 1.0 drag " << kItemRest << " " << kMouth << " 0.6\n"
+                                        "at 2.0 click fruit0\n"
+                                        "at 2.3 drag " << kItemRest << " " << kMouth << " 0.6\n";
+    const Outcome run = Program("--headless --save-dir " + (dir / "save").string() + " --input " +
+                                (dir / "input.txt").string() + " --seconds 3.5 --seed 5 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("no active UI object named \"fruit0\""), std::string::npos) << run.out;
+    const auto save = testsupport::ParseDump(Program("--save-dir " + (dir / "save").string() + " --dump-save").out);
+    EXPECT_EQ(save.at("fruit0"), Int(0));
+    // The second drag held the next item in the room's order: the carrot, which was eaten.
+    EXPECT_EQ(save.at("vege1"), Int(0));
+    EXPECT_NEAR(save.at("hunger").AsFloat(), 71.0f, 0.01f);  // 50, the apple's 10 and the carrot's 11
+    EXPECT_EQ(save.at("experience"), Float("7"));
+}
+
+// With every wearable owned a level-up still opens its panel, showing the coins it paid, and the
+// panel's button closes it.
+TEST_F(HomeProgramTest, WithEveryWearableOwnedTheLevelUpPanelOpensAndCloses) {
+    std::string all = "0";
+    for (int id = 1; id < 26; ++id) all += "|" + std::to_string(id);
+    Preset({{"experience", 98}}, {{"fruit0", 1}});
+    engine::SaveStore::Open(dir / "save" / "save.db")->SetString("ownedIDs", all);
+    const auto save = Play("at 0.3 click OpenButton\n"
+                           "at 0.7 click fruit0\n"
+                           "at 0.9 click CloseButton\n"
+                           "at 1.2 drag " + std::string(kItemRest) + " " + kMouth + " 0.6\n"
+                           "at 2.5 click Ok\n",
+                           3);
+    EXPECT_EQ(save.at("lvl"), Int(2));
+    EXPECT_EQ(save.at("money"), Float("130"));
+    EXPECT_EQ(save.at("ownedIDs"), String(all));
 }
 
 TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndItsPlaceholderLeadsHome) {

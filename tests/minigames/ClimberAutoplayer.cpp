@@ -36,34 +36,7 @@ constexpr double kSpan = 0.1;
 }  // namespace
 
 ClimberAutoplayer::ClimberAutoplayer(Engine& engine, InputPlayer& input, Limits limits, std::uint32_t seed, double startAt)
-    : engine_(&engine), input_(&input), limits_(limits), random_(seed), startAt_(startAt) {}
-
-float ClimberAutoplayer::Noise() {
-    if (limits_.aimError <= 0.0) return 0.0f;
-    std::normal_distribution<float> error(0.0f, static_cast<float>(limits_.aimError * Screen::Width()));
-    return error(random_);
-}
-
-Vector2 ClimberAutoplayer::ToReference(Vector2 world) const {
-    const Camera* cam = Camera::Main();
-    const Vector3 s = cam ? cam->WorldToScreenPoint({world.x, world.y, 0.0f}) : Vector3{};
-    const float scale = static_cast<float>(Screen::Width()) / 1080.0f;
-    return {s.x / scale, (static_cast<float>(Screen::Height()) - s.y) / scale};
-}
-
-void ClimberAutoplayer::Queue(InputAction::Kind kind, double at, Vector2 reference) {
-    InputAction a;
-    a.kind = kind;
-    a.at = at;
-    a.from = a.to = reference;
-    input_->Add(a);
-    const char* verb = kind == InputAction::Kind::Down ? "down" : kind == InputAction::Kind::Up ? "up" : "move";
-    // Exact to the bit, so that the file replays this very run.
-    char line[128];
-    std::snprintf(line, sizeof line, "at %.17g %s %.9g %.9g", at, verb, static_cast<double>(reference.x),
-                  static_cast<double>(reference.y));
-    lines_.emplace_back(line);
-}
+    : engine_(&engine), hand_(input, limits, seed), startAt_(startAt) {}
 
 void ClimberAutoplayer::Look(double now) {
     const Camera* cam = Camera::Main();
@@ -99,10 +72,10 @@ void ClimberAutoplayer::Look(double now) {
         const Vector2 snailAt = snailShown ? snail->transform.Position().XY() : at;
         s.ledges.push_back({ledge, at, half.x, half.y, snailShown, snailHalf.x, snailAt, snailHalf.y});
     }
-    sights_.push_back(std::move(s));
+    sights_.Add(now, std::move(s));
     // Gravity, learnt the way a player gets a feel for it: the turtle's fall over three sightings,
     // the middle of the last few guesses, so that a bounce in between misleads nothing.
-    const std::size_t n = sights_.size();
+    const std::size_t n = sights_.Size();
     if (n > 2 * kSpanFrames) {
         const Sight& a = sights_[n - 1 - 2 * kSpanFrames];
         const Sight& b = sights_[n - 1 - kSpanFrames];
@@ -120,14 +93,7 @@ void ClimberAutoplayer::Look(double now) {
             }
         }
     }
-    while (sights_.size() > 4 * kSpanFrames && sights_.front().t < now - limits_.lag - 3 * kSpan) sights_.pop_front();
-}
-
-const ClimberAutoplayer::Sight* ClimberAutoplayer::SeenAt(double t) const {
-    const Sight* best = nullptr;
-    for (const Sight& s : sights_)
-        if (s.t <= t + 1e-9) best = &s;
-    return best;
+    sights_.ForgetBefore(now - hand_.Get().lag - 3 * kSpan, 4 * kSpanFrames);
 }
 
 ClimberAutoplayer::Plan ClimberAutoplayer::Choose(const Sight& seen, const Sight& before, double ahead) const {
@@ -156,7 +122,7 @@ ClimberAutoplayer::Plan ClimberAutoplayer::Choose(const Sight& seen, const Sight
         return (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * g * (bottom - height)))) / g;
     };
     const float edge = seen.viewHalfWidth;
-    const float fingerUnits = static_cast<float>(limits_.maxSpeed / (Screen::Width() / (2.0f * edge)));
+    const float fingerUnits = static_cast<float>(hand_.Get().maxSpeed / (Screen::Width() / (2.0f * edge)));
 
     float bestTop = -1e9f;
     bool bestClear = false;
@@ -201,37 +167,30 @@ ClimberAutoplayer::Plan ClimberAutoplayer::Choose(const Sight& seen, const Sight
 void ClimberAutoplayer::Act(double now) {
     const double since = now - lastAct_;
     lastAct_ = now;
-    const Sight* seen = SeenAt(now - limits_.lag);
+    const Sight* seen = sights_.At(now - hand_.Get().lag);
     if (!seen) return;
-    if (!pressed_) {
-        if (now < startAt_ || !seen->turtleSeen || !seen->hintShown || now - lastPress_ < limits_.tapGap) return;
-        finger_ = ToReference(seen->turtle) + Vector2{Noise(), Noise()};
-        Queue(InputAction::Kind::Down, now, finger_);
-        pressed_ = true;
-        lastPress_ = now;
+    if (!hand_.Pressed()) {
+        if (now < startAt_ || !seen->turtleSeen || !seen->hintShown) return;
+        if (hand_.Down(now, HumanLimits::ToReference(seen->turtle) + Vector2{hand_.Noise(), hand_.Noise()}))
+            lastPress_ = now;
         return;
     }
     // A press that missed the turtle leaves the hint up: let go and try again.
     if (seen->hintShown && seen->t > lastPress_ + 0.05) {
-        Queue(InputAction::Kind::Up, now, finger_);
-        pressed_ = false;
+        hand_.Up(now);
         return;
     }
     if (!seen->turtleSeen) return;
     const Sight* before = nullptr;
-    for (std::size_t i = 0; i < sights_.size(); ++i)
-        if (&sights_[i] == seen) before = i >= kSpanFrames ? &sights_[i - kSpanFrames] : &sights_.front();
+    for (std::size_t i = 0; i < sights_.Size(); ++i)
+        if (&sights_[i] == seen) before = i >= kSpanFrames ? &sights_[i - kSpanFrames] : &sights_[0];
     const Plan plan = Choose(*seen, before ? *before : *seen, now - seen->t);
     if (!plan.found) return;
     if (plan.ledge != aimLedge_ || plan.side != aimSide_) {
         aimLedge_ = plan.ledge;
         aimSide_ = plan.side;
-        aimError_ = Noise();
+        aimError_ = hand_.Noise();
     }
-    const float aim = ToReference({plan.x, 0.0f}).x + aimError_;
-    const float reach = static_cast<float>(limits_.maxSpeed * since);
-    const float to = finger_.x + std::clamp(aim - finger_.x, -reach, reach);
-    if (std::abs(to - finger_.x) < 0.5f) return;
-    finger_.x = to;
-    Queue(InputAction::Kind::Move, now, finger_);
+    const float aim = HumanLimits::ToReference({plan.x, 0.0f}).x + aimError_;
+    hand_.MoveToward(now, {aim, hand_.Finger().y}, since);
 }

@@ -6,9 +6,9 @@
 #include "platform/core/Vector2.h"
 #include "platform/input/InputScript.h"
 
+#include "HumanLimits.h"
+
 #include <cstdint>
-#include <deque>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,14 +22,9 @@
 // snail in the way, and be under it when the turtle gets there.
 class ClimberAutoplayer {
 public:
-    struct Limits {
-        double lag = 0.2;         // seconds between seeing and acting
-        double maxSpeed = 3000;   // screen pixels a second
-        double aimError = 0.03;   // standard deviation of an aim point, in screen widths
-        double tapGap = 1.0 / 8;  // seconds between two presses at least
-    };
-    static Limits Human() { return {}; }
-    static Limits Unhampered() { return {0.0, 3000, 0.0, 1.0 / 8}; }
+    using Limits = HumanLimits::Limits;
+    static Limits Human() { return HumanLimits::Human(); }
+    static Limits Unhampered() { return HumanLimits::Unhampered(); }
 
     // Starts playing (the first press) at `startAt` seconds after the scene opened.
     ClimberAutoplayer(engine::Engine& engine, engine::InputPlayer& input, Limits limits, std::uint32_t seed,
@@ -41,7 +36,7 @@ public:
     void Look(double now);
 
     // The actions so far, as the lines of an input file.
-    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<std::string>& Lines() const { return hand_.Lines(); }
 
 private:
     struct Ledge {
@@ -69,27 +64,18 @@ private:
         float x = 0;
     };
 
-    const Sight* SeenAt(double t) const;
     Plan Choose(const Sight& now, const Sight& before, double ahead) const;
-    void Queue(engine::InputAction::Kind kind, double at, engine::Vector2 reference);
-    engine::Vector2 ToReference(engine::Vector2 world) const;
-    float Noise();
 
     engine::Engine* engine_;
-    engine::InputPlayer* input_;
-    Limits limits_;
-    std::mt19937 random_;
+    HumanLimits hand_;
     double startAt_;
-    std::deque<Sight> sights_;
+    Sightings<Sight> sights_;
     float gravity_ = 0;  // learnt from watching the turtle fall
     std::vector<float> guesses_;
-    bool pressed_ = false;
-    double lastPress_ = -1e9;
     double lastAct_ = 0;
-    engine::Vector2 finger_{};
+    double lastPress_ = -1e9;
     // The aim point of the current target and its own error, kept while the target stays.
     const void* aimLedge_ = nullptr;
     int aimSide_ = 0;
     float aimError_ = 0;
-    std::vector<std::string> lines_;
 };

@@ -494,9 +494,9 @@ TEST(ClimberReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("JumpUp")) << run.out;
-    EXPECT_FLOAT_EQ(std::stof(save.at("JumpUp")), r.score);
+    EXPECT_FLOAT_EQ(save.at("JumpUp").AsFloat(), r.score);
     ASSERT_TRUE(save.count("money")) << run.out;
-    EXPECT_EQ(std::stof(save.at("money")), static_cast<float>(r.coins));
+    EXPECT_EQ(save.at("money").AsFloat(), static_cast<float>(r.coins));
 }
 
 // Looking around before the first drag costs nothing: the ledge waits under the turtle, and a

@@ -332,8 +332,17 @@ void SaveStore::Write(const std::string& key, const Value& value) {
         return;
     }
     refused_.erase(key);
+    if (transaction_) RememberBefore(key);
     values_[key] = value;
-    if (db_ && !Store(key, value)) WriteFailed(sqlite3_errmsg(db_.get()));
+    if (!db_ || (transaction_ && transaction_->failed)) return;
+    if (Store(key, value)) return;
+    if (!transaction_) {
+        WriteFailed(sqlite3_errmsg(db_.get()));
+    } else {
+        // The transaction's end rolls back and reports; the file stays open for the next one.
+        transaction_->failed = true;
+        transaction_->problem = sqlite3_errmsg(db_.get());
+    }
 }
 
 bool SaveStore::Store(const std::string& key, const Value& value) {
@@ -358,6 +367,75 @@ void SaveStore::WriteFailed(const std::string& what) {
     LogError("Cannot write the save file " + path_.string() + " (" + what + "); this session's progress is kept in memory only");
     upsert_.reset();
     db_.reset();
+}
+
+// ---------------------------------------------------------------- transactions
+
+SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) { store_.BeginTransaction(); }
+
+SaveStore::Transaction::~Transaction() {
+    if (!finished_) store_.EndTransaction(false);
+}
+
+bool SaveStore::Transaction::Commit() {
+    if (finished_) return false;
+    finished_ = true;
+    return store_.EndTransaction(true);
+}
+
+void SaveStore::BeginTransaction() {
+    if (transaction_) {
+        ++transaction_->depth;
+        return;
+    }
+    transaction_.emplace();
+    transaction_->depth = 1;
+    if (!db_) return;
+    // IMMEDIATE takes the write lock now, so a file another process holds fails here rather
+    // than halfway through the group.
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        transaction_->failed = true;
+        transaction_->problem = sqlite3_errmsg(db_.get());
+    }
+}
+
+void SaveStore::RememberBefore(const std::string& key) {
+    if (transaction_->before.count(key)) return;
+    auto it = values_.find(key);
+    transaction_->before[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
+}
+
+bool SaveStore::EndTransaction(bool commit) {
+    OpenTransaction& t = *transaction_;
+    if (!commit) t.failed = true;  // an inner scope given up gives up the whole group
+    if (--t.depth > 0) return !t.failed;
+
+    if (db_ && !t.failed && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        t.failed = true;
+        t.problem = sqlite3_errmsg(db_.get());
+    }
+    const bool kept = !t.failed;
+    if (!kept) {
+        // A failed COMMIT may already have ended the transaction on its own.
+        if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : t.before) {
+            if (value)
+                values_[key] = *value;
+            else
+                values_.erase(key);
+        }
+        if (!t.problem.empty())
+            LogError("Cannot write the save file " + path_.string() + " (" + t.problem +
+                     "); the change was not made");
+    }
+    transaction_.reset();
+    return kept;
+}
+
+bool SaveStore::SetRefuseWrites(bool refuse) {
+    if (!db_) return false;
+    return sqlite3_exec(db_.get(), refuse ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
 }
 
 std::vector<SaveStore::Entry> SaveStore::All() const {

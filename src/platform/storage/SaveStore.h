@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -64,6 +65,31 @@ public:
     bool Persistent() const { return db_ != nullptr; }
     const std::filesystem::path& Path() const { return path_; }
 
+    // Writes that belong together (coins paid and the item bought) reach the file as one SQLite
+    // transaction or not at all. Every Set on the store while one is open joins it, and reads see
+    // the new values at once. Commit() writes them together; when any of them cannot be written,
+    // or the scope ends without Commit(), the file and the values in memory are put back as they
+    // were. A transaction opened inside another joins the outer one, whose Commit() decides.
+    // A failed transaction keeps the file open: the next one may well succeed.
+    class Transaction {
+    public:
+        explicit Transaction(SaveStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // True when every write is kept (on the file, or in memory for a store without one).
+        [[nodiscard]] bool Commit();
+
+    private:
+        SaveStore& store_;
+        bool finished_ = false;
+    };
+
+    // Makes the file refuse every write from now on, as a full or locked disk does, through
+    // SQLite's own read-only switch (tests). False for a store that keeps no file.
+    bool SetRefuseWrites(bool refuse);
+
 private:
     struct DbDeleter {
         void operator()(sqlite3* db) const;
@@ -95,12 +121,24 @@ private:
     void WriteFailed(const std::string& what);
     std::filesystem::path MoveAside(std::error_code& ec) const;
 
+    struct OpenTransaction {
+        int depth = 0;
+        bool failed = false;
+        std::string problem;
+        // The value each key written in the transaction had before it; none for a new key.
+        std::map<std::string, std::optional<Value>> before;
+    };
+    void BeginTransaction();
+    bool EndTransaction(bool commit);
+    void RememberBefore(const std::string& key);
+
     std::filesystem::path path_;
     Db db_;
     Stmt upsert_;
     std::map<std::string, Value> values_;
     // Keys whose non-finite write was already reported, so a value stuck at NaN logs once.
     std::set<std::string> refused_;
+    std::optional<OpenTransaction> transaction_;
 };
 
 }  // namespace engine
