@@ -64,11 +64,11 @@ TEST_P(TilesProgram, ARunJackpotAndExitPayTheCoinsAndTenHappiness) {
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("Tiles")) << r.out;
-    const float best = std::stof(save.at("Tiles"));
+    const float best = save.at("Tiles").AsFloat();
     EXPECT_GE(best, 1.0f) << "some blind taps hit angry faces";
     // Two coins a right tap, doubled at least by the jackpot.
-    EXPECT_GE(std::stof(save.at("money")), 100.0f + 4.0f * best);
-    EXPECT_EQ(save.at("happy"), "60");
+    EXPECT_GE(save.at("money").AsFloat(), 100.0f + 4.0f * best);
+    EXPECT_EQ(save.at("happy"), testsupport::Float("60"));
 }
 
 TEST_P(TilesProgram, TheSameSeedAndTapsGiveTheSameRun) {
@@ -82,6 +82,26 @@ TEST_P(TilesProgram, TheSameSeedAndTapsGiveTheSameRun) {
         ASSERT_TRUE(a.count(key)) << key;
         EXPECT_EQ(a.at(key), b.at(key)) << key;
     }
+}
+
+// The phone's back button never loses a run's pay: mid-run it ends the run, and on the end panel
+// it leaves as Exit does, paying once however often it is pressed.
+TEST_P(TilesProgram, TheBackKeyEndsARunThenLeavesPayingOnceAsExitDoes) {
+    // Three blind taps cost at most 6 of the 10 seconds: the run is still on at 2.2 s.
+    const std::string run = "at 0.5 click StartButton\n" + BoardTaps(1.0, 1.5) + "at 2.2 key Escape\n";
+    const ProgramRun once = Play(run, 3);
+    SetUp();
+    const ProgramRun exit = Play(run + "at 3 click ExitButton\n", 4);
+    SetUp();
+    const ProgramRun back = Play(run + "at 3 key Escape\nat 3.5 key Escape\n", 4);
+    for (const ProgramRun* r : {&once, &exit, &back}) ASSERT_EQ(r->status, 0) << r->err;
+    const auto kept = ParseDump(once.out), paid = ParseDump(exit.out), paidByBack = ParseDump(back.out);
+    EXPECT_EQ(kept.at("money"), testsupport::Float("100")) << "nothing is paid before the player chooses";
+    EXPECT_EQ(kept.at("happy"), testsupport::Float("50"));
+    EXPECT_EQ(exit.err.find("to click"), std::string::npos) << "the end panel showed after the first Escape:\n" << exit.err;
+    EXPECT_EQ(paid.at("happy"), testsupport::Float("60"));
+    EXPECT_EQ(paidByBack.at("happy"), testsupport::Float("60")) << "paid once, not once a press";
+    EXPECT_EQ(paidByBack.at("money"), paid.at("money"));
 }
 
 // From the home scene's games list (position 4, build index 6), as a player starts it, and not
@@ -103,7 +123,7 @@ TEST_P(TilesProgram, TheGamesListStartsTheTilesOnlyForARestedTurtle) {
         if (energy > 10.0f) {
             EXPECT_EQ(r.err.find("to click"), std::string::npos) << r.err;
             ASSERT_TRUE(save.count("Tiles")) << "the tiles were played";
-            EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+            EXPECT_EQ(save.at("RoomID"), testsupport::Int(3)) << "back home, in the games room";
         } else {
             EXPECT_FALSE(save.count("Tiles"));
             EXPECT_NE(r.err.find("\"StartButton\""), std::string::npos) << "still home: no tiles to start";

@@ -19,7 +19,7 @@ struct TilesTuning {
     };
     float maxTime = 10.0f;
     float timePenalty = 2.0f;
-    float timeReward = 0.6f;
+    float timeReward = 0.5f;
     int tileObjects = 25;  // enough for the largest grid
 };
 
