@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -106,6 +107,11 @@ TEST_F(TilesPlay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
         std::ofstream file(dir / "input.txt");
         for (const std::string& line : r.input) file << line << "\n";
         file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
+    }
+    // The screenshot script plays this very run: it asks for the file here.
+    if (const char* keep = std::getenv("TP_TILES_INPUT")) {
+        std::ofstream out(keep);
+        for (const std::string& line : r.input) out << line << "\n";
     }
     const testsupport::ProgramRun run = testsupport::RunProgram(
         TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 6 --seed 4 --input '" +

@@ -85,9 +85,18 @@ SceneObject& WideButton(SceneObject& parent, const char* name, Vector2 at, const
     return b;
 }
 
+// A round button with its caption underneath: the caption is the button's own label, so a run
+// manager that writes into the label ("Log in to see rankings") writes under the icon.
 SceneObject& IconButton(SceneObject& parent, const char* name, Vector2 at, const char* label, const char* sprite) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {180, 180}, "", Ui(sprite));
-    ui::MakeText(b, "Caption", {0, -125}, {260, 60}, label, 40, kInk);
+    SceneObject& b = ui::MakeButton(parent, name, at, {180, 180}, label, Ui(sprite));
+    UiRect* caption = LabelOf(b).Object().GetComponent<UiRect>();
+    caption->anchorMin = caption->anchorMax = {0.5f, 0.0f};
+    caption->pivot = {0.5f, 1.0f};
+    caption->sizeDelta = {260, 90};
+    caption->SetAnchoredPosition({0, -6});
+    LabelOf(b).fontSize = 36;
+    LabelOf(b).color = kInk;
+    LabelOf(b).verticalAlignment = TextVerticalAlign::Top;
     return b;
 }
 
@@ -206,9 +215,9 @@ SceneObject& BuildStartPanel(SceneObject& canvas, const Built& b) {
     ui::MakeText(dialog, "Title", {0, 312}, {760, 110}, "Angry tiles", 72, Color::White());
     ui::MakeImage(dialog, "HintAngry", {-150, 140}, {170, 170}, Art("angry")).GetComponent<Image>()->raycastTarget = false;
     ui::MakeImage(dialog, "HintHappy", {150, 140}, {170, 170}, Art("happy")).GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(dialog, "HintText", {0, -10}, {760, 120}, "Tap the angry faces before time runs out", 44, kInk);
-    SceneObject& start = WideButton(dialog, "StartButton", {0, -160}, "Start", "buttonGreen");
-    SceneObject& ranking = ui::MakeButton(dialog, "StartRankingButton", {0, -290}, {460, 120}, "Rankings", Ui("buttonBlue"));
+    ui::MakeText(dialog, "HintText", {0, 0}, {760, 120}, "Tap the angry faces before time runs out", 44, kInk);
+    SceneObject& start = WideButton(dialog, "StartButton", {0, -140}, "Start", "buttonGreen");
+    SceneObject& ranking = ui::MakeButton(dialog, "StartRankingButton", {0, -262}, {460, 120}, "Rankings", Ui("buttonBlue"));
     LabelOf(ranking).color = Color::White();
     LabelOf(ranking).fontSize = 38;
 
@@ -231,10 +240,10 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     // The end panel covers the whole screen, so the board takes no taps once the run is over.
     SceneObject& over = FullScreen(canvas, "GameOverPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
     SceneObject& card = ui::MakeImage(over, "GameOverCard", {0, -20}, {900, 1200}, Ui("gameOverPanel"));
-    ui::MakeText(card, "GameOverTitle", {0, 500}, {800, 120}, "Time's up!", 80, Color::White());
-    SceneObject& finalScore = ui::MakeText(card, "FinalScore", {40, 380}, {600, 100}, "Score: 0", 64, kInk);
-    SceneObject& best = ui::MakeText(card, "Highscore", {40, 220}, {600, 90}, "Highscore: 0", 50, kInk);
-    SceneObject& runCoins = ui::MakeText(card, "RunCoins", {40, 60}, {600, 90}, "0", 56, kInk);
+    ui::MakeText(card, "GameOverTitle", {0, 466}, {700, 90}, "Time's up!", 58, Color::White());
+    SceneObject& finalScore = ui::MakeText(card, "FinalScore", {40, 320}, {600, 100}, "Score: 0", 60, kInk);
+    SceneObject& best = ui::MakeText(card, "Highscore", {40, 160}, {600, 90}, "Highscore: 0", 50, kInk);
+    SceneObject& runCoins = ui::MakeText(card, "RunCoins", {40, 0}, {600, 90}, "0", 56, kInk);
     card.AddComponent<CoinsRow>()->text = runCoins.GetComponent<Text>();
     SceneObject& jackpotButton = WideButton(card, "JackpotButton", {0, -170}, "Jackpot!", "buttonOrange");
     SceneObject& rankingButton = IconButton(card, "RankingButton", {-280, -400}, "Rankings", "ranking");
@@ -244,9 +253,11 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     SceneObject& jackpot = ui::MakeImage(card, "JackpotPanel", {0, 90}, {840, 700}, Ui("jackpotPanel"));
     jackpot.GetComponent<Image>()->raycastTarget = false;
     SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 10}, {440, 200}, "o.o", 130, kInk);
-    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-200, -200}, {240, 100}, "0", 64, Color::White());
-    ui::MakeText(jackpot, "Arrow", {0, -200}, {120, 100}, "->", 56, Color::White());
-    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {200, -200}, {240, 100}, "?", 64, Color::White());
+    // The coins before and after, each on a dark well: the jackpot paints the result yellow.
+    SceneObject& beforeWell = ui::MakeImage(jackpot, "CoinsBeforeWell", {-150, -215}, {240, 90}, Art("coinsWell"));
+    SceneObject& afterWell = ui::MakeImage(jackpot, "CoinsAfterWell", {150, -215}, {240, 90}, Art("coinsWell"));
+    SceneObject& before = ui::MakeText(beforeWell, "CoinsBefore", {0, 0}, {220, 80}, "0", 56, Color::White());
+    SceneObject& after = ui::MakeText(afterWell, "CoinsAfter", {0, 0}, {220, 80}, "?", 56, Color::White());
     jackpot.SetActive(false);
 
     SceneObject& ranking = FullScreen(canvas, "RankingPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
@@ -321,7 +332,8 @@ void BuildTilesSceneWith(Engine& engine, const Project::TilesTuning& tuning) {
     BuildHud(canvas, b);
 
     ui::MakeText(canvas, "PlayHint", {0, -700}, {900, 80}, "Tap the angry faces!", 48, Color::White());
-    SceneObject& banner = ui::MakeImage(canvas, "Banner", {0, kBoardY}, {800, 220}, Art("banner"));
+    // Below the board, so a new level's faces are never hidden while the clock runs.
+    SceneObject& banner = ui::MakeImage(canvas, "Banner", {0, -730}, {800, 220}, Art("banner"));
     banner.GetComponent<Image>()->raycastTarget = false;
     SceneObject& bannerText = ui::MakeText(banner, "BannerText", {0, 0}, {700, 160}, "", 96, Color::White());
     banner.SetActive(false);
