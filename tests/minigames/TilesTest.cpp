@@ -1,6 +1,8 @@
 #include "TilesFixture.h"
 
 #include "minigames/tiles/KremowkaAnimator.h"
+#include "minigames/tiles/TilesFeedback.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
@@ -342,6 +344,44 @@ TEST_F(TilesFixture, BadLevelTablesAreNamedOnceAndPlayStopsAtTheLastSoundLevel) 
         EXPECT_EQ(static_cast<int>(InPlay().size()), Game().Levels()[static_cast<std::size_t>(Game().CurrentLevel())].activeTiles());
         EXPECT_EQ(AngryInPlay(), Game().Levels()[static_cast<std::size_t>(Game().CurrentLevel())].angryPopesCount);
     }
+}
+
+// Every event is heard and seen: the answer's own sound and a flash of the board, a pop of the
+// score for a right one and a red time bar for a wrong one, a banner for a new level and the end.
+TEST_F(TilesFixture, EachEventHasItsSoundAndItsEffect) {
+    tuning.levels = {{1, 2, 1}, {1000000, 3, 2}};
+    Load();
+    Start();
+    auto* fx = engine.FindObjectOfType<Project::TilesFeedback>();
+    ASSERT_NE(fx, nullptr);
+    AudioSource* speaker = fx->audioSource.Get();
+    Image* bar = Named("TimeBar").GetComponent<Image>();
+    auto heard = [&] { return speaker->IsPlaying() && speaker->clip ? speaker->clip->Name() : std::string("nothing"); };
+
+    Tap(FirstInPlay(false));
+    EXPECT_EQ(heard(), "tileWrong");
+    EXPECT_GT(fx->FlashLeft(), 0.0f);
+    EXPECT_LT(bar->color.g, 1.0f) << "the time bar reddens";
+    EXPECT_EQ(fx->PopLeft(), 0.0f);
+
+    Wait(0.5);
+    EXPECT_EQ(fx->FlashLeft(), 0.0f);
+    EXPECT_EQ(bar->color.g, 1.0f);
+    Tap(FirstInPlay(true));  // and the threshold: level 2 at once
+    EXPECT_EQ(heard(), "levelUp");
+    EXPECT_GT(fx->PopLeft(), 0.0f);
+    EXPECT_GT(Named("ScoreText").GetComponent<UiRect>()->localScale.x, 1.0f) << "the score pops";
+    ASSERT_NE(engine.Find("Banner"), nullptr);
+    EXPECT_EQ(Named("BannerText").GetComponent<Text>()->text, "Level 2");
+
+    Wait(0.5);
+    Tap(FirstInPlay(true));
+    EXPECT_EQ(heard(), "tileRight");
+
+    Wait(Game().MaxTime() + 0.2);
+    EXPECT_EQ(heard(), "gameOver");
+    ASSERT_NE(engine.Find("Banner"), nullptr) << "the banner says why the run stopped";
+    EXPECT_EQ(Named("BannerText").GetComponent<Text>()->text, "Time's up!");
 }
 
 // What a run shows after each of a fixed list of taps; the same seed and taps must give it back.
