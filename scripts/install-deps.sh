@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks build against.
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test]
+#   play: what building and playing the game needs (scripts/run.sh)
+#   test: that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
+set_name=${1:-test}
 packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libsodium-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core tzdata
-  libcpp-httplib-dev libcurl4-openssl-dev libssl-dev
-  libpqxx-dev postgresql
-  xvfb xauth
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libsodium-dev libcurl4-openssl-dev
+  tzdata
 )
+case "$set_name" in
+  play) ;;
+  test)
+    packages+=(
+      libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
+      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql
+      xvfb xauth locales dpkg-dev file
+    )
+    ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -26,5 +36,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 fi

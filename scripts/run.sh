@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and opens the game. Extra arguments go to turtle-pet.
+# Sets up only what playing needs, builds the game (release, no tests), and opens it.
+# Extra arguments go to turtle-pet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh default --target turtle-pet
-exec build/default/src/app/turtle-pet "$@"
+scripts/install-deps.sh play
+scripts/build.sh release --target turtle-pet
+exec build/release/src/app/turtle-pet "$@"

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Starts what some tests talk to: a PostgreSQL server on loopback for the cloud store's tests.
-# Installs nothing (scripts/install-deps.sh does) and exports nothing: the connection URL goes to
-# build/pg-test-url, which the tests read; without it they skip. Safe to run again: a server that
-# is already up is left as it is.
+# Usage: scripts/start-test-services.sh [DATA_DIR]   (default: $TMPDIR/turtle-pet-pg-<uid>)
+# Installs nothing (scripts/install-deps.sh does). The connection URL goes to DATA_DIR.url; with
+# the default folder that is the file the tests read, from any build folder ($TP_PG_URL, when set,
+# comes first). Safe to run again: a server that is already up is left as it is.
+# scripts/stop-test-services.sh stops it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-url_file="$root/build/pg-test-url"
-data="/tmp/turtle-pet-pg-$(id -u)"
+tmp=${TMPDIR:-/tmp}
+data=${1:-$tmp/turtle-pet-pg-$(id -u)}
+url_file="$data.url"
 db=turtle_test
-mkdir -p "$root/build"
 
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
 if [ -z "$bin" ] || [ ! -x "$bin/pg_ctl" ]; then

@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the optimised build, then the
-# sanitizer build; with no presets named, the release build is built first, so it cannot rot.
-# Usage: scripts/test.sh [preset ...]   (default: the release build, then default asan)
+# Sets everything up, builds, and runs every test: the optimised build, then the sanitizer
+# build; with no presets named, the release build comes first (without the tests, the way a
+# player builds it), is installed into a temporary prefix and packaged, and the installed game
+# is run; so neither the player's build nor the package can rot.
+# Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-# Services some tests talk to (a database server on loopback, say) start here.
-if [ -x scripts/start-test-services.sh ]; then scripts/start-test-services.sh; fi
+scripts/install-deps.sh test
+
+# Numbers in assets and saves must read the same under a comma-decimal locale; a test switches
+# to this one, so it has to exist.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
+
+# This run's own PostgreSQL server, stopped however the run ends; a store test that cannot
+# reach it fails instead of skipping.
+pg_data=$(mktemp -d "${TMPDIR:-/tmp}/turtle-pet-pg-run.XXXXXX")
+trap 'scripts/stop-test-services.sh "$pg_data" --remove' EXIT
+scripts/start-test-services.sh "$pg_data"
+export TP_PG_URL
+TP_PG_URL=$(cat "$pg_data.url")
+export TP_REQUIRE_POSTGRES=1
+
 presets=("$@")
 build_release=0
 if [ ${#presets[@]} -eq 0 ]; then presets=(default asan); build_release=1; fi
 if [ "$build_release" = 1 ]; then
-  echo "=== build: release"
+  echo "=== build: release (no tests)"
   scripts/build.sh release
+  echo "=== install and package: release"
+  scripts/check-install.sh build/release
 fi
 for p in "${presets[@]}"; do
   echo "=== build: $p"

@@ -24,7 +24,7 @@ void StartCloudServices(engine::Engine&) {
 
 int main(int argc, char** argv) {
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
-                                    [](const std::string& url) { g_cloudUrl = url; }});
+                                    [](const std::string& url) { g_cloudUrl = url; }, "cloud"});
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartCloudServices);
     // A broken catalogue is refused before any scene, with the record it names.

@@ -225,4 +225,9 @@ std::unique_ptr<Store> OpenPostgresStore(const std::string& url, const std::stri
     return std::make_unique<PgStore>(url, schema);
 }
 
+std::unique_ptr<Store> OpenStore(const std::string& location) {
+    if (location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0) return OpenPostgresStore(location);
+    return OpenSqliteStore(location);
+}
+
 }  // namespace cloud

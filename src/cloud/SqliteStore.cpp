@@ -281,9 +281,4 @@ SqliteTransaction::~SqliteTransaction() {
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file) { return std::make_unique<SqliteStore>(file); }
 
-std::unique_ptr<Store> OpenStore(const std::string& location) {
-    if (location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0) return OpenPostgresStore(location);
-    return OpenSqliteStore(location);
-}
-
 }  // namespace cloud

@@ -67,6 +67,8 @@ public:
 };
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file);
+// PostgreSQL and OpenStore live in cloud_postgres, so that the game, which only ever keeps its
+// cloud in SQLite, does not carry PostgreSQL's client library.
 // `schema`, when given, is created and used instead of the default one (tests run side by side).
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url, const std::string& schema = {});
 // "postgresql://…" (or "postgres://…") opens PostgreSQL, anything else is a SQLite file.

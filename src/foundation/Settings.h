@@ -4,8 +4,8 @@
 
 namespace foundation {
 
-// The mute button's target. The mute lives in the engine for the rest of the launch and is
-// never saved: every launch starts with sound.
+// The mute button's target. The mute lives in the engine; the application keeps it in the save,
+// so a launch starts as the last one was left.
 class Settings : public engine::Component {
 public:
     void ToggleMute();

@@ -25,6 +25,12 @@ void Stats::OnRemove() {
     if (loaded_) SaveStats();
 }
 
+// The window closing, or a phone sending the game to the background, may be the last the game
+// hears: the needs are written at once, not at the next five-second save.
+void Stats::OnQuit() {
+    if (loaded_) SaveStats();
+}
+
 void Stats::OnUpdate() {
     engine::Text* t = moneyText.Get();
     if (!t || shownMoney_ == money) return;

@@ -49,6 +49,7 @@ public:
     // Leaving the home scene (or the app ending) saves what changed since the last 2-second save:
     // a purchase, a meal or a level-up bonus of the last moments is not lost on the way out.
     void OnRemove() override;
+    void OnQuit() override;
 
     // The number field of that name, or none; `stats` names fields through it.
     float* NumberField(const std::string& name);

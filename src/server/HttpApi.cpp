@@ -101,6 +101,16 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
     server.Get("/v1/health", Guarded([svc](const httplib::Request&, httplib::Response& res) {
         SendJson(res, 200, json{{"status", "ok"}, {"store", svc->GetStore().Kind()}});
     }));
+    // A monitor that probes with another method learns why it got no answer, not "no such route".
+    const auto healthOnlyGets = [](const httplib::Request& req, httplib::Response& res) {
+        SendError(res, ErrorCode::BadRequest, "/v1/health answers GET only, not " + req.method);
+        res.status = 405;
+        res.set_header("Allow", "GET");
+    };
+    server.Post("/v1/health", healthOnlyGets);
+    server.Put("/v1/health", healthOnlyGets);
+    server.Patch("/v1/health", healthOnlyGets);
+    server.Delete("/v1/health", healthOnlyGets);
 
     auto signInOrUp = [svc](bool up) {
         return Guarded([svc, up](const httplib::Request& req, httplib::Response& res) {

@@ -95,6 +95,12 @@ TEST_F(ServerProtocolTest, MalformedRequestsGetJsonErrors) {
     auto health = client_->Get("/v1/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
+    auto posted = client_->Post("/v1/health", "{}", "application/json");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 405);
+    EXPECT_EQ(posted->get_header_value("Allow"), "GET");
+    EXPECT_NE(json::parse(posted->body)["error"]["message"].get<std::string>().find("answers GET only, not POST"), std::string::npos)
+        << posted->body;
     EXPECT_TRUE(server_->Alive());
 }
 

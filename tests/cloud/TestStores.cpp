@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -10,8 +11,15 @@
 
 namespace cloudtest {
 
+std::filesystem::path PostgresUrlFile() {
+    return std::filesystem::temp_directory_path() / ("turtle-pet-pg-" + std::to_string(::getuid()) + ".url");
+}
+
+// The server's address lives beside its data, not in a build folder, so every build layout
+// (presets, a build by hand, another clone) reaches the same server.
 std::string PostgresTestUrl() {
-    std::ifstream in(TP_PG_URL_FILE);
+    if (const char* env = std::getenv("TP_PG_URL"); env && *env) return env;
+    std::ifstream in(PostgresUrlFile());
     std::string url;
     std::getline(in, url);
     return url;
@@ -34,7 +42,9 @@ ScratchStore::ScratchStore(const std::string& kind) : kind_(kind) {
     }
     url_ = PostgresTestUrl();
     if (url_.empty()) {
-        why_ = "no PostgreSQL test server: run scripts/start-test-services.sh to start one";
+        why_ = "no PostgreSQL test server (no TP_PG_URL, no " + PostgresUrlFile().string() +
+               "): run scripts/start-test-services.sh to start one";
+        RequireOrSkip();
         return;
     }
     static std::atomic<int> counter{0};
@@ -47,8 +57,16 @@ ScratchStore::ScratchStore(const std::string& kind) : kind_(kind) {
         w.commit();
         available_ = true;
     } catch (const std::exception& e) {
-        why_ = std::string("the PostgreSQL test server at build/pg-test-url does not answer: ") + e.what();
+        why_ = "the PostgreSQL test server at " + url_ + " does not answer: " + e.what();
+        RequireOrSkip();
     }
+}
+
+// Where a server was promised (scripts/test.sh sets TP_REQUIRE_POSTGRES), a store test that
+// would skip is a failure instead: otherwise a broken server lets half the store tests pass quietly.
+void ScratchStore::RequireOrSkip() const {
+    if (const char* env = std::getenv("TP_REQUIRE_POSTGRES"); env && *env && std::string(env) != "0")
+        FAIL() << why_ << " (TP_REQUIRE_POSTGRES is set)";
 }
 
 ScratchStore::~ScratchStore() {

@@ -12,7 +12,9 @@
 
 namespace cloudtest {
 
-// The PostgreSQL server scripts/start-test-services.sh started, or "" when there is none.
+// The PostgreSQL server scripts/start-test-services.sh started ($TP_PG_URL, else the address it
+// wrote to PostgresUrlFile()), or "" when there is none.
+std::filesystem::path PostgresUrlFile();
 std::string PostgresTestUrl();
 
 // A fresh, empty store of the given kind ("sqlite" or "postgresql") that removes itself when the
@@ -33,6 +35,8 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
+    void RequireOrSkip() const;
+
     std::string kind_;
     std::filesystem::path folder_;
     std::string url_;

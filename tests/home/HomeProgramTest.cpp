@@ -2,6 +2,7 @@
 // the save afterwards tells what happened.
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ constexpr const char* kMouth = "540 1201";
 constexpr const char* kAway = "200 500";
 
 struct HomeProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tp-home-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = testsupport::ScratchDir("tp-home-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     HomeProgramTest() {
         fs::remove_all(dir);
         fs::create_directories(dir / "save");

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST_F(HomeSceneTest, TheRestOfTheHomeScenePlugsIntoTheFirstScreen) {
 }
 
 TEST_F(HomeSceneTest, ABrokenCatalogueStopsTheGameWithTheRecordNamed) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tp-broken-catalogue";
+    const std::filesystem::path root = testsupport::ScratchDir("tp-broken-catalogue");
     std::filesystem::create_directories(root);
     std::ofstream(root / "catalogue.json") << R"({"items": {"fruit": [{"ID": 1}]}, "wears": []})";
     Resources::SetRoot(root);

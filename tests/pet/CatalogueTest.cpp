@@ -1,4 +1,5 @@
 #include "pet/CatalogueManager.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -152,9 +153,7 @@ struct BrokenCatalogueTest : ::testing::Test {
         return result.catalogue ? "" : result.error;
     }
 
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("catalogue_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path root = testsupport::ScratchDir(std::string("catalogue_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     json doc;
 };
 

@@ -1,6 +1,7 @@
 // The pet's core through the program's command line: a first launch, then a second one 50
 // minutes after the first ended.
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ using testsupport::Int;
 using testsupport::ParseDump;
 
 TEST(HomeProgramTest, FiftyMinutesAwayTakeTenPointsFromEveryNeed) {
-    const fs::path dir = fs::temp_directory_path() / "tp-home-e2e";
+    const fs::path dir = testsupport::ScratchDir("tp-home-e2e");
     fs::remove_all(dir);
     const std::string save = "--save-dir " + (dir / "save").string();
 
@@ -68,7 +69,7 @@ TEST(HomeProgramTest, FiftyMinutesAwayTakeTenPointsFromEveryNeed) {
 // A save of another table layout holding one bad row: the game goes on with the good rows (no
 // first-play reset to 100 coins) and keeps the old file beside the new one.
 TEST(HomeProgramTest, ADamagedSaveGoesOnWithItsReadableRows) {
-    const fs::path dir = fs::temp_directory_path() / "tp-home-damaged";
+    const fs::path dir = testsupport::ScratchDir("tp-home-damaged");
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     const std::string sql =
@@ -95,7 +96,7 @@ TEST(HomeProgramTest, ADamagedSaveGoesOnWithItsReadableRows) {
 }
 
 TEST(HomeProgramTest, ABrokenCatalogueKeepsTheGameFromStarting) {
-    const fs::path dir = fs::temp_directory_path() / "tp-home-broken";
+    const fs::path dir = testsupport::ScratchDir("tp-home-broken");
     fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     std::ofstream(dir / "assets" / "catalogue.json") << R"({"items": {}, "wears": []})";

@@ -1,5 +1,6 @@
 // Whole runs of turtle-pet through its command line, as the end-to-end tests of the game do.
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <utility>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,7 +30,7 @@ Outcome Program(const std::string& args, const std::string& prefix = "") {
 }
 
 struct ProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = testsupport::ScratchDir("tp-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ProgramTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -79,6 +81,57 @@ TEST_F(ProgramTest, UnknownOptionsAndBadValuesExitWithStatusTwo) {
     const Outcome help = Program("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dump-save"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheMuteIsKeptInTheSaveAndTheNextLaunchStartsFromIt) {
+    const std::string run = "--headless " + Save() + " --seed 1 --now 2024-01-01T10:00:00 --dump-save --input ";
+    const Outcome untouched = Program("--headless " + Save() + " --seconds 0.2 --dump-save");
+    ASSERT_EQ(untouched.status, 0) << untouched.out;
+    EXPECT_EQ(untouched.out.find("muted\t"), std::string::npos) << "a run that never mutes writes no mute";
+    const Outcome muting = Program(run + Write("mute.txt", "at 0.3 click MuteButton\n"));
+    ASSERT_EQ(muting.status, 0) << muting.out;
+    EXPECT_NE(muting.out.find("muted\tint\t1\n"), std::string::npos) << muting.out;
+    // One more click in the next launch unmutes: that launch started muted.
+    const Outcome next = Program(run + (dir / "mute.txt").string());
+    ASSERT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find("muted\tint\t0\n"), std::string::npos) << next.out;
+}
+
+TEST_F(ProgramTest, VersionAndGroupedHelpNeedNoDisplayAndTouchNoSave) {
+    const Outcome version = Program("--version " + Save(), "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "turtle-pet 0.1.0\n");
+    const Outcome help = Program("--help");
+    EXPECT_EQ(help.status, 0);
+    const auto playing = help.out.find("\nPlaying:\n"), testing = help.out.find("\nTesting and automation:\n"),
+               cloud = help.out.find("\nCloud:\n");
+    ASSERT_NE(cloud, std::string::npos) << help.out;
+    EXPECT_LT(playing, help.out.find("--verbose"));
+    EXPECT_LT(testing, help.out.find("--headless"));
+    EXPECT_GT(help.out.find("--cloud URL"), cloud);
+    EXPECT_FALSE(fs::exists(dir / "save"));
+}
+
+TEST_F(ProgramTest, WithoutADisplayAWindowedRunSaysSoInOneLineAndExitsTwo) {
+    const Outcome run = Program(Save() + " --seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(run.out, "turtle-pet: no display to open the window on; run it with --headless (no window), or under xvfb-run -a\n");
+    EXPECT_FALSE(fs::exists(dir / "save" / "save.db")) << "nothing ran";
+    const Outcome headless = Program("--headless " + Save() + " --seconds 0.1", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(headless.status, 0) << headless.out;
+}
+
+TEST_F(ProgramTest, TheGamesDebugLinesStayOutOfTheTerminalUnlessVerboseButAlwaysReachTheLogFile) {
+    const Outcome quiet = Program("--headless " + Save() + " --seconds 0.1 --seed 1 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "");
+    const Outcome verbose = Program("--headless --verbose " + Save() + " --seconds 0.1 --seed 1 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find(" debug Application.cpp:"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("Locale: "), std::string::npos) << verbose.out;
+    std::ifstream log(dir / "save" / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find(" debug "), std::string::npos) << text;
 }
 
 // Reads a PNG's pixels through ImageMagick-free means: the program's own screenshot is checked

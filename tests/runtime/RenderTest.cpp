@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Image.h"
+#include "support/ScratchDir.h"
 
 #include <SDL.h>
 
@@ -103,7 +104,7 @@ TEST_F(SurfaceTest, AFilledImageDrawsOnlyItsFilledPart) {
 
 TEST_F(SurfaceTest, AFileThatCannotBeReadDrawsThePlaceholderAndSaysSoOnce) {
     namespace fs = std::filesystem;
-    const fs::path previous = Resources::Root(), root = fs::temp_directory_path() / "tp-broken-assets";
+    const fs::path previous = Resources::Root(), root = testsupport::ScratchDir("tp-broken-assets");
     fs::create_directories(root);
     std::ofstream(root / "broken.png") << "not a picture";
     Resources::SetRoot(root);

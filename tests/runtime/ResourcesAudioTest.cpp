@@ -4,10 +4,13 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
+#include "support/ScratchDir.h"
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -17,8 +20,7 @@ namespace {
 
 // An assets folder of the test's own, dropped at the end.
 struct AssetsTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("tp-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = testsupport::ScratchDir(std::string("tp-assets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path previous = Resources::Root();
     AssetsTest() {
         fs::create_directories(root);
@@ -68,7 +70,9 @@ TEST_F(AssetsTest, ASpriteLoadsOnceWithItsSizeAndAMissingOneLogsOneLine) {
 }
 
 TEST(WavLength, ComesFromTheHeader) {
-    const fs::path f = fs::temp_directory_path() / "tp-half-second.wav";
+    const fs::path dir = testsupport::ScratchDir("tp-half-second");
+    const fs::path f = dir / "half-second.wav";
+    fs::create_directories(dir);
     {
         std::ofstream o(f, std::ios::binary);
         auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
@@ -83,7 +87,7 @@ TEST(WavLength, ComesFromTheHeader) {
         o << std::string(bytes, '\0');
     }
     EXPECT_DOUBLE_EQ(AudioClip::WavSeconds(f), 0.5);
-    fs::remove(f);
+    fs::remove_all(dir);
 }
 
 // Sources keep time by the clip's length, device or not.
@@ -143,6 +147,59 @@ TEST(AudioDevice, TheDummyDriverOpensAndPlaysWithoutALogLine) {
     }
     AudioSystem::Close();
     EXPECT_TRUE(capture.Lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A player whose system writes 1,5 for one and a half: the C library's number reading follows the
+// process locale, so the game's must not.
+struct CommaLocale {
+    std::string previous = std::setlocale(LC_ALL, nullptr);
+    bool active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    ~CommaLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+};
+
+TEST_F(AssetsTest, SpriteSizesReadTheSameUnderACommaDecimalLocale) {
+    fs::create_directories(root / "L");
+    std::ofstream(root / "L/sized.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="12.5" height="30.25"></svg>)";
+    std::ofstream(root / "L/boxed.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0,0 8.5 1e2"></svg>)";
+    const CommaLocale locale;
+    ASSERT_TRUE(locale.active) << "the de_DE.UTF-8 locale is missing: localedef -i de_DE -f UTF-8 de_DE.UTF-8 (scripts/test.sh makes it)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    const SpritePtr sized = Resources::LoadSprite("L/sized");
+    const SpritePtr boxed = Resources::LoadSprite("L/boxed");
+    ASSERT_TRUE(sized && boxed);
+    EXPECT_EQ(sized->PixelSize().x, 12.5f);
+    EXPECT_EQ(sized->PixelSize().y, 30.25f);
+    EXPECT_EQ(boxed->PixelSize().x, 8.5f);
+    EXPECT_EQ(boxed->PixelSize().y, 100.0f);
+}
+
+}  // namespace
+
+#include "platform/storage/SaveStore.h"
+
+namespace {
+
+TEST(SaveUnderALocale, FloatsWrittenAndReadBackUnderACommaDecimalLocaleKeepTheirValueAndTheirPoint) {
+    const fs::path dir = fs::temp_directory_path() / ("tp-locale-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const CommaLocale locale;
+    ASSERT_TRUE(locale.active) << "the de_DE.UTF-8 locale is missing: localedef -i de_DE -f UTF-8 de_DE.UTF-8";
+    {
+        auto store = SaveStore::Open(dir / "save.db");
+        store->SetFloat("money", 1234.5f);
+        store->SetFloat("hunger", 0.25f);
+    }
+    auto store = SaveStore::Open(dir / "save.db");
+    EXPECT_EQ(store->GetFloat("money"), 1234.5f);
+    EXPECT_EQ(store->GetFloat("hunger"), 0.25f);
+    const std::string dump = store->Dump();
+    EXPECT_NE(dump.find("hunger\tfloat\t0.25\n"), std::string::npos) << dump;
+    fs::remove_all(dir);
 }
 
 }  // namespace

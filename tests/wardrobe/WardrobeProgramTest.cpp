@@ -2,6 +2,7 @@
 // scene it leads back to; the save dump afterwards tells what was chosen.
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ using testsupport::Int;
 using testsupport::String;
 
 struct WardrobeProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tp-wardrobe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = testsupport::ScratchDir("tp-wardrobe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     WardrobeProgramTest() {
         fs::remove_all(dir);
         fs::create_directories(dir / "save");

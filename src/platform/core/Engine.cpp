@@ -555,6 +555,11 @@ void Engine::RunFrames(int count, double realSeconds) {
 }
 
 void Engine::Quit() {
+    RunQuitHooks();
+    quitRequested_ = true;
+}
+
+void Engine::RunQuitHooks() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];
         for (std::size_t j = 0; j < o.components_.size(); ++j) {
@@ -562,7 +567,6 @@ void Engine::Quit() {
             if (c.created_ && !c.removed_) c.OnQuit();
         }
     }
-    quitRequested_ = true;
 }
 
 }  // namespace engine

@@ -86,6 +86,9 @@ public:
     void RunFrames(int count, double realSeconds);
     // Runs every live component's quit hook and asks the application to end.
     void Quit();
+    // Runs every live component's quit hook and plays on: the application may be ended without
+    // another word (a phone's app sent to the background), so what saves on quit saves now.
+    void RunQuitHooks();
     bool QuitRequested() const { return quitRequested_; }
 
     // --- time (see also Time.h)

@@ -2,17 +2,25 @@
 
 #include "platform/core/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #ifndef TP_BUILD_ASSETS_DIR
 #define TP_BUILD_ASSETS_DIR "assets"
+#endif
+#ifndef TP_BUILD_DIR
+#define TP_BUILD_DIR ""
+#endif
+#ifndef TP_INSTALL_ASSETS_DIR
+#define TP_INSTALL_ASSETS_DIR ""
 #endif
 
 namespace engine {
@@ -26,14 +34,52 @@ struct ResourceState {
     SpritePtr placeholder;
 };
 
+fs::path ExecutableFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    fs::path p(base);
+    SDL_free(base);
+    return p;
+}
+
 ResourceState& S() {
     static ResourceState s = [] {
         ResourceState r;
         const char* env = std::getenv("TP_ASSETS");
-        r.root = env && *env ? fs::path(env) : fs::path(TP_BUILD_ASSETS_DIR);
+        r.root = Resources::ChooseRoot({.fromEnvironment = env ? env : "",
+                                        .executableFolder = ExecutableFolder(),
+                                        .buildFolder = TP_BUILD_DIR,
+                                        .buildAssets = TP_BUILD_ASSETS_DIR,
+                                        .installAssets = TP_INSTALL_ASSETS_DIR});
         return r;
     }();
     return s;
+}
+
+// Files are read through SDL_RWops rather than the C++ streams, so that the same code reads them
+// where they are no plain files (inside a phone's application package).
+struct RwCloser {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+
+std::string ReadHead(const fs::path& file, std::size_t bytes) {
+    std::unique_ptr<SDL_RWops, RwCloser> rw(SDL_RWFromFile(file.string().c_str(), "rb"));
+    std::string head(bytes, '\0');
+    if (!rw) return {};
+    const std::size_t got = SDL_RWread(rw.get(), head.data(), 1, head.size());
+    head.resize(got);
+    return head;
+}
+
+// Numbers in asset files are always written with a decimal point: std::from_chars reads them the
+// same whatever the player's locale says a decimal separator is (stof and sscanf do not).
+std::optional<float> ParseFloat(std::string_view text, std::size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    if (ec != std::errc()) return std::nullopt;
+    at = static_cast<std::size_t>(end - text.data());
+    return value;
 }
 
 std::string Normalise(std::string_view path) {
@@ -47,19 +93,13 @@ std::optional<float> AttributeNumber(const std::string& head, const char* attr) 
     const std::string key = std::string(" ") + attr + "=\"";
     const auto at = head.find(key);
     if (at == std::string::npos) return std::nullopt;
-    try {
-        return std::stof(head.substr(at + key.size()));
-    } catch (...) {
-        return std::nullopt;
-    }
+    std::size_t from = at + key.size();
+    return ParseFloat(head, from);
 }
 
 // Reads width and height from the <svg> element; falls back to the viewBox, then to 100 x 100.
 Vector2 SvgSize(const fs::path& file) {
-    std::ifstream in(file);
-    std::string head(2048, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::string head = ReadHead(file, 2048);
     const auto svg = head.find("<svg");
     if (svg == std::string::npos) return {100, 100};
     head = head.substr(svg, head.find('>', svg) - svg);
@@ -69,19 +109,19 @@ Vector2 SvgSize(const fs::path& file) {
     if (w && h && *w > 0 && *h > 0) return {*w, *h};
     const std::string vb = " viewBox=\"";
     if (const auto at = head.find(vb); at != std::string::npos) {
-        float x = 0, y = 0, vw = 0, vh = 0;
-        if (std::sscanf(head.c_str() + at + vb.size(), "%f %f %f %f", &x, &y, &vw, &vh) == 4 && vw > 0 && vh > 0)
-            return {vw, vh};
+        std::size_t from = at + vb.size();
+        const auto x = ParseFloat(head, from), y = ParseFloat(head, from);
+        const auto vw = ParseFloat(head, from), vh = ParseFloat(head, from);
+        if (x && y && vw && vh && *vw > 0 && *vh > 0) return {*vw, *vh};
     }
     return {100, 100};
 }
 
 // PNG keeps its size in the IHDR chunk: bytes 16..23, big-endian.
 Vector2 PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (in.gcount() < 24 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    const std::string head = ReadHead(file, 24);
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    if (head.size() < 24 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
     auto be = [&](int i) { return (h[i] << 24) | (h[i + 1] << 16) | (h[i + 2] << 8) | h[i + 3]; };
     return {static_cast<float>(be(16)), static_cast<float>(be(20))};
 }
@@ -108,6 +148,27 @@ bool NumericLess(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+fs::path Resources::ChooseRoot(const RootSearch& search) {
+    if (!search.fromEnvironment.empty()) return search.fromEnvironment;
+    std::error_code ec;
+    auto usable = [&](const fs::path& p) { return !p.empty() && fs::is_directory(p, ec); };
+    const fs::path exe = search.executableFolder;
+    if (!exe.empty()) {
+        // Beside the program (a portable folder), then the data folder of the prefix it is
+        // installed in, wherever that prefix was moved (a package unpacked anywhere).
+        for (const fs::path& p : {exe / "assets", exe / ".." / "share" / "turtle-pet" / "assets"})
+            if (usable(p)) return p.lexically_normal();
+        // A program of the build tree reads the build's assets, even when an older copy of the
+        // game is installed: developers see their own changes.
+        if (!search.buildFolder.empty()) {
+            const auto rel = fs::weakly_canonical(exe, ec).lexically_relative(fs::weakly_canonical(search.buildFolder, ec));
+            if (!rel.empty() && *rel.begin() != ".." && usable(search.buildAssets)) return search.buildAssets;
+        }
+    }
+    if (usable(search.installAssets)) return search.installAssets;
+    return search.buildAssets;
+}
 
 void Resources::SetRoot(const fs::path& root) {
     S().root = root;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,21 @@ namespace engine {
 // (or .png; sounds .wav). Loaded sprites are kept, so a path loads once per run.
 class Resources {
 public:
-    // The assets folder. By default the build's own assets (or $TP_ASSETS when set).
+    // The assets folder. By default ChooseRoot's pick for this program.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+
+    struct RootSearch {
+        std::string fromEnvironment;             // $TP_ASSETS: always wins when set
+        std::filesystem::path executableFolder;  // SDL_GetBasePath()
+        std::filesystem::path buildFolder;       // the build tree this program was built in
+        std::filesystem::path buildAssets;       // that tree's assets (sources, sounds, font)
+        std::filesystem::path installAssets;     // the data folder of the configured install prefix
+    };
+    // The first existing folder of: $TP_ASSETS; assets/ beside the executable; share/turtle-pet/assets
+    // of the prefix the executable sits in; the build's assets when the executable is in its
+    // build tree; the configured install's; and, failing all, the build's.
+    static std::filesystem::path ChooseRoot(const RootSearch& search);
 
     // The sprite at that path, or none when no such file exists (one log line per missing path).
     static SpritePtr LoadSprite(std::string_view path);
@@ -30,7 +43,7 @@ public:
 
     // The file for a path with one of these extensions (".wav"), or empty when none exists.
     static std::filesystem::path FindFile(std::string_view path, std::initializer_list<const char*> extensions);
-    // The UI font (DejaVu Sans, copied into the build's assets).
+    // The UI font (DejaVu Sans, shipped in the assets with its licence).
     static std::filesystem::path FontPath();
 
     // Drops every cached texture: the renderer that made them is going away.

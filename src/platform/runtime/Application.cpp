@@ -13,8 +13,10 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/WindowGeometry.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -129,18 +131,68 @@ void PreferSoftwareWithoutGpu() {
 #endif
 }
 
-bool OpenWindow(Display& d) {
+// The save key of the window's long side, so the next launch opens at the size the player chose.
+constexpr const char* kWindowSizeKey = "windowSize";
+// The save key of the mute, so a player who silenced the game is not greeted by sound next time.
+constexpr const char* kMutedKey = "muted";
+
+// Writes the mute the moment it changes (a crash or a killed app keeps it), and only then, so
+// a run that never touches it leaves the save as it was.
+void KeepMute(bool& stored) {
+    if (AudioSystem::Paused() == stored) return;
+    stored = AudioSystem::Paused();
+    SaveStore::Current().SetInt(kMutedKey, stored ? 1 : 0);
+}
+
+const char* const kNoDisplay =
+    "turtle-pet: no display to open the window on; run it with --headless (no window), or under xvfb-run -a\n";
+
+// Without a display SDL would fail slowly, or pick a driver that shows nothing: say so at once.
+bool DisplayLikely() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
+bool PortraitNow() { return Screen::Orientation() != ScreenOrientation::Landscape; }
+
+// Start-up or a different canvas shape: the window takes the shape and fits the usable screen.
+void FitWindow(Display& d, int longSide) {
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(d.window.get()));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowSize size = WindowGeometry::Initial(usable.w, usable.h, PortraitNow(), longSide);
+    SDL_SetWindowSize(d.window.get(), size.width, size.height);
+}
+
+int WindowLongSide(Display& d) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(d.window.get(), &w, &h);
+    return std::max(w, h);
+}
+
+bool OpenWindow(Display& d, int rememberedLongSide) {
     PreferSoftwareWithoutGpu();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << kNoDisplay;
         LogError(std::string("Cannot start the video: ") + SDL_GetError());
         return false;
     }
     d.videoStarted = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    int w = 540, h = 960;
-    PortraitSize(w, h);
-    d.window.reset(SDL_CreateWindow("Turtle Pet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    // Typing goes through SDL's text events, so an input method composes as it does anywhere.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowSize size = WindowGeometry::Initial(usable.w, usable.h, PortraitNow(), rememberedLongSide);
+    d.window.reset(SDL_CreateWindow("Turtle Pet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!d.window) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
@@ -191,8 +243,14 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine.Quit(); break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    // The player's drag keeps the canvas's shape: nothing is cut off or letterboxed.
+                    const bool portrait = PortraitNow();
+                    const WindowSize want = WindowGeometry::KeepAspect({e.window.data1, e.window.data2}, portrait);
+                    if (want != WindowSize{e.window.data1, e.window.data2})
+                        SDL_SetWindowSize(d.window.get(), want.width, want.height);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenFromWindow(d);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -207,7 +265,7 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
             case SDL_KEYDOWN:
                 if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.QueueKey(k);
                 break;
-            default: break;
+            default: AppLifecycle::Handle(e, engine); break;
         }
     }
 }
@@ -236,6 +294,20 @@ fs::path SaveFolder(const RunOptions& o) {
     return p;
 }
 
+// Kept in the log for the translations to come: what the player's system asks for, in order.
+void LogPreferredLocales() {
+    std::string list;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language; ++l) {
+            if (!list.empty()) list += ", ";
+            list += l->language;
+            if (l->country) list += std::string("_") + l->country;
+        }
+        SDL_free(locales);
+    }
+    Log("Locale: " + (list.empty() ? std::string("none preferred") : list));
+}
+
 int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
     Display display;
     const bool shot = !o.screenshot.empty();
@@ -246,13 +318,16 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             return 1;
         }
         if (!display.renderer) display.renderer = std::make_unique<NullRenderer>();
-    } else if (!OpenWindow(display)) {
-        return 1;
+    } else if (!OpenWindow(display, SaveStore::Current().GetInt(kWindowSizeKey, 0))) {
+        return display.videoStarted ? 1 : 2;
     }
     // Sound is optional everywhere: no device means a silent game, not an error. Headless runs
     // open no mixer at all (sources keep time without one), and neither does a machine with
     // nothing to play on, where the sound libraries would only print their own complaints.
     if (!o.headless && AudioDeviceLikely() && !AudioSystem::Open()) Log("Sound: no audio device, the game runs silent");
+
+    bool muted = SaveStore::Current().GetInt(kMutedKey, 0) != 0;
+    AudioSystem::SetPaused(muted);
 
     int exitCode = 0;
     {
@@ -293,6 +368,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                                    (shotAt >= 0 && lastFrame));
             if (wantShot) systems.render->RequestScreenshot(o.screenshot);
             engine.Frame(dt);
+            KeepMute(muted);
             if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
 
             if (Screen::OrientationVersion() != orientation) {
@@ -300,10 +376,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 int w = Screen::Width(), h = Screen::Height();
                 PortraitSize(w, h);
                 if (display.window) {
-                    int ww = 0, wh = 0;
-                    SDL_GetWindowSize(display.window.get(), &ww, &wh);
-                    PortraitSize(ww, wh);
-                    SDL_SetWindowSize(display.window.get(), ww, wh);
+                    FitWindow(display, WindowLongSide(display));
                     UpdateScreenFromWindow(display);
                 } else if (display.surface) {
                     MakeSurfaceRenderer(display, w, h);
@@ -325,6 +398,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             exitCode = 1;
         }
         if (!engine.QuitRequested()) engine.Quit();
+        if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
     }
     UiSystem::SetTextInputHook(nullptr);
     AudioSystem::Close();
@@ -353,6 +427,11 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
         std::cout << CommandLine::Help();
         return 0;
     }
+    if (o.version) {
+        std::cout << "turtle-pet " << Version() << "\n";
+        return 0;
+    }
+    Logger::SetStderrLevel(o.verbose ? LogLevel::Debug : LogLevel::Info);
 
     // Input files are checked whole before anything runs.
     std::unique_ptr<InputPlayer> player;
@@ -372,14 +451,22 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
         player = std::make_unique<InputPlayer>(std::move(script.actions));
     }
 
+    const bool runs = o.seconds || o.frames || player || !o.screenshot.empty() || !o.dumpSave;
+    if (runs && !o.headless && !DisplayLikely()) {
+        std::cerr << kNoDisplay;
+        return 2;
+    }
+
     const fs::path folder = SaveFolder(o);
     std::error_code ec;
     fs::create_directories(folder, ec);
     Logger::SetFile(folder / "log.txt");
+    Log("turtle-pet " + std::string(Version()) + " on " + PlatformName() + ", save in " + folder.string() +
+        ", assets in " + Resources::Root().string());
+    LogPreferredLocales();
     std::unique_ptr<SaveStore> save = SaveStore::Open(folder / "save.db");
     SaveStore::SetCurrent(save.get());
 
-    const bool runs = o.seconds || o.frames || player || !o.screenshot.empty() || !o.dumpSave;
     int code = 0;
     if (runs) {
         StaticState::ResetAll();

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -24,25 +26,43 @@ void CommandLine::AddOption(Extra option) { Extras().push_back(std::move(option)
 void CommandLine::ClearOptions() { Extras().clear(); }
 
 std::string CommandLine::Help() {
-    std::string h =
-        "Usage: turtle-pet [options]\n"
-        "  --help               show this text\n"
-        "  --headless           no window, no sound device: for tests and automation\n"
-        "  --save-dir DIR       keep the save (save.db) and the log here instead of the user folder\n"
-        "  --seconds S          run S seconds (headless: of simulated time at 60 frames per second)\n"
-        "  --frames N           run N frames\n"
-        "  --input FILE         play the actions of FILE (see docs/controls.md)\n"
-        "  --now ISO-TIME       start the clock at this local time, e.g. 2024-01-01T10:00:00\n"
-        "  --seed N             seed the random numbers\n"
-        "  --scene INDEX        start in the scene of this build index (default 0)\n"
-        "  --screenshot FILE    write a PNG of a frame (with --at SECONDS; default: the last frame)\n"
-        "  --at SECONDS         when to take the screenshot\n"
-        "  --dump-save          print every stored key as key TAB type TAB value (after the run, if any)\n";
-    for (const Extra& e : Extras()) {
-        std::string left = "  " + e.name + (e.value.empty() ? "" : " " + e.value);
+    struct Line {
+        const char* group;
+        const char* left;
+        const char* help;
+    };
+    static constexpr Line kBuiltIn[] = {
+        {"playing", "--help", "show this text"},
+        {"playing", "--version", "show the version"},
+        {"playing", "--save-dir DIR", "keep the save (save.db), the cloud copy and the log here instead of the user folder"},
+        {"playing", "--verbose", "write the debug log to the terminal too (it always goes to log.txt)"},
+        {"testing", "--headless", "no window, no sound device: for tests and automation"},
+        {"testing", "--seconds S", "run S seconds (headless: of simulated time at 60 frames per second)"},
+        {"testing", "--frames N", "run N frames"},
+        {"testing", "--input FILE", "play the actions of FILE (see docs/controls.md)"},
+        {"testing", "--now ISO-TIME", "start the clock at this local time, e.g. 2024-01-01T10:00:00"},
+        {"testing", "--seed N", "seed the random numbers"},
+        {"testing", "--scene INDEX", "start in the scene of this build index (default 0)"},
+        {"testing", "--screenshot FILE", "write a PNG of a frame (with --at SECONDS; default: the last frame)"},
+        {"testing", "--at SECONDS", "when to take the screenshot"},
+        {"testing", "--dump-save", "print every stored key as key TAB type TAB value (after the run, if any)"},
+    };
+    auto row = [](std::string left, const std::string& help) {
+        left = "  " + left;
         if (left.size() < 23) left.resize(23, ' ');
         else left += ' ';
-        h += left + e.help + "\n";
+        return left + help + "\n";
+    };
+    std::string h = "Usage: turtle-pet [options]\n";
+    const std::pair<const char*, const char*> groups[] = {
+        {"playing", "Playing"}, {"testing", "Testing and automation"}, {"cloud", "Cloud"}};
+    for (const auto& [group, title] : groups) {
+        std::string body;
+        for (const Line& l : kBuiltIn)
+            if (std::string_view(l.group) == group) body += row(l.left, l.help);
+        for (const Extra& e : Extras())
+            if ((e.group == "testing" || e.group == "cloud" ? e.group : std::string("playing")) == group) body += row(e.name + (e.value.empty() ? "" : " " + e.value), e.help);
+        if (!body.empty()) h += std::string("\n") + title + ":\n" + body;
     }
     return h;
 }
@@ -63,6 +83,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dump-save") {

@@ -13,6 +13,8 @@ namespace engine {
 // What turtle-pet was asked to do.
 struct RunOptions {
     bool help = false;
+    bool version = false;
+    bool verbose = false;
     bool headless = false;
     std::string saveDir;
     std::optional<double> seconds;
@@ -35,6 +37,8 @@ public:
         std::string value;  // shown in the help: "URL"; empty for a switch
         std::string help;
         std::function<void(const std::string&)> handler;
+        // The heading it is listed under in the help: "playing", "testing" or "cloud".
+        std::string group = "playing";
     };
     static void AddOption(Extra option);
     static void ClearOptions();

@@ -15,10 +15,10 @@ public:
     explicit EmbeddedBackend(std::filesystem::path file) : file_(std::move(file)) {
         // In the game the embedded cloud's lines belong in the game's own log.
         cloud::SetLogSink([](cloud::LogLevel level, std::string_view line) {
-            LogAt(level == cloud::LogLevel::Error     ? LogLevel::Error
-                  : level == cloud::LogLevel::Warning ? LogLevel::Warning
-                                                      : LogLevel::Message,
-                  line);
+            LogFrom(level == cloud::LogLevel::Error     ? LogLevel::Error
+                    : level == cloud::LogLevel::Warning ? LogLevel::Warning
+                                                        : LogLevel::Message,
+                    "cloud", line);
         });
         try {
             if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
