@@ -3,13 +3,13 @@
 #include "TilesAutoplayer.h"
 #include "TilesFixture.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -100,7 +100,7 @@ TEST_F(TilesPlay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     const AutoRun r = Play(4, HumanLimits::Human(), 0.5, 300.0);
     ASSERT_TRUE(r.over) << "a run that ends, so that its score is stored";
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tiles-replay-" + std::to_string(::getpid()));
+    const fs::path dir = testsupport::ScratchDir("tiles-replay");
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     {

@@ -3,6 +3,7 @@
 // and read the save back.
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,8 +31,8 @@ std::string BoardTaps(double from, double seconds) {
 }
 
 struct TilesProgram : ::testing::TestWithParam<const char*> {
-    fs::path dir = fs::temp_directory_path() / ("tiles-e2e-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = testsupport::ScratchDir(std::string("tiles-e2e-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir / "save");
