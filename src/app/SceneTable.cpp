@@ -6,6 +6,7 @@
 #include "minigames/dinghy/DinghyScene.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
+#include "minigames/tiles/TilesScene.h"
 #include "wardrobe/WardrobeScene.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ std::vector<engine::SceneEntry> GameScenes() {
         {1, "Wardrobe", BuildWardrobeScene},
         {3, "JumpUp", BuildJumpUpScene},
         {5, "Dinghy", BuildDinghyScene},
+        {6, "Tiles", BuildTilesScene},
         {7, "TurtleJet", BuildJetScene},
         // The widget demos sit far past the game's indices, so they never take a game scene's place.
         {90, "Demo", BuildDemoScene},

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
         {"flap", [](Samples& s) { Noise(s, 0, 0.14, 0.45, 0.6, 314u); Tone(s, 0, 0.1, 220, 420, 0.25); }},
         {"point", [](Samples& s) { Tone(s, 0, 0.06, 784, 784, 0.35, 0.4); Tone(s, 0.06, 0.16, 1175, 1175, 0.35, 0.4); }},
         {"crash", [](Samples& s) { Noise(s, 0, 0.35, 0.8, 0.7, 2718u); Tone(s, 0, 0.3, 140, 45, 0.55, 0.5); }},
+        // The tiles: a bright two-note chirp for a right face, a dull buzz for a wrong one.
+        {"tileRight", [](Samples& s) { Tone(s, 0, 0.06, 880, 1175, 0.4, 0.2); Tone(s, 0.06, 0.14, 1568, 1760, 0.4, 0.2); }},
+        {"tileWrong", [](Samples& s) { Tone(s, 0, 0.28, 220, 150, 0.45, 0.8); Noise(s, 0, 0.12, 0.25, 0.4, 77u); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
         // The dinghy hop: a springy boing off the rubber, a dull tick for a tap that came too soon,
         // a bright ding for a clock, and a big splash into the sea.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/render/Sprite.h"
+
+namespace Project {
+
+// What one face tile shows and whether tapping it is the right answer.
+struct TileContent {
+    engine::SpritePtr sprite;
+    bool isAngry = false;
+};
+
+}  // namespace Project
