@@ -48,9 +48,9 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
 
 TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
     // Press the turtle and hold it on its ledge while it bounces up past a few coins, end the
-    // run with the back key, then turn the jackpot and leave.
+    // run with the back key, watch the jackpot's ad to its end, let the wheel turn and leave.
     const ProgramRun r = Play("at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n"
-                              "at 9 click JackpotButton\nat 18 click ExitButton\n", 20);
+                              "at 9 click JackpotButton\nat 14.5 click AdClose\nat 22 click ExitButton\n", 24);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("money")) << r.out;
@@ -105,7 +105,7 @@ TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {
 }
 
 // From the home scene's games list, as a player starts it: the games room's menu, the climber's
-// button (build index 3), a run, the jackpot and Exit back home, which pays in.
+// button (build index 3), a run, the jackpot's ad and wheel, and Exit back home, which pays in.
 TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
     engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
     const ProgramRun r = Play("at 0.3 click OpenButton\n"
@@ -114,8 +114,9 @@ TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
                               "at 1.4 move 545 1452\n"
                               "at 9.2 key Escape\n"
                               "at 10 click JackpotButton\n"
-                              "at 19 click ExitButton\n",
-                              21, 0);
+                              "at 15.5 click AdClose\n"
+                              "at 23 click ExitButton\n",
+                              25, 0);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);
