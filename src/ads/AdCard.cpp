@@ -46,8 +46,8 @@ void AdCard::Open(HouseAdService& service) {
                                          Resources::LoadSpriteOrPlaceholder("Ads/card" + std::to_string(card)));
     picture.GetComponent<Image>()->raycastTarget = false;
     ui::MakeText(canvas, "AdHeadline", {0, 620}, {820, 150}, Headline(card), 60, kInk);
-    SceneObject& countdown = ui::MakeText(canvas, "AdCountdown", {0, -520}, {820, 90}, "", 56, kInk);
-    SceneObject& note = ui::MakeText(canvas, "AdNote", {0, -610}, {820, 70}, "", 38, kInk);
+    SceneObject& countdown = ui::MakeText(canvas, "AdCountdown", {0, -480}, {820, 90}, "", 56, kInk);
+    SceneObject& note = ui::MakeText(canvas, "AdNote", {0, -570}, {820, 70}, "", 38, kInk);
     ui::MakeText(canvas, "AdLabel", {-360, 790}, {160, 60}, "Ad", 40, Color::White());
     SceneObject& close = ui::MakeButton(canvas, "AdClose", {380, 790}, {140, 140}, "",
                                         Resources::LoadSpriteOrPlaceholder("UI/close"));
