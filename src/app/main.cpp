@@ -40,12 +40,15 @@ int main(int argc, char** argv) {
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
                                     [](const std::string& url) { g_cloudUrl = url; }, "cloud"});
     engine::CommandLine::AddOption({"--ads", "on|off", "off: every ad load fails, as it does with no network",
-                                    [](const std::string& v) { g_ads.off = v == "off"; }});
-    engine::CommandLine::AddOption({"--ad-fill-rate", "SHARE", "the share of ad loads that get an ad (default 1)",
+                                    [](const std::string& v) {
+                                        if (v != "on" && v != "off") engine::LogWarning("--ads wants on or off, not \"" + v + "\"");
+                                        g_ads.off = v == "off";
+                                    }});
+    engine::CommandLine::AddOption({"--ad-fill-rate", "R", "the share (0 to 1) of ad loads that get an ad (default 1)",
                                     ShareOption(g_ads.fillRate, "--ad-fill-rate"), "testing"});
-    engine::CommandLine::AddOption({"--ad-show-failure", "SHARE", "the share of ad shows that fail (default 0)",
+    engine::CommandLine::AddOption({"--ad-show-failure", "R", "the share (0 to 1) of ad shows that fail (default 0)",
                                     ShareOption(g_ads.showFailureRate, "--ad-show-failure"), "testing"});
-    engine::CommandLine::AddOption({"--ad-latency", "SECONDS", "how long an ad takes to load (default 0.5)",
+    engine::CommandLine::AddOption({"--ad-latency", "S", "seconds an ad takes to load (default 0.5)",
                                     [](const std::string& v) {
                                         const auto s = engine::NumberFormat::ParseFloat(v);
                                         if (s && *s >= 0.0f) g_ads.latencySeconds = *s;
