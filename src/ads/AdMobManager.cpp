@@ -167,6 +167,7 @@ void AdMobManager::HandleUserEarnedReward() {
     }
     PayHomeReward({true, currentItemName, currentItemID});
     unlockItem = false;
+    if (itemRewarded) itemRewarded();
 }
 
 void AdMobManager::UnlockItem() {

@@ -25,6 +25,7 @@ public:
     std::function<void()> manager;              // a minigame's run: starts its jackpot
     std::function<void()> unlockForFree;        // the wardrobe: unlocks the colour it holds
     std::function<void()> unlockNewRandomItem;  // the wardrobe: starts the random wearable
+    std::function<void()> itemRewarded;         // the home scene: the paid item's buttons show it
 
     // --- pending rewards, set by the offers; they stay set when an ad is closed unearned
     bool unlockItem = false;

@@ -5,6 +5,7 @@
 #include "foundation/SceneAds.h"
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
+#include "home/ButtonItemController.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
 #include "pet/Timer.h"
@@ -162,6 +163,11 @@ void AddHomeAds(Engine& engine) {
     if (!ads) return;
     ads->main = true;
     ads->MainScene = true;
+    // Whichever list is open keeps showing it; only the paid item's buttons change their count.
+    ads->itemRewarded = [] {
+        if (Engine* e = Engine::CurrentOrNull())
+            for (home::ButtonItemController* b : e->FindObjectsOfType<home::ButtonItemController>()) b->Refresh();
+    };
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST_F(HomeAds, AnAdOfferedItemPaysTwoOfItThenTheNextAdPaysCoinsAgain) {
     ASSERT_TRUE(houseAds.Showing());
     houseAds.Watch(engine);
     EXPECT_EQ(store->GetInt("lolipop2"), 2);
+    EXPECT_EQ(offer->GetComponent<home::ButtonItemController>()->amountText->text, "2") << "the button shows the new count";
     EXPECT_FLOAT_EQ(SavedMoney(), 500.0f) << "an item's ad pays no coins";
     EXPECT_FALSE(Ads()->unlockItem);
 
