@@ -112,6 +112,11 @@ public:
     // Runs at the start of a frame; true while it still waits for something.
     bool Tick(HouseAdService::State& s) {
         const double now = s.Now();
+        if (!showError.empty()) {
+            const AdError e{showError};
+            showError.clear();
+            Fire(OnAdFailedToShow, e);
+        }
         switch (stage) {
             case Stage::Loading:
                 if (now < due) return true;
@@ -143,20 +148,15 @@ public:
                 Fire(OnAdClosed);
                 return false;
             default:
-                if (!showError.empty()) {
-                    const AdError e{showError};
-                    showError.clear();
-                    Fire(OnAdFailedToShow, e);
-                }
                 return false;
         }
     }
 
+    // A failed show is told at the start of a later frame, like every other event.
     void Later(HouseAdService::State& s, std::string message) {
         showError = std::move(message);
         s.ads.push_back(Self());
-        auto shared = state_.lock();
-        s.PostTick(shared);
+        s.PostTick(state_.lock());
     }
 
     Stage stage = Stage::Created;
@@ -169,7 +169,6 @@ public:
     double closedAt = 0.0;
 
 private:
-
     Kind kind_;
     std::string unit_;
     std::weak_ptr<HouseAdService::State> state_;
