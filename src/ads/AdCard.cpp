@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/ui/UiBuild.h"
 
 #include <string>
@@ -53,6 +54,8 @@ void AdCard::Open(HouseAdService& service) {
                                         Resources::LoadSpriteOrPlaceholder("UI/close"));
     HouseAdService* svc = &service;
     close.GetComponent<Button>()->AddSceneListener([svc] { svc->CloseShown(); });
+    // The back key belongs to the card too: it closes the ad as the cross does, never the scene under it.
+    canvas.AddComponent<BackKey>()->onBack = [svc] { svc->CloseShown(); };
 
     auto* view = canvas.AddComponent<AdCardView>();
     view->service = &service;

@@ -90,6 +90,21 @@ TEST_P(ProgramFixture, TheBackKeyEndsARunThenLeavesPayingOnceAsExitDoes) {
     EXPECT_EQ(paidByBack.at("JumpUp"), paid.at("JumpUp"));
 }
 
+// Over the jackpot's ad the back key closes the ad, not the run: the panel is still there to
+// press Exit on, and with no reward the run pays as it would have without the ad.
+TEST_P(ProgramFixture, TheBackKeyDuringTheJackpotsAdClosesOnlyTheAd) {
+    const std::string hold = "at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n";
+    const ProgramRun ad = Play(hold + "at 9 click JackpotButton\nat 10 key Escape\nat 11 click ExitButton\n", 12);
+    SetUp();
+    const ProgramRun plain = Play(hold + "at 11 click ExitButton\n", 12);
+    ASSERT_EQ(ad.status, 0) << ad.err;
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(ad.err.find("to click"), std::string::npos) << "the run's panel was still up:\n" << ad.err;
+    const auto withAd = ParseDump(ad.out), without = ParseDump(plain.out);
+    EXPECT_EQ(withAd.at("happy"), Float("60"));
+    EXPECT_EQ(withAd.at("money"), without.at("money"));
+}
+
 TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {
     // Steered off the ledge, the turtle falls; the run is over well before 20 s with this seed.
     const std::string fall = "at 0.5 drag 540 1452 800 1452 1\n";
