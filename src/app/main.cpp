@@ -2,14 +2,13 @@
 #include "WorldPicker.h"
 
 #include "ads/HouseAds.h"
-
 #include "home/HomeContent.h"
 #include "pet/CatalogueManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/CommandLine.h"
-#include "platform/core/NumberFormat.h"
-#include "platform/core/Log.h"
 #include "platform/services/CloudServices.h"
 #include "platform/storage/SaveStore.h"
 
