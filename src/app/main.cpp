@@ -1,8 +1,11 @@
 #include "SceneTable.h"
 #include "WorldPicker.h"
 
+#include "ads/HouseAds.h"
 #include "home/HomeContent.h"
 #include "pet/CatalogueManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/CommandLine.h"
@@ -14,6 +17,16 @@
 namespace {
 
 std::string g_cloudUrl;  // empty: the embedded services, kept beside the save
+engine::HouseAdSettings g_ads;
+
+// A share from 0 to 1, or the default kept with a warning: a typo must not take the ads away.
+std::function<void(const std::string&)> ShareOption(double& into, const char* name) {
+    return [&into, name](const std::string& value) {
+        const auto v = engine::NumberFormat::ParseFloat(value);
+        if (v && *v >= 0.0f && *v <= 1.0f) into = *v;
+        else engine::LogWarning(std::string(name) + " wants a share from 0 to 1, not \"" + value + "\"");
+    };
+}
 
 void StartCloudServices(engine::Engine&) {
     const auto saveDir = engine::SaveStore::Current().Path().parent_path();
@@ -25,6 +38,25 @@ void StartCloudServices(engine::Engine&) {
 int main(int argc, char** argv) {
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
                                     [](const std::string& url) { g_cloudUrl = url; }, "cloud"});
+    engine::CommandLine::AddOption({"--ads", "on|off", "off: every ad load fails, as it does with no network",
+                                    [](const std::string& v) {
+                                        if (v != "on" && v != "off") engine::LogWarning("--ads wants on or off, not \"" + v + "\"");
+                                        g_ads.off = v == "off";
+                                    }});
+    engine::CommandLine::AddOption({"--ad-fill-rate", "R", "the share (0 to 1) of ad loads that get an ad (default 1)",
+                                    ShareOption(g_ads.fillRate, "--ad-fill-rate"), "testing"});
+    engine::CommandLine::AddOption({"--ad-show-failure", "R", "the share (0 to 1) of ad shows that fail (default 0)",
+                                    ShareOption(g_ads.showFailureRate, "--ad-show-failure"), "testing"});
+    engine::CommandLine::AddOption({"--ad-latency", "S", "seconds an ad takes to load (default 0.5)",
+                                    [](const std::string& v) {
+                                        const auto s = engine::NumberFormat::ParseFloat(v);
+                                        if (s && *s >= 0.0f) g_ads.latencySeconds = *s;
+                                        else engine::LogWarning("--ad-latency wants seconds, not \"" + v + "\"");
+                                    },
+                                    "testing"});
+    engine::Application::OnEngineReady([](engine::Engine&) {
+        ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
+    });
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartCloudServices);
     // A broken catalogue is refused before any scene, with the record it names.
@@ -32,5 +64,6 @@ int main(int argc, char** argv) {
     InstallHomeContent();
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
+    ads::InstallHouseAds(nullptr);
     return status;
 }

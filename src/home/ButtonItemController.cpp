@@ -1,6 +1,8 @@
 #include "home/ButtonItemController.h"
 
+#include "foundation/AdButton.h"
 #include "foundation/SaveKeys.h"
+#include "foundation/SceneAds.h"
 #include "home/Buy.h"
 #include "home/Item.h"
 #include "home/RoomManager.h"
@@ -29,6 +31,8 @@ void ButtonItemController::OnStart() {
     auto* button = Object().GetComponent<engine::Button>();
     if (item.unlockByAdd) {
         if (button) button->AddListener([this] { UnlockByAdd(); });
+        if (engine::SceneObject* tag = adTag.Get()) tag->SetActive(true);
+        Object().AddComponent<foundation::AdButton>();
         return;
     }
     if (isLocked) {
@@ -89,7 +93,13 @@ void ButtonItemController::PickItem() {
     if (engine::BoxCollider* c = item->Collider()) c->SetEnabled(true);
 }
 
-// The rewarded ad that pays two of the item comes with the ads; until then the offer does nothing.
-void ButtonItemController::UnlockByAdd() {}
+void ButtonItemController::UnlockByAdd() {
+    foundation::SceneAds* ads = foundation::SceneAds::Instance();
+    if (!ads || !itemDefinition) return;
+    ads->currentItemName = pet::ItemCategoryName(itemDefinition->category);
+    ads->currentItemID = itemDefinition->ID;
+    ads->unlockItem = true;
+    ads->ShowRewardedAdd();
+}
 
 }  // namespace home

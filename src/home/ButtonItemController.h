@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::SceneObject> priceField;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> amountText;
+    engine::Ref<engine::SceneObject> adTag;  // shown on an item offered for an ad
     // Both set by the list builder before the button starts.
     std::optional<pet::ItemDefinition> itemDefinition;
     bool inShop = false;

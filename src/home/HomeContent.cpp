@@ -238,6 +238,14 @@ Template ItemButton() {
                 controller->priceText = priceText.GetComponent<Text>();
                 controller->priceField = &price;
                 price.SetActive(false);
+
+                // An item offered for an ad shows what the ad pays instead of a price.
+                SceneObject& adTag = ui::MakeImage(o, "AdTag", {0, -76}, {150, 52}, Art("UI/moneyBar"));
+                adTag.GetComponent<Image>()->raycastTarget = false;
+                ui::MakeImage(adTag, "AdIcon", {-45, 0}, {46, 46}, Art("UI/adPlay")).GetComponent<Image>()->raycastTarget = false;
+                ui::MakeText(adTag, "AdPayout", {22, 0}, {80, 49}, "+2", 36, Color{0.36f, 0.23f, 0.18f, 1});
+                controller->adTag = &adTag;
+                adTag.SetActive(false);
             }};
 }
 

@@ -1,8 +1,11 @@
 #include "home/HomeScene.h"
 
+#include "foundation/AdButton.h"
 #include "foundation/Audio.h"
+#include "foundation/SceneAds.h"
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
+#include "home/ButtonItemController.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
 #include "pet/Timer.h"
@@ -120,8 +123,12 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud)
     TextOf(money)->alignment = TextAlign::Left;
     stats.moneyText = TextOf(money);
 
-    // What the home scene's rewarded ad pays now.
+    // What the home scene's rewarded ad pays now; pressing it shows the ad.
     SceneObject& ad = ui::MakeImage(canvas, "AdReward", {360, 500}, {300, 90}, Art("UI/moneyBar"));
+    ad.AddComponent<Button>()->AddSceneListener([] {
+        if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->ShowRewardedAdd();
+    });
+    ad.AddComponent<foundation::AdButton>();
     ui::MakeImage(ad, "AdIcon", {-105, 0}, {80, 80}, Art("UI/adPlay"));
     SceneObject& adCoins = ui::MakeText(ad, "CoinsForAdd", {40, 0}, {200, 80}, "250", 48, kInk);
     TextOf(adCoins)->alignment = TextAlign::Left;
@@ -148,6 +155,19 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud)
         if (Image* icon = muteIcon.Get()) icon->sprite = Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn");
     });
     return canvas;
+}
+
+// The home scene's rewards pay coins, or two of the care item an item button offered.
+void AddHomeAds(Engine& engine) {
+    foundation::SceneAds* ads = foundation::SceneAds::AddTo(engine.CreateObject("AdMobManager"));
+    if (!ads) return;
+    ads->main = true;
+    ads->MainScene = true;
+    // Whichever list is open keeps showing it; only the paid item's buttons change their count.
+    ads->itemRewarded = [] {
+        if (Engine* e = Engine::CurrentOrNull())
+            for (home::ButtonItemController* b : e->FindObjectsOfType<home::ButtonItemController>()) b->Refresh();
+    };
 }
 
 }  // namespace
@@ -192,6 +212,7 @@ void BuildHomeScene(Engine& engine) {
     audio->buttonSpawnSound = AudioClip::Load("Sounds/buttonSpawnSound");
     audio->speaker = audioObject.CreateChild("Speaker").AddComponent<AudioSource>();
 
+    AddHomeAds(engine);
     SceneObject& canvas = BuildHud(engine, *stats, *hud);
     if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio});
 }

@@ -1,6 +1,8 @@
 #include "home/UnlockNewItems.h"
 
+
 #include "foundation/SaveKeys.h"
+#include "foundation/SceneAds.h"
 #include "home/UISpawner.h"
 #include "pet/CatalogueManager.h"
 #include "pet/WearData.h"
@@ -57,7 +59,7 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
     const pet::WearDefinition won = notUnlockedItems[static_cast<std::size_t>(index)];
     if (engine::SceneObject* panel = unlockedItemPanel.Get()) panel->SetActive(true);
     if (engine::Image* image = itemImage.Get()) image->sprite = engine::Resources::LoadSprite(won.sprite);
-    // The ad manager's pending wardrobe unlock would be cleared here once ads exist.
+    if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->UnlockNewItem = false;
     pet::WearData::UnlockNewItem(won.ID);
 }
 

@@ -1,7 +1,9 @@
 #include "wardrobe/TurtleEditorManager.h"
 
+
 #include "foundation/Audio.h"
 #include "foundation/SaveKeys.h"
+#include "foundation/SceneAds.h"
 #include "foundation/Utilities.h"
 #include "home/ColorsManager.h"
 #include "pet/CatalogueManager.h"
@@ -15,7 +17,6 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
-#include "wardrobe/RewardedAdStandIn.h"
 
 #include <algorithm>
 #include <charconv>
@@ -68,11 +69,10 @@ SceneObject* FindByName(const std::string& name) {
     return engine ? engine->Find(name) : nullptr;
 }
 
-RewardedAdStandIn* Ads() { return RewardedAdStandIn::Instance(); }
+foundation::SceneAds* Ads() { return foundation::SceneAds::Instance(); }
 
 void ShowRewardedAd() {
-    if (RewardedAdStandIn* ads = Ads()) ads->ShowRewardedAdd();
-    else engine::Log("rewardedad not loaded");
+    if (foundation::SceneAds* ads = Ads()) ads->ShowRewardedAdd();
 }
 
 }  // namespace
@@ -288,7 +288,7 @@ void TurtleEditorManager::Cancel() {
 }
 
 void TurtleEditorManager::StartUnlockAdd(const std::string& part, int ID, const std::string& type) {
-    if (RewardedAdStandIn* ads = Ads()) ads->TurtleEditor = true;
+    if (foundation::SceneAds* ads = Ads()) ads->TurtleEditor = true;
     partHold = part;
     IDHold = ID;
     typeHold = type;
@@ -302,13 +302,13 @@ void TurtleEditorManager::UnlockForFree() {
         StartRoutine(OpenColorsPanel(false));
     }
     if (SceneObject* panel = UnlockPanel.Get()) panel->SetActive(false);
-    if (RewardedAdStandIn* ads = Ads()) ads->TurtleEditor = false;
+    if (foundation::SceneAds* ads = Ads()) ads->TurtleEditor = false;
 }
 
 // ---------------------------------------------------------------- the random wearable
 
 void TurtleEditorManager::StartUnlockNewRandomItem() {
-    if (RewardedAdStandIn* ads = Ads()) ads->UnlockNewItem = true;
+    if (foundation::SceneAds* ads = Ads()) ads->UnlockNewItem = true;
     ShowRewardedAd();
 }
 
@@ -354,7 +354,7 @@ engine::Routine TurtleEditorManager::UnlockNewRandomItem() {
     const pet::WearDefinition won = notUnlockedItems[static_cast<std::size_t>(index)];
     if (panel) panel->SetActive(true);
     if (engine::Image* image = itemSprite.Get()) image->sprite = engine::Resources::LoadSprite(won.sprite);
-    if (RewardedAdStandIn* ads = Ads()) ads->UnlockNewItem = false;
+    if (foundation::SceneAds* ads = Ads()) ads->UnlockNewItem = false;
     pet::WearData::UnlockNewItem(won.ID);
 }
 

@@ -2,7 +2,9 @@
 
 #include "home/TurtleFigure.h"
 
+#include "foundation/AdButton.h"
 #include "foundation/Audio.h"
+#include "foundation/SceneAds.h"
 #include "home/ColorsManager.h"
 #include "home/HomeContent.h"
 #include "home/TurtleLook.h"
@@ -20,7 +22,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiRect.h"
-#include "wardrobe/RewardedAdStandIn.h"
 #include "wardrobe/TurtleEditorManager.h"
 
 #include <array>
@@ -191,6 +192,7 @@ void BuildRandomOffers(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     SceneObject& ad = ui::MakeButton(canvas, "RandomItemAdButton", FromTopLeft(960, 700), {200, 200}, "", Art("UI/giftAd"));
     HideLabel(ad);
     OnClick(ad, Bind(editor, [](wardrobe::TurtleEditorManager& e) { e.StartUnlockNewRandomItem(); }));
+    ad.AddComponent<foundation::AdButton>();
     SceneObject& gift = ui::MakeButton(canvas, "RandomItemButton", FromTopLeft(960, 930), {180, 180}, "",
                                        Art("Wardrobe/gift"));
     HideLabel(gift);
@@ -211,6 +213,7 @@ void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     SceneObject& free = ui::MakeButton(panel, "Free", {0, -170}, {160, 160}, "", Art("UI/adPlay"));
     HideLabel(free);
     ui::MakeText(free, "FreeLabel", {0, -98}, {200, 44}, "Free", 36, kInk);
+    free.AddComponent<foundation::AdButton>();
     SceneObject& no = ui::MakeButton(panel, "No", {250, -170}, {160, 160}, "", Art("UI/no"));
     HideLabel(no);
     editor.Yes = yes.GetComponent<Button>();
@@ -237,6 +240,20 @@ void BuildWonItemPanel(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     panel.SetActive(false);
 }
 
+// The wardrobe's rewards: the colour the editor holds, or a random wearable.
+void AddWardrobeAds(Engine& engine, wardrobe::TurtleEditorManager& editor) {
+    foundation::SceneAds* ads = foundation::SceneAds::AddTo(engine.CreateObject("AdMobManager"));
+    if (!ads) return;
+    ads->wardrobe = true;
+    Ref<wardrobe::TurtleEditorManager> e = &editor;
+    ads->unlockForFree = [e] {
+        if (wardrobe::TurtleEditorManager* m = e.Get()) m->UnlockForFree();
+    };
+    ads->unlockNewRandomItem = [e] {
+        if (wardrobe::TurtleEditorManager* m = e.Get()) m->StartRoutine(m->UnlockNewRandomItem());
+    };
+}
+
 }  // namespace
 
 void BuildWardrobeScene(Engine& engine) {
@@ -258,8 +275,6 @@ void BuildWardrobeScene(Engine& engine) {
     audio->buttonSpawnSound = AudioClip::Load("Sounds/buttonSpawnSound");
     audio->speaker = audioObject.CreateChild("Speaker").AddComponent<AudioSource>();
 
-    engine.CreateObject("AdMobManager").AddComponent<wardrobe::RewardedAdStandIn>();
-
     // Behind the world: the dressing room and the stage the turtle stands on.
     SceneObject& backdrop = ui::MakeCanvas(engine, "BackdropCanvas", -1);
     ui::MakeImage(backdrop, "Background", {0, 0}, {1080, 1920}, Art("UI/Wardrobe/background"))
@@ -272,6 +287,7 @@ void BuildWardrobeScene(Engine& engine) {
 
     auto* editor = engine.CreateObject("TurtleEditorManager").AddComponent<wardrobe::TurtleEditorManager>();
     editor->wearManager = catalogue;
+    AddWardrobeAds(engine, *editor);
 
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 1);
     BuildTopBar(canvas, *editor);

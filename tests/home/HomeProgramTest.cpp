@@ -65,11 +65,12 @@ struct HomeProgramTest : ::testing::Test {
         store->SetString("sysString", "-8584975036854775808");  // 2024-01-01T10:00:00
     }
     // Plays the input lines for `seconds` and returns the save as key -> value text.
-    std::map<std::string, testsupport::SavedValue> Play(const std::string& input, double seconds = 9) {
+    std::map<std::string, testsupport::SavedValue> Play(const std::string& input, double seconds = 9,
+                                                        const std::string& options = "") {
         std::ofstream(dir / "input.txt") << input;
         const Outcome run = Program("--headless --save-dir " + (dir / "save").string() + " --input " +
                                 (dir / "input.txt").string() + " --seconds " + std::to_string(seconds) +
-                                " --seed 5 --now 2024-01-01T10:00:00");
+                                " --seed 5 --now 2024-01-01T10:00:00 " + options);
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(run.out.find("no active UI object"), std::string::npos) << run.out;
         const Outcome dump = Program("--save-dir " + (dir / "save").string() + " --dump-save");
@@ -96,6 +97,23 @@ TEST_F(HomeProgramTest, BuyPickAndFeedAnApple) {
     EXPECT_EQ(save.at("health"), Float("52"));
     EXPECT_EQ(save.at("experience"), Float("3"));
     EXPECT_EQ(save.at("stains"), Float("0.1"));
+}
+
+// The coin ad watched to its end pays the level times 250; a tap on the mute button while the
+// card shows does not reach it. With the ads off, the same presses change nothing.
+TEST_F(HomeProgramTest, TheCoinAdWatchedToItsEndPaysTheLevelTimes250) {
+    const std::string watch = "at 1 click AdReward\nat 2 tap 110 500\nat 6.5 click AdClose\n";
+    Preset({}, {{"lvl", 3}});
+    const auto watched = Play(watch, 8);
+    EXPECT_EQ(watched.at("money"), Float("850"));
+    EXPECT_FALSE(watched.count("muted") && watched.at("muted") == Int(1)) << "the tap under the card reached the scene";
+
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    Preset({}, {{"lvl", 3}});
+    const auto offline = Play("at 1 click AdReward\nat 3 tap 110 500\n", 8, "--ads off");
+    EXPECT_EQ(offline.at("money"), Float("100"));
+    EXPECT_EQ(offline.at("muted"), Int(1)) << "with no card up, the tap mutes";
 }
 
 TEST_F(HomeProgramTest, AnAppleDroppedAwayFromTheMouthIsKept) {

@@ -48,9 +48,9 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
 
 TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
     // Press the turtle and hold it on its ledge while it bounces up past a few coins, end the
-    // run with the back key, then turn the jackpot and leave.
+    // run with the back key, watch the jackpot's ad to its end, let the wheel turn and leave.
     const ProgramRun r = Play("at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n"
-                              "at 9 click JackpotButton\nat 18 click ExitButton\n", 20);
+                              "at 9 click JackpotButton\nat 14.5 click AdClose\nat 22 click ExitButton\n", 24);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("money")) << r.out;
@@ -90,6 +90,21 @@ TEST_P(ProgramFixture, TheBackKeyEndsARunThenLeavesPayingOnceAsExitDoes) {
     EXPECT_EQ(paidByBack.at("JumpUp"), paid.at("JumpUp"));
 }
 
+// Over the jackpot's ad the back key closes the ad, not the run: the panel is still there to
+// press Exit on, and with no reward the run pays as it would have without the ad.
+TEST_P(ProgramFixture, TheBackKeyDuringTheJackpotsAdClosesOnlyTheAd) {
+    const std::string hold = "at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n";
+    const ProgramRun ad = Play(hold + "at 9 click JackpotButton\nat 10 key Escape\nat 11 click ExitButton\n", 12);
+    SetUp();
+    const ProgramRun plain = Play(hold + "at 11 click ExitButton\n", 12);
+    ASSERT_EQ(ad.status, 0) << ad.err;
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(ad.err.find("to click"), std::string::npos) << "the run's panel was still up:\n" << ad.err;
+    const auto withAd = ParseDump(ad.out), without = ParseDump(plain.out);
+    EXPECT_EQ(withAd.at("happy"), Float("60"));
+    EXPECT_EQ(withAd.at("money"), without.at("money"));
+}
+
 TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {
     // Steered off the ledge, the turtle falls; the run is over well before 20 s with this seed.
     const std::string fall = "at 0.5 drag 540 1452 800 1452 1\n";
@@ -105,7 +120,7 @@ TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {
 }
 
 // From the home scene's games list, as a player starts it: the games room's menu, the climber's
-// button (build index 3), a run, the jackpot and Exit back home, which pays in.
+// button (build index 3), a run, the jackpot's ad and wheel, and Exit back home, which pays in.
 TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
     engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
     const ProgramRun r = Play("at 0.3 click OpenButton\n"
@@ -114,8 +129,9 @@ TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
                               "at 1.4 move 545 1452\n"
                               "at 9.2 key Escape\n"
                               "at 10 click JackpotButton\n"
-                              "at 19 click ExitButton\n",
-                              21, 0);
+                              "at 15.5 click AdClose\n"
+                              "at 23 click ExitButton\n",
+                              25, 0);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);

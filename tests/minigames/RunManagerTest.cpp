@@ -1,3 +1,4 @@
+#include "foundation/SceneAds.h"
 #include "minigames/runs/Manager.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "pet/Timer.h"
@@ -205,16 +206,24 @@ TEST_F(RunFixture, SignedInScoresGoToTheBoardOnlyAboveTheLastEntry) {
     }
 }
 
+// An ad manager that only counts what it is asked to show.
+struct CountingAds : foundation::SceneAds {
+    int interstitials = 0;
+    void ShowRewardedAdd() override {}
+    void ShowInterestial() override { ++interstitials; }
+    bool RewardedReady() const override { return false; }
+};
+
 TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOut) {
-    int shown = 0;
-    MinigamesManager::showInterstitialHook = [&] { ++shown; };
     Start();
+    auto* ads = engine.CreateObject("AdMobManager").AddComponent<CountingAds>();
+    Frame();
     pet::Timer::timeToInterestialAd = 0.1f;
     manager->GameOver();
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ads->interstitials, 0);
     pet::Timer::timeToInterestialAd = 0.0f;
     manager->GameOver();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ads->interstitials, 1);
 }
 
 // The multiplier drawn by the n-th of a seeded run of draws from 2 to 9.

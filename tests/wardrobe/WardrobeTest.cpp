@@ -22,11 +22,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "wardrobe/RewardedAdStandIn.h"
 #include "wardrobe/TurtleEditorManager.h"
 #include "wardrobe/WardrobeScene.h"
 
 #include <gtest/gtest.h>
+
+#include "foundation/SceneAds.h"
+#include "support/HouseAdsScope.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -141,11 +143,12 @@ struct WardrobeTest : ::testing::Test {
     }
     engine::Color Palette(int i) const { return home::ColorsManager::Instance()->colors[static_cast<std::size_t>(i)]; }
     bool DialogOpen() const { return editor->UnlockPanel.Get()->ActiveSelf(); }
-    wardrobe::RewardedAdStandIn& Ads() const { return *wardrobe::RewardedAdStandIn::Instance(); }
+    foundation::SceneAds& Ads() const { return *foundation::SceneAds::Instance(); }
 
     static constexpr double kStep = 0.02;
     std::filesystem::path dir = TestDir();
     std::unique_ptr<engine::SaveStore> store;
+    HouseAdsScope houseAds;
     engine::NullRenderer renderer;
     engine::Engine engine;
     TurtleEditorManager* editor = nullptr;
@@ -342,23 +345,41 @@ TEST_F(WardrobeTest, EachOfferReplacesTheDialogsActionsInsteadOfAddingToThem) {
     EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("tail", 3)));
 }
 
-TEST_F(WardrobeTest, FreeWaitsForTheRewardedAdAndTheRewardUnlocksTheHeldColour) {
+TEST_F(WardrobeTest, FreeWaitsForTheWatchedAdAndTheRewardUnlocksTheHeldColour) {
     Start();
     OpenColours("body");
     Click("Color6");
-    engine::LogCapture log;
     Click("Free");
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+    Step();
+    ASSERT_TRUE(houseAds.Showing());
     EXPECT_TRUE(Ads().TurtleEditor);
     EXPECT_TRUE(DialogOpen());
     EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("body", 6)));
 
-    Ads().HandleUserEarnedReward();
+    houseAds.Watch(engine);
     EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("body", 6)), 1);
     EXPECT_FALSE(Ads().TurtleEditor);
     EXPECT_FALSE(DialogOpen());
     EXPECT_TRUE(Unlocked("Color6"));
     EXPECT_EQ(pet::Stats::money, 0.0f);
+}
+
+TEST_F(WardrobeTest, AnAdLeftBeforeItsEndUnlocksNothingAndTheColourStaysPending) {
+    Start();
+    OpenColours("body");
+    Click("Color6");
+    Click("Free");
+    Step(100);
+    houseAds.Close(engine);
+    EXPECT_FALSE(houseAds.Showing());
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("body", 6)));
+    EXPECT_TRUE(Ads().TurtleEditor);
+    // The next ad watched to its end pays the colour still held.
+    Step(3);
+    Click("Free");
+    Step();
+    houseAds.Watch(engine);
+    EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("body", 6)), 1);
 }
 
 // ---------------------------------------------------------------- the random wearable
@@ -415,16 +436,15 @@ TEST_F(WardrobeTest, TheOnlyWearableNotOwnedIsAlwaysTheOneDrawn) {
 
 TEST_F(WardrobeTest, TheRandomWearableByAdWaitsForTheReward) {
     Start();
-    engine::LogCapture log;
+    Step(2);
     Click("RandomItemAdButton");
     Step();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+    ASSERT_TRUE(houseAds.Showing());
     EXPECT_TRUE(Ads().UnlockNewItem);
     EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0");
     EXPECT_FALSE(editor->unlockedItemPanel->ActiveSelf());
 
-    Ads().HandleUserEarnedReward();
-    Step();
+    houseAds.Watch(engine);
     EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 2u);
     EXPECT_FALSE(Ads().UnlockNewItem);
     EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());

@@ -8,6 +8,7 @@
 #include "minigames/jumpup/StagePoint.h"
 #include "minigames/jumpup/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunAds.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
@@ -278,12 +279,7 @@ void BuildUi(Engine& engine, const World& w) {
                           ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
                       }};
 
-    // One jackpot per run: the button locks itself once the wheel starts.
-    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
-        if (Button* b = jackpotRef.Get()) b->interactable = false;
-        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
-    });
+    AddRunAds(engine, m, jackpotButton);
     Ref<SceneObject> rankingRef(&ranking);
     auto openRanking = [mref, rankingRef] {
         if (SceneObject* r = rankingRef.Get()) r->SetActive(true);

@@ -1,6 +1,7 @@
 #include "minigames/runs/MinigamesManager.h"
 
 #include "foundation/SaveKeys.h"
+#include "foundation/SceneAds.h"
 #include "foundation/Utilities.h"
 #include "pet/Timer.h"
 #include "platform/core/Engine.h"
@@ -85,7 +86,13 @@ void MinigamesManager::GameOver() {
     if (score > store.GetFloat(gameName)) store.SetFloat(gameName, score);
     // Before the board entry has been read lastScore is 0, so a first run's score still goes up.
     if (SignedIn() && score > lastScore_) cloud->UpdateLeaderboard(gameName, score);
-    if (pet::Timer::timeToInterestialAd <= 0.0f && showInterstitialHook) showInterstitialHook();
+    ShowInterstitialWhenDue();
+}
+
+// No interstitial in the first minutes of play; after them, one at every game over.
+void MinigamesManager::ShowInterstitialWhenDue() {
+    if (pet::Timer::timeToInterestialAd > 0.0f) return;
+    if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->ShowInterestial();
 }
 
 void MinigamesManager::JackPot() { StartRoutine(StartJackPot()); }

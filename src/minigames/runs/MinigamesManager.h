@@ -55,8 +55,6 @@ public:
         virtual void WriteMoney(float value) = 0;
     };
     inline static Cloud* cloud = nullptr;
-    // Ads plug in here; until then an interstitial that is due shows nothing.
-    inline static std::function<void()> showInterstitialHook;
 
     void OnStart() override;
 
@@ -90,6 +88,7 @@ private:
     void FinishJackPot(int multip);
     void GetLastScore();
     void PayOut();
+    void ShowInterstitialWhenDue();
 
     bool over_ = false;
     // Set by the first Exit or Restart: the scene is on its way out, and a second press in the
@@ -99,8 +98,5 @@ private:
     float wait_ = 0.0f;
     int multip_ = 0;
 
-    inline static const bool kResets = engine::StaticState::OnReset([] {
-        cloud = nullptr;
-        showInterstitialHook = nullptr;
-    });
+    inline static const bool kResets = engine::StaticState::OnReset([] { cloud = nullptr; });
 };

@@ -56,9 +56,11 @@ std::function<void(Engine&)>& BackHandler() {
 }
 
 void PressBack(Engine& engine) {
-    for (BackKey* claim : engine.FindObjectsOfType<BackKey>())
-        if (claim->IsActiveAndEnabled() && claim->onBack) {
-            claim->onBack();
+    // The newest claim wins: what opened over the scene (an ad's card) answers before the scene.
+    const std::vector<BackKey*> claims = engine.FindObjectsOfType<BackKey>();
+    for (auto it = claims.rbegin(); it != claims.rend(); ++it)
+        if ((*it)->IsActiveAndEnabled() && (*it)->onBack) {
+            (*it)->onBack();
             return;
         }
     if (BackHandler()) BackHandler()(engine);

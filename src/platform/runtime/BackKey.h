@@ -9,6 +9,7 @@ namespace engine {
 // Claims the back key (Escape, the phone's back button) for the scene that carries it: while an
 // enabled one is in the scene, the key runs `onBack` instead of the program's default of going
 // home, so a scene with something to lose (a run's pay) decides for itself what back means.
+// Of several, the one made last answers.
 class BackKey : public Component {
 public:
     std::function<void()> onBack;

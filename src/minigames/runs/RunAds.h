@@ -1,0 +1,12 @@
+#pragma once
+
+class MinigamesManager;
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+// A minigame scene's ads: the jackpot button shows a rewarded ad, and the watched ad starts the
+// run's jackpot, once per run. The interstitial at game over needs nothing more than this.
+void AddRunAds(engine::Engine& engine, MinigamesManager& manager, engine::SceneObject& jackpotButton);

@@ -1,0 +1,200 @@
+// The home scene's ads as the game builds them: the coin button, the ad-offered care items, the
+// house-ad card over the scene, retries and late rewards.
+#include "ads/AdMobManager.h"
+#include "foundation/SceneAds.h"
+#include "home/HomeFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "support/HouseAdsScope.h"
+
+#include <algorithm>
+
+using namespace engine;
+namespace keys = foundation::SaveKeys;
+
+namespace {
+
+struct HomeAds : HomeFixture {
+    HouseAdsScope houseAds;
+
+    foundation::SceneAds* Ads() const { return foundation::SceneAds::Instance(); }
+    float SavedMoney() const { return store->GetFloat(keys::kMoney); }
+    void WaitForAd() {
+        for (int i = 0; i < 200 && !Ads()->RewardedReady(); ++i) Step();
+        ASSERT_TRUE(Ads()->RewardedReady());
+    }
+    void PressCoinAd() {
+        Click("AdReward");
+        Step();
+    }
+    float Alpha(const std::string& name) const { return engine.Find(name)->GetComponent<Image>()->color.a; }
+    std::string TextOf(const std::string& name) const { return engine.Find(name)->GetComponent<Text>()->text; }
+    static long CountLines(const std::vector<std::string>& lines, const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+};
+
+struct CoinCase {
+    int lvl;
+    int coins;
+};
+
+struct HomeAdCoins : HomeAds, ::testing::WithParamInterface<CoinCase> {};
+
+TEST_P(HomeAdCoins, AWatchedAdPaysTheLevelTimes250IntoTheSave) {
+    const CoinCase c = GetParam();
+    Save(60, 60, 500, c.lvl);
+    Start();
+    WaitForAd();
+    EXPECT_EQ(TextOf("CoinsForAdd"), std::to_string(c.coins)) << "the button shows the pay before watching";
+    PressCoinAd();
+    ASSERT_TRUE(houseAds.Showing());
+    houseAds.Watch(engine);
+    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f + static_cast<float>(c.coins));
+    EXPECT_FLOAT_EQ(pet::Stats::money, 500.0f + static_cast<float>(c.coins));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HomeAdCoins, ::testing::Values(CoinCase{1, 250}, CoinCase{7, 1750}));
+
+TEST_F(HomeAds, AnAdOfferedItemPaysTwoOfItThenTheNextAdPaysCoinsAgain) {
+    Save(60, 60, 500, 1);
+    Start();
+    WaitForAd();
+    rooms->openButton->Click();
+    spawner->StartCategoryList("lolipop", true);
+    Step();
+    SceneObject* offer = Listed("lolipop2");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->FindChild("AdTag")->ActiveSelf()) << "the offer shows what the ad pays";
+    offer->GetComponent<Button>()->Click();
+    Step();
+    ASSERT_TRUE(houseAds.Showing());
+    houseAds.Watch(engine);
+    EXPECT_EQ(store->GetInt("lolipop2"), 2);
+    EXPECT_EQ(offer->GetComponent<home::ButtonItemController>()->amountText->text, "2") << "the button shows the new count";
+    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f) << "an item's ad pays no coins";
+    EXPECT_FALSE(Ads()->unlockItem);
+
+    WaitForAd();
+    PressCoinAd();
+    houseAds.Watch(engine);
+    EXPECT_EQ(store->GetInt("lolipop2"), 2);
+    EXPECT_FLOAT_EQ(SavedMoney(), 750.0f);
+}
+
+TEST_F(HomeAds, AnAdClosedBeforeItsCountdownEndsPaysNothingAndKeepsTheItemPending) {
+    store->SetInt("fruit3", 3);
+    Save(60, 60, 500, 1);
+    Start();
+    WaitForAd();
+    // What the offer of fruit 3 sets before it shows the ad.
+    Ads()->currentItemName = "fruit";
+    Ads()->currentItemID = 3;
+    Ads()->unlockItem = true;
+    Ads()->ShowRewardedAdd();
+    Step();
+    RunSeconds(4.0);
+    houseAds.Close(engine);
+    RunSeconds(2.0);
+    EXPECT_FALSE(houseAds.Showing());
+    EXPECT_EQ(store->GetInt("fruit3"), 3);
+    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f);
+    EXPECT_TRUE(Ads()->unlockItem);
+
+    // The next ad watched to its end, from the coin button even, pays the pending item.
+    WaitForAd();
+    PressCoinAd();
+    houseAds.Watch(engine);
+    EXPECT_EQ(store->GetInt("fruit3"), 5);
+    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f);
+}
+
+TEST_F(HomeAds, PressingBeforeTheAdHasLoadedOnlyLogsAndTheButtonLooksGreyedUntilItHas) {
+    HouseAdSettings slow = HouseAdsScope::Quick();
+    slow.latencySeconds = 2.0;
+    houseAds.service->SetSettings(slow);
+    Save(60, 60, 500, 1);
+    Start();
+    const float ready = 1.0f;
+    EXPECT_LT(Alpha("AdReward"), ready);
+    LogCapture log;
+    PressCoinAd();
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+    EXPECT_FALSE(houseAds.Showing());
+    RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f);
+
+    RunSeconds(1.5);
+    EXPECT_TRUE(Ads()->RewardedReady());
+    EXPECT_FLOAT_EQ(Alpha("AdReward"), ready);
+    // Shown and used up, the button greys again until the next ad has loaded.
+    PressCoinAd();
+    Step();
+    EXPECT_LT(Alpha("AdReward"), ready);
+}
+
+TEST_F(HomeAds, FailedLoadsAreRetriedAfterAGrowingWait) {
+    HouseAdSettings off = HouseAdsScope::Quick();
+    off.off = true;
+    houseAds.service->SetSettings(off);
+    Save(60, 60, 500, 1);
+    LogCapture log;
+    Start();
+    // Tries at 0 s and then 1, 2, 4 and 8 s after each failure: 0, 1, 3, 7 and 15 s.
+    RunSeconds(14.5);
+    EXPECT_EQ(CountLines(log.Texts(), "HandleRewardedAdFailedToLoad event received with message: no connection"), 4);
+    EXPECT_EQ(CountLines(log.Texts(), "HandleFailedToReceiveAd event received with message: no connection"), 4);
+    RunSeconds(1.0);
+    EXPECT_EQ(CountLines(log.Texts(), "HandleRewardedAdFailedToLoad event received"), 5);
+
+    // The network back: the next retry loads, and the wait starts again from one second.
+    houseAds.service->SetSettings(HouseAdsScope::Quick());
+    RunSeconds(16.5);
+    EXPECT_TRUE(Ads()->RewardedReady());
+    EXPECT_EQ(static_cast<ads::AdMobManager*>(Ads())->RewardedFailures(), 0);
+}
+
+TEST(AdRetry, TheWaitDoublesUpToAMinute) {
+    std::vector<float> waits;
+    for (int failures = 1; failures <= 9; ++failures) waits.push_back(ads::AdMobManager::RetryDelay(failures));
+    EXPECT_EQ(waits, (std::vector<float>{1, 2, 4, 8, 16, 32, 60, 60, 60}));
+    EXPECT_EQ(ads::AdMobManager::RetryDelay(1000), 60.0f);
+}
+
+TEST_F(HomeAds, ARewardEarnedAsTheSceneIsLeftIsPaidIntoTheSaveOnce) {
+    Save(60, 60, 500, 2);
+    Start();
+    WaitForAd();
+    PressCoinAd();
+    houseAds.WaitOutCountdown(engine);
+    // The reward is due at the start of the next frame, but the scene goes first.
+    engine.LoadScene(0);
+    Step();
+    EXPECT_FLOAT_EQ(SavedMoney(), 1000.0f);
+    RunSeconds(8.0);
+    EXPECT_FLOAT_EQ(SavedMoney(), 1000.0f) << "paid once";
+    EXPECT_FLOAT_EQ(pet::Stats::money, 1000.0f) << "the new scene plays with it";
+    EXPECT_FALSE(houseAds.Showing());
+}
+
+TEST_F(HomeAds, TheGameStandsStillUnderTheCardAndGoesOnAfterIt) {
+    Save(60, 60, 500, 1);
+    Start();
+    WaitForAd();
+    PressCoinAd();
+    ASSERT_TRUE(houseAds.Showing());
+    const float gameTime = Time::GameTime();
+    const std::int64_t frames = Time::FrameCount();
+    RunSeconds(2.0);
+    EXPECT_FLOAT_EQ(Time::GameTime(), gameTime);
+    EXPECT_EQ(Time::FrameCount() - frames, 100) << "the frames go on at their pace";
+    ASSERT_NE(engine.Find("AdCountdown"), nullptr);
+    EXPECT_EQ(engine.Find("AdCountdown")->GetComponent<Text>()->text, "Reward in 3");
+    houseAds.Watch(engine);
+    EXPECT_EQ(engine.Find("AdCard"), nullptr);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    RunSeconds(1.0);
+    EXPECT_GT(Time::GameTime(), gameTime + 0.9f);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The climber's ads as the game builds them: the jackpot by a watched ad and the interstitial at
+// game over once the grace time is over.
+#include "foundation/SceneAds.h"
+#include "minigames/jumpup/JumpUpScene.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "pet/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "support/HouseAdsScope.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+struct RunAds : ::testing::Test {
+    static bool Reset() {
+        StaticState::ResetAll();
+        Resources::SetRoot(TP_ASSETS_DIR);
+        return true;
+    }
+    bool reset = Reset();
+    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
+    HouseAdsScope houseAds;
+    NullRenderer renderer;
+    Engine engine;
+    MinigamesManager* manager = nullptr;
+
+    RunAds() {
+        SaveStore::SetCurrent(store.get());
+        Random::Seed(3);
+        InstallRuntime(engine, &renderer);
+        engine.RegisterScene(0, "Home", [](Engine&) {});
+        engine.RegisterScene(3, "JumpUp", BuildJumpUpScene);
+    }
+    ~RunAds() override {
+        SaveStore::SetCurrent(nullptr);
+        StaticState::ResetAll();
+    }
+    void Start() {
+        engine.LoadScene(3);
+        engine.Frame(0.0);
+        Step(3);
+        manager = MinigamesManager::Instance();
+        ASSERT_NE(manager, nullptr);
+    }
+    void Step(int frames = 1) { engine.RunFrames(frames, 0.02); }
+    void RunSeconds(double s) { Step(static_cast<int>(s / 0.02 + 0.5)); }
+    foundation::SceneAds* Ads() const { return foundation::SceneAds::Instance(); }
+    bool JackpotShown() const { return manager->jackpotPanel->ActiveSelf(); }
+};
+
+TEST_F(RunAds, TheJackpotStartsFromAWatchedAdOncePerRunAndPaysNoCoinsOfItsOwn) {
+    Start();
+    manager->money = 7;
+    manager->GameOver();
+    Step(2);
+    ASSERT_TRUE(Ads()->RewardedReady());
+    UiSystem::ClickByName(engine, "JackpotButton");
+    Step();
+    ASSERT_TRUE(houseAds.Showing());
+    EXPECT_FALSE(JackpotShown()) << "the wheel waits for the reward";
+    houseAds.Watch(engine);
+    Step(2);
+    EXPECT_TRUE(JackpotShown());
+    RunSeconds(8.0);
+    EXPECT_EQ(manager->money, 7 * manager->JackpotMultiplier());
+    EXPECT_FALSE(store->HasKey("money")) << "the run pays when the player leaves, not the ad";
+    EXPECT_FALSE(engine.Find("JackpotButton")->GetComponent<Button>()->interactable) << "one jackpot a run";
+}
+
+TEST_F(RunAds, NoInterstitialInTheGraceTimeThenOneAtEveryGameOverWhenLoaded) {
+    Start();
+    Step(2);
+    pet::Timer::timeToInterestialAd = 1.0f;
+    manager->GameOver();
+    Step(2);
+    EXPECT_FALSE(houseAds.Showing());
+
+    pet::Timer::timeToInterestialAd = 0.0f;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        manager->GameOver();
+        Step();
+        ASSERT_TRUE(houseAds.Showing());
+        EXPECT_EQ(houseAds.service->Current()->kind, Ad::Kind::Interstitial);
+        houseAds.WaitOutCountdown(engine);
+        houseAds.Close(engine);
+        EXPECT_FALSE(houseAds.Showing());
+        Step(2);  // the next interstitial loads
+    }
+
+    // With the network gone, the ad already loaded still shows; after it none loads, and the
+    // next game over shows nothing.
+    HouseAdSettings off = HouseAdsScope::Quick();
+    off.off = true;
+    houseAds.service->SetSettings(off);
+    manager->GameOver();
+    Step();
+    ASSERT_TRUE(houseAds.Showing());
+    houseAds.WaitOutCountdown(engine);
+    houseAds.Close(engine);
+    Step(2);
+    manager->GameOver();
+    Step();
+    EXPECT_FALSE(houseAds.Showing());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Renders the ads' screenshots for docs/screenshots/ from the build's turtle-pet: the coin ad
+# button ready and not ready (ads off), and a rewarded ad on screen with its countdown.
+# Usage: tests/ads/make-screenshots.sh BUILD_DIR [OUT_DIR]
+set -eu
+build=${1:?build folder}
+out=${2:-$(dirname "$0")/../../docs/screenshots}
+program="$build/src/app/turtle-pet"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+export SDL_AUDIODRIVER=dummy
+
+# shot NAME AT "INPUT LINES" [OPTIONS]
+shot() {
+    printf '%b' "$3" > "$work/$1.txt"
+    "$program" --headless --save-dir "$work/$1" --seconds "$2" --seed 4 --now 2024-01-01T10:00:00 \
+        --input "$work/$1.txt" --screenshot "$out/ads-$1.png" --at "$2" ${4:-} >/dev/null 2>&1
+    echo "ads-$1.png"
+}
+
+shot home-ready 1.5 ""
+shot home-not-ready 1.5 "" "--ads off"
+shot rewarded-countdown 3 "at 1 click AdReward\n"
