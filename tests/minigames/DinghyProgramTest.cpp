@@ -56,7 +56,7 @@ const char* kBeat =
     "at 4.0 tap 810 1200\n";
 
 TEST_P(DinghyProgram, ARunThenTheJackpotAndExitPayTheCoinsAndTenHappiness) {
-    const ProgramRun r = Play(std::string(kBeat) + "at 13 click JackpotButton\nat 21 click ExitButton\n", 22);
+    const ProgramRun r = Play(std::string(kBeat) + "at 13 click JackpotButton\nat 18.5 click AdClose\nat 26 click ExitButton\n", 27);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);
@@ -67,11 +67,11 @@ TEST_P(DinghyProgram, ARunThenTheJackpotAndExitPayTheCoinsAndTenHappiness) {
 }
 
 TEST_P(DinghyProgram, TheSameSeedAndTapsGiveTheSameRunBitForBit) {
-    const std::string input = std::string(kBeat) + "at 13 click JackpotButton\nat 21 click RestartButton\n";
-    const ProgramRun first = Play(input, 22);
+    const std::string input = std::string(kBeat) + "at 13 click JackpotButton\nat 18.5 click AdClose\nat 26 click RestartButton\n";
+    const ProgramRun first = Play(input, 27);
     ASSERT_EQ(first.status, 0) << first.err;
     SetUp();  // the same save to start from
-    const ProgramRun second = Play(input, 22);
+    const ProgramRun second = Play(input, 27);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(first.out, second.out);
     const auto save = ParseDump(first.out);

@@ -85,8 +85,9 @@ TEST_F(JetProgram, TheGamesListStartsTheJetAndExitGoesBackHome) {
                               "at 0.6 click Game7\n"
                               "at 1.5 key Space\n"
                               "at 6 click JackpotButton\n"
-                              "at 14 click ExitButton\n",
-                              16, 0);
+                              "at 11.5 click AdClose\n"
+                              "at 19 click ExitButton\n",
+                              21, 0);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(AllClicksFound(r)) << r.err;
     const auto save = ParseDump(r.out);

@@ -56,10 +56,10 @@ struct TilesProgram : ::testing::TestWithParam<const char*> {
 
 // The run ends by the clock well before 16 s: ten seconds at most, less for every wrong tap. With
 // this seed three of the blind taps find an angry face.
-const std::string kRun = "at 0.5 click StartButton\n" + BoardTaps(1.0, 3.0) + "at 16 click JackpotButton\nat 25 click ExitButton\n";
+const std::string kRun = "at 0.5 click StartButton\n" + BoardTaps(1.0, 3.0) + "at 16 click JackpotButton\nat 21.5 click AdClose\nat 30 click ExitButton\n";
 
 TEST_P(TilesProgram, ARunJackpotAndExitPayTheCoinsAndTenHappiness) {
-    const ProgramRun r = Play(kRun, 27);
+    const ProgramRun r = Play(kRun, 32);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);
@@ -72,9 +72,9 @@ TEST_P(TilesProgram, ARunJackpotAndExitPayTheCoinsAndTenHappiness) {
 }
 
 TEST_P(TilesProgram, TheSameSeedAndTapsGiveTheSameRun) {
-    const ProgramRun first = Play(kRun, 27);
+    const ProgramRun first = Play(kRun, 32);
     SetUp();
-    const ProgramRun second = Play(kRun, 27);
+    const ProgramRun second = Play(kRun, 32);
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(second.status, 0) << second.err;
     const auto a = ParseDump(first.out), b = ParseDump(second.out);

@@ -30,4 +30,5 @@ shot start 0.4 ""
 shot middle 7.6 ""
 shot bonus 9.25 ""
 shot gameover 56 ""
-shot jackpot 64.5 "at 56.5 click JackpotButton\n"
+# The jackpot is the prize of a watched ad: closed after its countdown, the wheel turns.
+shot jackpot 70 "at 56.5 click JackpotButton\nat 62 click AdClose\n"

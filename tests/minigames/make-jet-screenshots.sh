@@ -37,4 +37,5 @@ shot middle 31.2 ""
 # A wall passed a moment ago: the point's sparkle and the swollen score.
 shot bonus 20.95 ""
 shot gameover "$(after 1.5)" ""
-shot jackpot "$(after 10)" "at $(after 2) click JackpotButton\n"
+# The jackpot is the prize of a watched ad: closed after its countdown, the wheel turns.
+shot jackpot "$(after 15.5)" "at $(after 2) click JackpotButton\nat $(after 7.5) click AdClose\n"

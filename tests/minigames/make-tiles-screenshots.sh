@@ -20,7 +20,8 @@ nth() { echo "$taps" | sed -n "${1}p"; }
 last=$(echo "$taps" | tail -n 1)
 over=$(awk -v t="$last" 'BEGIN { print t + 11 }')
 spin=$(awk -v t="$last" 'BEGIN { print t + 11.5 }')
-result=$(awk -v t="$last" 'BEGIN { print t + 20 }')
+close=$(awk -v t="$last" 'BEGIN { print t + 17 }')
+result=$(awk -v t="$last" 'BEGIN { print t + 25.5 }')
 
 # shot NAME AT [EXTRA INPUT LINES]
 shot() {
@@ -37,4 +38,5 @@ shot start 0.4
 shot play "$(awk -v t="$(nth 4)" 'BEGIN { print t + 0.1 }')"
 shot level "$(awk -v t="$(nth 6)" 'BEGIN { print t + 0.3 }')"
 shot gameover "$over"
-shot jackpot "$result" "at $spin click JackpotButton\n"
+# The jackpot is the prize of a watched ad: closed after its countdown, the wheel turns.
+shot jackpot "$result" "at $spin click JackpotButton\nat $close click AdClose\n"

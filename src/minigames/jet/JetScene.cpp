@@ -10,6 +10,7 @@
 #include "minigames/jet/ObstaclesSpawner.h"
 #include "minigames/jet/RunStarter.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunAds.h"
 #include "pet/CatalogueManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -397,12 +398,8 @@ void BuildUi(Engine& engine, const World& w) {
     coinRow->manager = &m;
     coinRow->text = runCoins.GetComponent<Text>();
 
-    // One jackpot per run: the button locks itself once the wheel starts.
-    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
-        if (Button* b = jackpotRef.Get()) b->interactable = false;
-        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
-    });
+    // The jackpot is a rewarded ad's prize, once per run.
+    AddRunAds(engine, m, jackpotButton);
     Ref<SceneObject> rankingRef(&ranking);
     auto openRanking = [mref, rankingRef] {
         if (SceneObject* r = rankingRef.Get()) r->SetActive(true);

@@ -1,6 +1,7 @@
 #include "minigames/tiles/TilesScene.h"
 
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunAds.h"
 #include "minigames/tiles/GameManager.h"
 #include "minigames/tiles/KremowkaAnimator.h"
 #include "minigames/tiles/Tile.h"
@@ -285,12 +286,8 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
                           t.GetComponent<Text>()->alignment = TextAlign::Left;
                       }};
 
-    // One jackpot per run: the button locks itself once the wheel starts.
-    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
-        if (Button* jb = jackpotRef.Get()) jb->interactable = false;
-        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
-    });
+    // The jackpot is a rewarded ad's prize, once per run.
+    AddRunAds(canvas.GetEngine(), m, jackpotButton);
     Ref<SceneObject> rankingRef(&ranking);
     auto openRanking = [mref, rankingRef] {
         if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
