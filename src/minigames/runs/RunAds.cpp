@@ -9,14 +9,27 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBuild.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 void AddRunAds(Engine& engine, MinigamesManager& manager, SceneObject& jackpotButton) {
     auto* lock = jackpotButton.AddComponent<foundation::AdButton>();
-    ui::MakeImage(jackpotButton, "AdIcon", {-150, 0}, {80, 80}, Resources::LoadSpriteOrPlaceholder("UI/adPlay"))
+    // The ad's mark sits at the button's left end and the label keeps to the rest, so neither
+    // hides the other whatever the scene made the button's width.
+    const UiRect* rect = jackpotButton.GetComponent<UiRect>();
+    const float width = rect ? rect->sizeDelta.x : 400.0f;
+    constexpr float kIcon = 80.0f, kMargin = 16.0f;
+    ui::MakeImage(jackpotButton, "AdIcon", {-width / 2 + kMargin + kIcon / 2, 0}, {kIcon, kIcon},
+                  Resources::LoadSpriteOrPlaceholder("UI/adPlay"))
         .GetComponent<Image>()
         ->raycastTarget = false;
-    if (Text* label = jackpotButton.GetComponentInChildren<Text>()) label->text = "Jackpot x2-x9";
+    if (Text* label = jackpotButton.GetComponentInChildren<Text>()) {
+        label->text = "Jackpot x2-x9";
+        label->fontSize = std::min(label->fontSize, 40.0f);
+        if (UiRect* labelRect = label->Object().GetComponent<UiRect>())
+            labelRect->Stretch(kMargin + kIcon + 4, 4, 12, 4);
+    }
     jackpotButton.GetComponent<Button>()->AddSceneListener([] {
         if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->ShowRewardedAdd();
     });
