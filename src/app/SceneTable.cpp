@@ -4,6 +4,7 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
+#include "minigames/skate/SkateScene.h"
 #include "wardrobe/WardrobeScene.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ std::vector<engine::SceneEntry> GameScenes() {
         {0, "Home", BuildHomeScene},
         {1, "Wardrobe", BuildWardrobeScene},
         {3, "JumpUp", BuildJumpUpScene},
+        {4, "Skate", BuildSkateScene},
         // The widget demos sit far past the game's indices, so they never take a game scene's place.
         {90, "Demo", BuildDemoScene},
         {99, "LandscapeDemo", BuildLandscapeDemoScene},

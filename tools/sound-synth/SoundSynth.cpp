@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         {"levelUp", [](Samples& s) { const double n[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) Tone(s, i * 0.1, 0.18, n[i], n[i], 0.4, 0.3); }},
         {"jackpotTick", [](Samples& s) { Tone(s, 0, 0.04, 2000, 1800, 0.4, 0.7); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
+        {"point", [](Samples& s) { Tone(s, 0, 0.05, 660, 660, 0.3, 0.2); Tone(s, 0.05, 0.09, 880, 990, 0.3, 0.2); }},
     };
     for (const Clip& c : clips) {
         Samples s;
