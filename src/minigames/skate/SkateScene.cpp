@@ -35,13 +35,11 @@ SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std:
 SpritePtr SharedArt(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("JumpUp/") + name); }
 
 // The player's hands on the run: the on-screen Jump and Down show while a run is on, and on a
-// desktop Space or Up jumps and Down drops. Until Start the world holds still, so a player who
-// looks around first loses nothing.
+// desktop Space or Up jumps and Down drops; before the run Space or Return starts it.
 struct Controls : Component {
     Ref<Manager> manager;
     Ref<TurtleSkate> turtle;
     std::array<Ref<SceneObject>, 2> pads;  // Jump and Down
-    void OnStart() override { Time::SetTimeScale(0.0f); }
     void OnUpdate() override {
         Manager* m = manager.Get();
         const bool on = m && m->gameStarted;
@@ -378,6 +376,9 @@ void BuildUi(Engine& engine, const World& w) {
 }  // namespace Skate
 
 void BuildSkateScene(Engine& engine) {
+    // Until Start the world holds still, from the scene's first frame on, so a player who looks
+    // around first loses nothing: no tile comes nearer, no wave is on its way.
+    Time::SetTimeScale(0.0f);
     Skate::World w = Skate::BuildWorld(engine);
     Skate::BuildUi(engine, w);
 }
