@@ -113,6 +113,22 @@ TEST_F(SkateFixture, DownBeforeTheFirstLandingIsIgnoredAndAfterItWorksEvenInTheA
     EXPECT_FALSE(TurtleBox().IsTrigger()) << "solid again after 0.2 s";
 }
 
+// A drop on the road sinks the turtle into it for a moment; solid again, it comes back up on
+// top, riding on, and never out through the road's underside.
+TEST_F(SkateFixture, ADropOnTheRoadComesBackUpOnTop) {
+    StartAndLand();
+    ClearTheRoad();
+    const float riding = TurtleObject()->transform.Position().y;
+    Turtle().Down();
+    Seconds(0.2);
+    EXPECT_LT(TurtleObject()->transform.Position().y, riding - 1.0f) << "sunk in";
+    Seconds(1.0);
+    ASSERT_TRUE(TurtleObject());
+    EXPECT_TRUE(Manager().gameStarted);
+    EXPECT_NEAR(TurtleObject()->transform.Position().y, riding, 0.05f);
+    EXPECT_EQ(Turtle().JumpsLeft(), 2);
+}
+
 // For the 0.2 s of a drop the turtle passes through what would end the run, and still collects.
 TEST_F(SkateFixture, ThroughADropTheTurtleSurvivesTilesAndStillCollectsCoins) {
     StartAndLand();

@@ -270,11 +270,18 @@ void BuildUi(Engine& engine, const World& w) {
     Anchor(coinsText, {0.0f, 1.0f});
     coinsText.GetComponent<Text>()->alignment = TextAlign::Left;
 
-    // The pads sit in the lower corners, under the thumbs, clear of the turtle's column.
-    SceneObject& downPad = ui::MakeButton(canvas, "DownButton", {170, 110}, {280, 210}, "", Art("downButton"));
-    Anchor(downPad, {0.0f, 0.0f});
-    SceneObject& jumpPad = ui::MakeButton(canvas, "JumpButton", {-170, 110}, {280, 210}, "", Art("jumpButton"));
-    Anchor(jumpPad, {1.0f, 0.0f});
+    // Each pad is half the screen, Down the left and Jump the right, so a thumb anywhere on its
+    // side hits it; only their marks in the lower corners are drawn, clear of the turtle's column.
+    auto pad = [&](const char* name, const char* mark, Vector2 anchor, float markX) -> SceneObject& {
+        SceneObject& p = ui::MakeButton(canvas, name, {0, 0}, {960, 1080}, "", nullptr, {1.0f, 1.0f, 1.0f, 0.0f});
+        UiRect* r = p.GetComponent<UiRect>();
+        r->anchorMin = r->anchorMax = r->pivot = anchor;
+        SceneObject& shown = ui::MakeImage(p, std::string(name) + "Mark", {markX, -400}, {280, 210}, Art(mark));
+        shown.GetComponent<Image>()->raycastTarget = false;
+        return p;
+    };
+    SceneObject& downPad = pad("DownButton", "downButton", {0.0f, 0.5f}, -310.0f);
+    SceneObject& jumpPad = pad("JumpButton", "jumpButton", {1.0f, 0.5f}, 310.0f);
     jumpPad.GetComponent<Button>()->AddSceneListener([tref] {
         if (TurtleSkate* t = tref.Get()) t->Jump();
     });

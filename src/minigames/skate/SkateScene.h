@@ -21,9 +21,10 @@ struct Tuning {
     static constexpr float kTurtleWidth = 0.9f;    // its box: the shell and the board
     static constexpr float kTurtleHeight = 0.8f;
     static constexpr float kGroundTop = -4.0f;
-    static constexpr float kGroundDepth = 3.0f;    // deeper than a drop sinks: a drop on the road
-                                                   // comes back up instead of falling through
-    static constexpr float kDeadZoneTop = -8.0f;
+    // Deep enough that a drop on the road comes back up: the turtle's box, solid again inside the
+    // road, is pushed out through the nearer face, and that must stay the top.
+    static constexpr float kGroundDepth = 10.0f;
+    static constexpr float kDeadZoneTop = -15.0f;
     static constexpr float kDeleteX = -12.0f;      // the right face of the block behind the turtle,
                                                    // out of sight
     static constexpr float kTileSize = 1.0f;
