@@ -43,6 +43,12 @@ bool CentreOf(const Engine& engine, const std::string& name, Vector2& out) {
     return true;
 }
 
+// A finger that overshoots the edge of the screen touches the edge.
+Vector2 OnScreen(Vector2 reference) {
+    const Vector2 corner = HumanLimits::ScreenToReference({static_cast<float>(Screen::Width()), 0.0f});
+    return {std::clamp(reference.x, 0.0f, corner.x - 1.0f), std::clamp(reference.y, 0.0f, corner.y - 1.0f)};
+}
+
 float Median(std::vector<float> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -51,7 +57,9 @@ float Median(std::vector<float> v) {
 }  // namespace
 
 SkateAutoplayer::SkateAutoplayer(Engine& engine, InputPlayer& input, Limits limits, std::uint32_t seed, double startAt)
-    : engine_(&engine), hand_(input, limits, seed), startAt_(startAt) {}
+    : engine_(&engine), hand_(input, limits, seed), startAt_(startAt) {
+    if (std::getenv("SKATE_DEBUG")) std::fprintf(stderr, "RUN %u lag %.2f\n", seed, limits.lag);
+}
 
 void SkateAutoplayer::Look(double now) {
     const Camera* cam = Camera::Main();
@@ -189,7 +197,7 @@ SkateAutoplayer::Outcome SkateAutoplayer::Simulate(State s, double from, const S
     std::sort(due.begin(), due.end(), [](const Press& a, const Press& b) { return a.at < b.at; });
     std::size_t next = 0;
     // Room beyond this much is room enough: more does not make a plan better.
-    float margin = 2.0f;
+    float margin = 1.0f;
     for (int i = 0;; ++i) {
         const double t = seen.t + kStep * i;
         if (t >= limit) break;
@@ -198,19 +206,26 @@ SkateAutoplayer::Outcome SkateAutoplayer::Simulate(State s, double from, const S
             if (p.move == Move::Jump && s.jumps > 0) {
                 s.vy = m.jumpSpeed;
                 --s.jumps;
-            } else if (p.move == Move::Drop) {
+            } else if (p.move == Move::Drop && s.y > m.road + 0.01f) {
                 s.vy -= m.dropChange;
                 s.phaseLeft = m.dropSeconds;
             }
         }
-        s.vy -= m.gravity * static_cast<float>(kStep);
-        s.y += s.vy * static_cast<float>(kStep);
-        s.phaseLeft -= static_cast<float>(kStep);
-        if (s.phaseLeft <= 0.0f && s.y < m.road) {
-            s.y = m.road;
+        if (s.phaseLeft <= 0.0f && s.y < m.road - 0.01f) {
+            // Sunk into the road by a drop, it is pushed back up, not in one go.
+            s.y = std::min(m.road, s.y + 10.0f * static_cast<float>(kStep));
             s.vy = 0.0f;
             s.jumps = 2;
+        } else {
+            s.vy -= m.gravity * static_cast<float>(kStep);
+            s.y += s.vy * static_cast<float>(kStep);
+            if (s.phaseLeft <= 0.0f && s.y < m.road && s.y > m.road - 0.5f) {
+                s.y = m.road;
+                s.vy = 0.0f;
+                s.jumps = 2;
+            }
         }
+        s.phaseLeft -= static_cast<float>(kStep);
         if (t < from) continue;  // what has already happened cannot be judged now
         for (const auto& [b, v] : tiles) {
             const float bx = b.at.x - v * static_cast<float>(t - seen.t);
@@ -229,7 +244,9 @@ void SkateAutoplayer::Act(double now) {
     const Sight* seen = sights_.At(now - hand_.Get().lag);
     if (!seen) return;
     if (seen->startShown && !seen->padsShown) {
-        if (now >= startAt_) hand_.Tap(now, startButton_ + Vector2{hand_.Noise(), hand_.Noise()});
+        // One tap, then it waits to see whether the run began before trying again.
+        if (now >= startAt_ && now - startTapped_ > 1.0 && hand_.Tap(now, OnScreen(startButton_ + Vector2{hand_.Noise(), hand_.Noise()})))
+            startTapped_ = now;
         return;
     }
     if (!seen->padsShown || !seen->turtleSeen || !model_.roadKnown) return;
@@ -247,9 +264,17 @@ void SkateAutoplayer::Act(double now) {
     }
     // Jumps spent since it last saw the turtle ride.
     double landed = -1.0;
-    for (std::size_t i = 0; i < sights_.Size(); ++i)
-        if (sights_.TimeOf(i) <= seen->t && sights_[i].turtleSeen && std::abs(bottom(sights_[i]) - model_.road) < 1e-3f)
-            landed = sights_.TimeOf(i);
+    for (std::size_t i = 1; i < sights_.Size(); ++i) {
+        const Sight& a = sights_[i - 1];
+        const Sight& b = sights_[i];
+        if (b.t > seen->t || !a.turtleSeen || !b.turtleSeen) continue;
+        if (std::abs(bottom(b) - model_.road) > 1e-3f) continue;
+        // Not while its own jump is on its way: the turtle has not left yet.
+        bool pending = false;
+        for (const Press& p : mine_)
+            if (p.move == Move::Jump && p.at <= b.t + 1e-9 && b.t < p.at + 0.1) pending = true;
+        if (!pending) landed = b.t;
+    }
     for (const Press& p : mine_)
         if (p.move == Move::Jump && p.at > landed && p.at <= seen->t) --s.jumps;
     s.jumps = std::max(0, s.jumps);
@@ -267,7 +292,7 @@ void SkateAutoplayer::Act(double now) {
         const bool riding = std::abs(s.y - model_.road) < 1e-3f && s.vy == 0.0f;
         if (!near && hand_.CanPress(now) && ((practice_ == 0 && riding && done.empty()) || (practice_ == 1 && !riding && s.vy < 0.0f && done.empty()))) {
             const Move move = practice_ == 0 ? Move::Jump : Move::Drop;
-            if (hand_.Tap(now, (move == Move::Jump ? jumpPad_ : dropPad_) + Vector2{hand_.Noise(), hand_.Noise()})) {
+            if (hand_.Tap(now, OnScreen((move == Move::Jump ? jumpPad_ : dropPad_) + Vector2{hand_.Noise(), hand_.Noise()}))) {
                 mine_.push_back({now + kEffect, move});
                 ++practice_;
             }
@@ -283,8 +308,14 @@ void SkateAutoplayer::Act(double now) {
     };
     const bool canPress = hand_.CanPress(now);
     std::vector<Choice> choices;
+    // Just before the board touches down a jump is a gamble: it may come a frame before the
+    // landing and spend the last jump in the air. A person waits the moment out.
+    const bool landing = s.y > model_.road + 1e-3f && s.vy < 0.0f && s.y - model_.road < -s.vy * 0.2f;
     for (Move first : {Move::None, Move::Jump, Move::Drop}) {
         if (first != Move::None && !canPress) continue;
+        if (first == Move::Jump && landing) continue;
+        // A drop on the road only sinks the turtle into it for a moment: a person learns that soon.
+        if (first == Move::Drop && s.y < model_.road + 0.05f) continue;
         Outcome best{-1.0, -1.0f};
         // The later move on a grid of fixed moments, so that waiting a frame does not change
         // what waiting can still do.
@@ -323,5 +354,8 @@ void SkateAutoplayer::Act(double now) {
         for (const Box& b : seen->tiles) std::fprintf(stderr, "   tile %.2f %.2f v %.2f\n", b.at.x, b.at.y, TileSpeed(*seen, b));
     if (pick->first == Move::None) return;
     const Vector2 aim = pick->first == Move::Jump ? jumpPad_ : dropPad_;
-    if (hand_.Tap(now, aim + Vector2{hand_.Noise(), hand_.Noise()})) mine_.push_back({now + kEffect, pick->first});
+    if (hand_.Tap(now, OnScreen(aim + Vector2{hand_.Noise(), hand_.Noise()}))) {
+        mine_.push_back({now + kEffect, pick->first});
+        if (std::getenv("SKATE_DEBUG")) std::fprintf(stderr, "TAP %.2f %s at %.0f %.0f\n", now, pick->first == Move::Jump ? "jump" : "drop", aim.x, aim.y);
+    }
 }

@@ -35,6 +35,8 @@ public:
     void Look(double now);
 
     const std::vector<std::string>& Lines() const { return hand_.Lines(); }
+    // A key the player presses at `now`, queued as the rest.
+    void PressKey(double now, const std::string& name) { hand_.Key(now, name); }
 
 private:
     struct Box {
@@ -88,6 +90,7 @@ private:
     engine::Vector2 startButton_{}, jumpPad_{}, dropPad_{};
     int jumpsLeft_ = 2;        // as it counts them: spent on jumps, back on landing
     double lastDecide_ = -1.0;
+    double startTapped_ = -1e9;
     // A person tries the controls once while the road is clear: a jump, and a drop at its top.
     int practice_ = 0;  // 0 not yet, 1 jumped, 2 dropped
     std::vector<float> gravityGuesses_;
