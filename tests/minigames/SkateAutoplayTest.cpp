@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,8 +46,6 @@ AutoRun PlaySkate(SkateScene& f, std::uint32_t seed, HumanLimits::Limits limits,
         input.Advance(now, *f.systems.input);
         f.Frame();
         player.Look(now);
-        if (std::getenv("SKATE_REAL") && f.TurtleObject())
-            std::fprintf(stderr, "REAL %.3f y %.3f jumps %d trig %d\n", now, static_cast<double>(f.TurtleObject()->transform.Position().y), f.Turtle().JumpsLeft(), 0);
         Skate::Manager& m = f.Manager();
         if (started < 0 && m.gameStarted) started = now;
         if (m.Over()) {

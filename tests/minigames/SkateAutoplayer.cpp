@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace engine;
 
@@ -57,9 +55,7 @@ float Median(std::vector<float> v) {
 }  // namespace
 
 SkateAutoplayer::SkateAutoplayer(Engine& engine, InputPlayer& input, Limits limits, std::uint32_t seed, double startAt)
-    : engine_(&engine), hand_(input, limits, seed), startAt_(startAt) {
-    if (std::getenv("SKATE_DEBUG")) std::fprintf(stderr, "RUN %u lag %.2f\n", seed, limits.lag);
-}
+    : engine_(&engine), hand_(input, limits, seed), startAt_(startAt) {}
 
 void SkateAutoplayer::Look(double now) {
     const Camera* cam = Camera::Main();
@@ -330,8 +326,6 @@ void SkateAutoplayer::Act(double now) {
                     plan.push_back({at, second});
                 }
                 const Outcome o = Simulate(s, now, *seen, plan);
-                if (std::getenv("SKATE_DEBUG2") && now > 4.0 && now < 4.06)
-                    std::fprintf(stderr, "  first %d k %d second %d: %.2f %.2f\n", static_cast<int>(first), k, static_cast<int>(second), o.survives, o.margin);
                 if (o.survives > best.survives + 1e-6 || (o.survives > best.survives - 1e-6 && o.margin > best.margin))
                     best = o;
                 if (k == 0) break;
@@ -345,17 +339,9 @@ void SkateAutoplayer::Act(double now) {
         const bool clearer = c.out.survives > pick->out.survives - 1e-6 && c.out.margin > pick->out.margin + 0.05f;
         if (longer || clearer) pick = &c;
     }
-    if (std::getenv("SKATE_DEBUG"))
-        std::fprintf(stderr, "t %.2f y %.2f vy %.2f j %d road %.2f g %.1f v %.1f tiles %zu: %.2f/%.2f %.2f/%.2f %.2f/%.2f\n", now, s.y, s.vy, s.jumps,
-                     model_.road, model_.gravity, model_.jumpSpeed, seen->tiles.size(), choices[0].out.survives, choices[0].out.margin,
-                     choices.size() > 1 ? choices[1].out.survives : -1, choices.size() > 1 ? choices[1].out.margin : -1,
-                     choices.size() > 2 ? choices[2].out.survives : -1, choices.size() > 2 ? choices[2].out.margin : -1);
-    if (std::getenv("SKATE_DEBUG"))
-        for (const Box& b : seen->tiles) std::fprintf(stderr, "   tile %.2f %.2f v %.2f\n", b.at.x, b.at.y, TileSpeed(*seen, b));
     if (pick->first == Move::None) return;
     const Vector2 aim = pick->first == Move::Jump ? jumpPad_ : dropPad_;
     if (hand_.Tap(now, OnScreen(aim + Vector2{hand_.Noise(), hand_.Noise()}))) {
         mine_.push_back({now + kEffect, pick->first});
-        if (std::getenv("SKATE_DEBUG")) std::fprintf(stderr, "TAP %.2f %s at %.0f %.0f\n", now, pick->first == Move::Jump ? "jump" : "drop", aim.x, aim.y);
     }
 }

@@ -4,6 +4,7 @@
 #include "minigames/skate/CoinsSpawn.h"
 #include "minigames/skate/SkateTileSpawn.h"
 #include "platform/physics/Body.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,30 @@ TEST_F(SkateFixture, DownBeforeTheFirstLandingIsIgnoredAndAfterItWorksEvenInTheA
     EXPECT_NEAR(dropped, 400.0f / Skate::Tuning::kTurtleMass * 0.02f + g * 0.02f, 0.6f);
     Seconds(0.25);
     EXPECT_FALSE(TurtleBox().IsTrigger()) << "solid again after 0.2 s";
+}
+
+// A desktop player: Space or Return starts the run, Space or Up jumps, Down drops.
+TEST_F(SkateFixture, TheKeysStartJumpAndDrop) {
+    Load();
+    systems.input->QueueKey(Key::Space);
+    Frame();
+    ASSERT_TRUE(Manager().gameStarted);
+    for (int i = 0; i < 60 && !Turtle().Grounded(); ++i) Frame();
+    ClearTheRoad();
+    for (Key k : {Key::Space, Key::Up}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        while (!Turtle().Grounded() || TurtleBody().Velocity().y != 0.0f) Frame();
+        const int before = Turtle().JumpsLeft();
+        systems.input->QueueKey(k);
+        Frame();
+        EXPECT_EQ(Turtle().JumpsLeft(), before - 1);
+        Seconds(1.5);
+    }
+    Turtle().Jump();
+    Frames(10);
+    systems.input->QueueKey(Key::Down);
+    Frame();
+    EXPECT_TRUE(TurtleBox().IsTrigger());
 }
 
 // A drop on the road sinks the turtle into it for a moment; solid again, it comes back up on
