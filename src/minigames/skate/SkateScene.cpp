@@ -306,15 +306,15 @@ void BuildUi(Engine& engine, const World& w) {
     m.objectsToHideOnstart = {Ref<SceneObject>(&hint), Ref<SceneObject>(&start)};
 
     // --- game over
-    SceneObject& board = ui::MakeImage(canvas, "Scoreboard", {0, 0}, {1000, 900}, Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/panel"));
-    ui::MakeText(board, "BoardTitle", {0, 340}, {900, 110}, "Game over", 84, ink);
-    ui::MakeText(board, "ScoreLabel", {-170, 210}, {400, 100}, "Score", 60, ink);
-    SceneObject& finalScore = ui::MakeText(board, "FinalScore", {190, 210}, {300, 100}, "0", 72, ink);
-    ui::MakeText(board, "CoinsLabel", {-170, 100}, {400, 100}, "Coins", 60, ink);
-    SceneObject& finalCoins = ui::MakeText(board, "FinalCoins", {190, 100}, {300, 100}, "0", 72, ink);
+    SceneObject& board = ui::MakeImage(canvas, "Scoreboard", {0, -70}, {1000, 840}, Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/panel"));
+    ui::MakeText(board, "BoardTitle", {0, 310}, {900, 110}, "Game over", 84, ink);
+    ui::MakeText(board, "ScoreLabel", {-170, 190}, {400, 100}, "Score", 60, ink);
+    SceneObject& finalScore = ui::MakeText(board, "FinalScore", {190, 190}, {300, 100}, "0", 72, ink);
+    ui::MakeText(board, "CoinsLabel", {-170, 85}, {400, 100}, "Coins", 60, ink);
+    SceneObject& finalCoins = ui::MakeText(board, "FinalCoins", {190, 85}, {300, 100}, "0", 72, ink);
     SceneObject& jackpotButton = PanelButton(board, "JackpotButton", {0, -60}, {460, 150}, "Jackpot!");
-    SceneObject& exitButton = PanelButton(board, "ExitButton", {-240, -300}, {400, 150}, "Exit");
-    SceneObject& restartButton = PanelButton(board, "RestartButton", {240, -300}, {400, 150}, "Restart");
+    SceneObject& exitButton = PanelButton(board, "ExitButton", {-240, -280}, {400, 150}, "Exit");
+    SceneObject& restartButton = PanelButton(board, "RestartButton", {240, -280}, {400, 150}, "Restart");
 
     SceneObject& jackpot = ui::MakeImage(board, "JackpotPanel", {0, -60}, {840, 190}, nullptr, {0.25f, 0.12f, 0.32f, 0.95f});
     jackpot.GetComponent<Image>()->raycastTarget = false;
