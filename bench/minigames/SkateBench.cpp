@@ -87,9 +87,10 @@ void BM_SkateBusiestOverFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_SkateBusiestOverFirst)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A long run in its steady state: waves come and go, tiles recycle; once the pools have grown,
-// no copy is made any more.
-void BM_SkateSteadyStateMakesNothing(benchmark::State& state) {
+// A long run in its steady state: waves come and go, tiles recycle. Tiles are never made anew;
+// the coin pool only grows when more coins are in play at once than ever before (at most three
+// waves of 81), never frame by frame.
+void BM_SkateSteadyStatePools(benchmark::State& state) {
     Run run;
     run.engine.RunFrames(60 * 60, kFrame);  // a minute: the pools reach their size
     const std::size_t coins = Skate::CoinsSpawn::Instance->CoinsMade();
@@ -100,6 +101,6 @@ void BM_SkateSteadyStateMakesNothing(benchmark::State& state) {
     state.counters["tiles_made_since"] = static_cast<double>(Skate::SkateTileSpawn::Instance->TilesMade() - tiles);
     state.counters["objects_added"] = static_cast<double>(run.engine.Objects().size()) - static_cast<double>(objects);
 }
-BENCHMARK(BM_SkateSteadyStateMakesNothing)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+BENCHMARK(BM_SkateSteadyStatePools)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 }  // namespace

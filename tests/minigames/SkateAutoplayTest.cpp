@@ -89,7 +89,7 @@ double Median(std::vector<double> v) {
 
 struct EverySeed : ::testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(EverySeed, APlayerLimitedAsAPersonIsRidesAtLeast10s) {
+TEST_P(EverySeed, APlayerLimitedAsAPersonRidesAtLeast10s) {
     EXPECT_GE(Play(GetParam(), HumanLimits::Human(), 30.0, "human-limited").runSeconds, 10.0);
 }
 
