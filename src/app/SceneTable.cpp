@@ -6,6 +6,7 @@
 #include "minigames/dinghy/DinghyScene.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
+#include "minigames/skate/SkateScene.h"
 #include "minigames/tiles/TilesScene.h"
 #include "wardrobe/WardrobeScene.h"
 
@@ -16,6 +17,7 @@ std::vector<engine::SceneEntry> GameScenes() {
         {0, "Home", BuildHomeScene},
         {1, "Wardrobe", BuildWardrobeScene},
         {3, "JumpUp", BuildJumpUpScene},
+        {4, "Skate", BuildSkateScene},
         {5, "Dinghy", BuildDinghyScene},
         {6, "Tiles", BuildTilesScene},
         {7, "TurtleJet", BuildJetScene},

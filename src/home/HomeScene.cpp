@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -179,6 +180,8 @@ void BuildHomeScene(Engine& engine) {
         engine.Quit();
         return;
     }
+    // Home is upright, whichever way the scene before it turned the screen.
+    Screen::SetOrientation(ScreenOrientation::Portrait);
 
     SceneObject& camera = engine.CreateObject("Main Camera");
     camera.tag = "MainCamera";

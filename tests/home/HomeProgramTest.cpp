@@ -257,7 +257,7 @@ TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndItsPlaceholderLeadsHome) {
     Preset({}, {{"RoomID", 3}});
     // Play fails on a click that finds nothing: the placeholder's home button must be there.
     Play("at 0.3 click OpenButton\n"
-         "at 0.6 click Game4\n"
+         "at 0.6 click Game2\n"
          "at 1.0 click HomeButton\n",
          2);
     // Too tired to play: the game does not start and the home scene keeps running.

@@ -21,8 +21,13 @@ float HumanLimits::Noise() {
 Vector2 HumanLimits::ToReference(Vector2 world) {
     const Camera* cam = Camera::Main();
     const Vector3 s = cam ? cam->WorldToScreenPoint({world.x, world.y, 0.0f}) : Vector3{};
-    const float scale = static_cast<float>(Screen::Width()) / 1080.0f;
-    return {s.x / scale, (static_cast<float>(Screen::Height()) - s.y) / scale};
+    return ScreenToReference({s.x, s.y});
+}
+
+Vector2 HumanLimits::ScreenToReference(Vector2 screen) {
+    // The input file's own scale, which is the same whichever way the screen is turned.
+    const float scale = InputPlayer::ReferenceToScreen({1.0f, 0.0f}).x;
+    return {screen.x / scale, (static_cast<float>(Screen::Height()) - screen.y) / scale};
 }
 
 bool HumanLimits::Down(double now, Vector2 reference) {

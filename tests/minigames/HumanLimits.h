@@ -32,6 +32,8 @@ public:
     float Noise();
     // A world point, as the main camera shows it, in canvas reference pixels (the input file's).
     static engine::Vector2 ToReference(engine::Vector2 world);
+    // A screen pixel (bottom-left origin, as drawn) in canvas reference pixels.
+    static engine::Vector2 ScreenToReference(engine::Vector2 screen);
 
     bool CanPress(double now) const { return now - lastPress_ >= limits_.tapGap; }
     bool Pressed() const { return pressed_; }

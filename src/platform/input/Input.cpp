@@ -41,6 +41,8 @@ Key KeyFromName(const std::string& name) {
     if (n == "return" || n == "enter") return Key::Return;
     if (n == "tab") return Key::Tab;
     if (n == "space") return Key::Space;
+    if (n == "up") return Key::Up;
+    if (n == "down") return Key::Down;
     return Key::None;
 }
 

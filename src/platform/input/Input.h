@@ -8,7 +8,7 @@
 namespace engine {
 
 // Keys the game and the text fields care about. Escape doubles as the phone's back button.
-enum class Key { None, Escape, Backspace, Delete, Left, Right, Home, End, Return, Tab, Space };
+enum class Key { None, Escape, Backspace, Delete, Left, Right, Home, End, Return, Tab, Space, Up, Down };
 
 // Reads "Escape", "Backspace", "Return" (also "Enter"), ...; None for anything else.
 Key KeyFromName(const std::string& name);

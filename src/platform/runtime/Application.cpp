@@ -227,6 +227,8 @@ Key KeyOf(SDL_Keycode k) {
         case SDLK_KP_ENTER: return Key::Return;
         case SDLK_TAB: return Key::Tab;
         case SDLK_SPACE: return Key::Space;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
         default: return Key::None;
     }
 }

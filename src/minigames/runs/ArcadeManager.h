@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+// What the two arcade run managers share: live score and coins, a best score kept in the save,
+// the game-over board, the coin jackpot and paying out on leaving. Unlike MinigamesManager they
+// stop game time at game over and know nothing of rankings, the cloud or ads. Each minigame's
+// own `Manager` says how its score reads and what else game over and a restart do.
+class ArcadeManager : public engine::Component {
+public:
+    // --- scene data
+    std::vector<engine::Ref<engine::Text>> Score;         // 0 live, 1 on the board
+    std::vector<engine::Ref<engine::Text>> ClaimedCoins;  // 0 live, 1 on the board
+    engine::Ref<engine::SceneObject> Scoreboard;
+
+    float score = 0.0f;
+    int Coins = 0;
+    bool gameStarted = false;
+
+    std::string higscoreBoardName;
+    std::vector<engine::Ref<engine::SceneObject>> objectsToHideOnstart;
+    engine::Ref<engine::SceneObject> jackpotPanel;
+    engine::Ref<engine::Text> allCoins;
+    engine::Ref<engine::Text> startCoins;
+    engine::Ref<engine::Text> multiplyBy;
+
+    void OnStart() override;
+
+    void StartGame();
+    void UpdateFields();
+    void GameOver();
+    void JackPot();
+    void Exit();
+    void Restart();
+    // The phone's back button (Escape): during a run it ends the run, so the board shows and the
+    // player chooses; on the board it leaves as Exit does. Before a run there is nothing to pay.
+    void Back();
+
+    bool Over() const { return over_; }
+    int JackpotMultiplier() const { return multip_; }
+    float JackpotWait() const { return wait_; }
+
+protected:
+    explicit ArcadeManager(int scoreDecimals) : scoreDecimals_(scoreDecimals) {}
+    // After game time has stopped at game over.
+    virtual void AfterGameOver() {}
+    // Whether Restart lets time run again before the scene reloads.
+    virtual bool RestartResumesTime() const = 0;
+
+private:
+    engine::Routine GetMultiplayer();
+    void FinishJackPot(int multip);
+    void PayOut();
+
+    int scoreDecimals_;
+    bool over_ = false;
+    // Set by the first Exit or Restart: a second press in the same frame (a button and the back
+    // key) must neither pay nor load again.
+    bool leaving_ = false;
+    float wait_ = 0.0f;
+    int multip_ = 0;
+};
