@@ -1,3 +1,4 @@
+#include "OnlineWiring.h"
 #include "SceneTable.h"
 #include "WorldPicker.h"
 
@@ -27,9 +28,11 @@ int main(int argc, char** argv) {
                                     [](const std::string& url) { g_cloudUrl = url; }});
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartCloudServices);
+    engine::Application::OnEngineReady([](engine::Engine&) { InstallOnlineSeams(); });
     // A broken catalogue is refused before any scene, with the record it names.
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();
+    InstallOnlineHome();
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     return status;
