@@ -37,10 +37,12 @@ void InstallOnlineHome() {
     SetHomeContentBuilder([](engine::Engine& engine, const HomeFirstScreen& screen) {
         BuildHomeContent(engine, screen);
         online::HomeRooms rooms;
-        if (home::RoomManager* r = engine.FindObjectOfType<home::RoomManager>()) {
-            rooms.maxRoomID = r->maxRoomID;
-            rooms.roomParts.assign(r->roomParts.begin(), r->roomParts.end());
-        }
+        // The scene is still being built, so its objects are not live for the lookups yet.
+        for (const auto& object : engine.Objects())
+            if (const home::RoomManager* r = object->GetComponent<home::RoomManager>(); r && !object->IsRemoved()) {
+                rooms.maxRoomID = r->maxRoomID;
+                rooms.roomParts.assign(r->roomParts.begin(), r->roomParts.end());
+            }
         rooms.repaintRoom = [] {
             if (home::RoomManager* r = home::RoomManager::Instance()) r->LoadRoomOutlook(r->roomID);
         };

@@ -46,7 +46,7 @@ SceneObject& Dialog(SceneObject& parent, const char* name, float height, const c
     SceneObject& d = ui::MakeImage(parent, name, {0, 60}, {960, height}, Art("UI/dialog"));
     ui::MakeText(d, "Title", {0, height / 2 - 120}, {760, 100}, title, 64, kInk);
     engine::Ref<AccountForms> f(&forms);
-    Action(d, "Close", {400, height / 2 - 70}, {130, 130}, "", "UI/close", [f] {
+    Action(d, "CloseForm", {400, height / 2 - 70}, {130, 130}, "", "UI/close", [f] {
         if (AccountForms* a = f.Get()) a->Close();
     });
     return d;
@@ -71,11 +71,11 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
 
     // --- the account button, under the coin counters
     SceneObject& buttons = ui::MakeCanvas(engine, "AccountCanvas", 2);
-    SceneObject& account = ui::MakeButton(buttons, "AccountButton", {420, 330}, {150, 150}, "", Art("UI/buttonBlue"));
-    SceneObject& icon = ui::MakeImage(account, "Icon", {0, 14}, {90, 90}, Art("UI/account"));
-    (void)icon;
-    SceneObject& label = ui::MakeText(account, "Label", {0, -52}, {150, 40}, "login", 36, Color::White());
-    (void)label;
+    // The picture first and the text after it: signing in tints the button and its first child.
+    SceneObject& account = ui::MakeImage(buttons, "AccountButton", {420, 330}, {150, 150}, Art("UI/buttonBlue"));
+    account.AddComponent<engine::Button>();
+    ui::MakeImage(account, "Icon", {0, 14}, {90, 90}, Art("UI/account"));
+    ui::MakeText(account, "Label", {0, -52}, {150, 40}, "login", 36, kInk);
     auto* panelUI = engine.CreateObject("LoginPanelUI").AddComponent<LoginPanelUI>();
     panelUI->b = &account;
     panelUI->bColor = Color::White();

@@ -123,7 +123,7 @@ std::pair<int, int> PngSize(const fs::path& file) {
     return {be(16), be(20)};
 }
 
-TEST_F(ProgramTest, ALandscapeSceneTurnsTheScreenAndKeepsItAcrossTheLoadThatEscapeMakes) {
+TEST_F(ProgramTest, ALandscapeSceneTurnsTheScreenAndTheHomeSceneTurnsItBack) {
     const fs::path wide = dir / "wide.png", back = dir / "back.png";
     Outcome run = Program("--headless " + Save() + " --scene 99 --frames 3 --screenshot " + wide.string());
     ASSERT_EQ(run.status, 0) << run.out;
@@ -131,8 +131,9 @@ TEST_F(ProgramTest, ALandscapeSceneTurnsTheScreenAndKeepsItAcrossTheLoadThatEsca
     const auto input = Write("back.txt", "at 0.2 key Escape\n");
     run = Program("--headless " + Save() + " --scene 99 --seconds 0.5 --input " + input + " --screenshot " + back.string());
     ASSERT_EQ(run.status, 0) << run.out;
-    // The orientation stays as forced until a scene forces it again, across loads.
-    EXPECT_EQ(PngSize(back), std::make_pair(1920, 1080));
+    // The orientation stays as forced until a scene forces it again: the home scene, which
+    // Escape loads, turns the screen back to portrait.
+    EXPECT_EQ(PngSize(back), std::make_pair(1080, 1920));
 }
 
 TEST_F(ProgramTest, AHeadlessScreenshotIsDrawnWithoutADisplay) {
