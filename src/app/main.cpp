@@ -1,5 +1,6 @@
 #include "OnlineWiring.h"
 #include "SceneTable.h"
+#include "WallClockPace.h"
 #include "WorldPicker.h"
 
 #include "home/HomeContent.h"
@@ -26,7 +27,9 @@ void StartCloudServices(engine::Engine&) {
 int main(int argc, char** argv) {
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
                                     [](const std::string& url) { g_cloudUrl = url; }});
+    InstallWallClockPaceOption();
     engine::Application::OnEngineReady(InstallWorldPicker);
+    engine::Application::OnEngineReady(StartWallClockPace);
     engine::Application::OnEngineReady(StartCloudServices);
     engine::Application::OnEngineReady([](engine::Engine&) { InstallOnlineSeams(); });
     // A broken catalogue is refused before any scene, with the record it names.

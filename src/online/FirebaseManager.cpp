@@ -36,6 +36,9 @@ bool Blank(const std::string& s) {
     return true;
 }
 
+// Waits capture plain pointers into the routine's frame: GCC 12 destroys the temporaries of a
+// co_await expression twice, so a lambda that owns a Task or a shared_ptr there breaks its count.
+
 // Marks the forms busy for as long as a routine runs, however it ends.
 struct BusyForms {
     explicit BusyForms(engine::Ref<AccountForms> f) : forms(std::move(f)) {
@@ -190,7 +193,7 @@ Routine FirebaseManager::Login(std::string _email, std::string _password) {
         co_return;
     }
     Task<engine::User> task = auth->SignInWithEmailAndPasswordAsync(_email, _password);
-    co_await engine::Until([task] { return task.IsCompleted(); });
+    co_await engine::Until([w = &task] { return (*w).IsCompleted(); });
     if (task.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(task.Error())));
         SetText(warningLoginText, LoginMessage(task.Error().code));
@@ -256,14 +259,15 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
         co_return;
     }
     auto check = CheckNickname(_username);
-    co_await engine::Until([check] { return check->done; });
+    co_await engine::Until([w = &check] { return (*w)->done; });
     if (check->taken) {
         SetText(warningRegisterText, "nickname already in use");
         co_return;
     }
-    Task<engine::User> created = auth ? auth->CreateUserWithEmailAndPasswordAsync(email, _password)
-                                      : Task<engine::User>::FromError({engine::ServiceErrorCode::Unavailable, "no services"});
-    co_await engine::Until([created] { return created.IsCompleted(); });
+    // Not a conditional expression, for the same reason as the waits' captures.
+    Task<engine::User> created = Task<engine::User>::FromError({engine::ServiceErrorCode::Unavailable, "no services"});
+    if (auth) created = auth->CreateUserWithEmailAndPasswordAsync(email, _password);
+    co_await engine::Until([w = &created] { return (*w).IsCompleted(); });
     if (created.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(created.Error())));
         SetText(warningRegisterText, RegisterMessage(created.Error().code));
@@ -272,7 +276,7 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     if (created.Result().userId.empty()) co_return;
     user = created.Result();
     Task<engine::Nothing> named = auth->UpdateUserProfileAsync(_username);
-    co_await engine::Until([named] { return named.IsCompleted(); });
+    co_await engine::Until([w = &named] { return (*w).IsCompleted(); });
     if (named.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(named.Error())));
         SetText(warningRegisterText, "Username Set Failed!");
@@ -293,14 +297,14 @@ Routine FirebaseManager::SetNickname(std::string _username) {
         co_return;
     }
     auto check = CheckNickname(_username);
-    co_await engine::Until([check] { return check->done; });
+    co_await engine::Until([w = &check] { return (*w)->done; });
     if (check->taken) {
         SetText(warningNicknameText, "nickname already in use");
         co_return;
     }
     if (!CurrentUser()) co_return;
     Task<engine::Nothing> named = auth->UpdateUserProfileAsync(_username);
-    co_await engine::Until([named] { return named.IsCompleted(); });
+    co_await engine::Until([w = &named] { return (*w).IsCompleted(); });
     if (named.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(named.Error())));
         SetText(warningNicknameText, "Username Set Failed!");
