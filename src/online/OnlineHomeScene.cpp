@@ -72,14 +72,16 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     // --- the account button, under the coin counters
     SceneObject& buttons = ui::MakeCanvas(engine, "AccountCanvas", 2);
     // The picture first and the text after it: signing in tints the button and its first child.
-    SceneObject& account = ui::MakeImage(buttons, "AccountButton", {420, 330}, {150, 150}, Art("UI/buttonBlue"));
+    const Color signedOut{0.30f, 0.62f, 0.95f, 1};
+    SceneObject& account = ui::MakeImage(buttons, "AccountButton", {420, 340}, {150, 150}, Art("UI/buttonTint"), signedOut);
     account.AddComponent<engine::Button>();
-    ui::MakeImage(account, "Icon", {0, 14}, {90, 90}, Art("UI/account"));
-    ui::MakeText(account, "Label", {0, -52}, {150, 40}, "login", 36, kInk);
+    ui::MakeImage(account, "Icon", {0, 0}, {100, 100}, Art("UI/account"), signedOut);
+    // Under the button, on the wall, where it reads in either colour.
+    ui::MakeText(account, "Label", {-20, -100}, {240, 48}, "login", 38, kInk);
     auto* panelUI = engine.CreateObject("LoginPanelUI").AddComponent<LoginPanelUI>();
     panelUI->b = &account;
-    panelUI->bColor = Color::White();
-    panelUI->nickname = ui::MakeText(buttons, "Nickname", {300, 220}, {420, 56}, "-", 40, kInk).GetComponent<engine::Text>();
+    panelUI->bColor = signedOut;
+    panelUI->nickname = ui::MakeText(buttons, "Nickname", {330, 185}, {400, 50}, "-", 38, kInk).GetComponent<engine::Text>();
     panelUI->nickname->alignment = engine::TextAlign::Right;
 
     // --- the forms, over a backdrop that takes every tap behind them
@@ -96,7 +98,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     manager->passwordLoginField = Field(login, "PasswordLogin", 170, "password", true);
     forms->login.submit = Action(login, "LoginButton", {0, 10}, {560, 140}, "Log in", "UI/buttonGreen",
                                  call(&FirebaseManager::LoginButton));
-    Action(login, "ToRegister", {0, -150}, {640, 110}, "No account? Register", "UI/buttonTint", [f] {
+    Action(login, "ToRegister", {0, -150}, {640, 120}, "No account? Register", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowRegister();
     });
     manager->warningLoginText = Message(login, "WarningLogin", -290, kFailure);
@@ -111,7 +113,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", 50, "password again", true);
     forms->registration.submit = Action(reg, "RegisterButton", {0, -110}, {560, 140}, "Register", "UI/buttonGreen",
                                         call(&FirebaseManager::RegisterButton));
-    Action(reg, "ToLogin", {0, -270}, {640, 110}, "Back to sign in", "UI/buttonTint", [f] {
+    Action(reg, "ToLogin", {0, -270}, {640, 120}, "Back to sign in", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowLogin();
     });
     manager->warningRegisterText = Message(reg, "WarningRegister", -420, kFailure);
