@@ -41,6 +41,7 @@ Key KeyFromName(const std::string& name) {
     if (n == "return" || n == "enter") return Key::Return;
     if (n == "tab") return Key::Tab;
     if (n == "space") return Key::Space;
+    if (n == "paste") return Key::Paste;
     return Key::None;
 }
 
