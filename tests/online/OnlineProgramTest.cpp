@@ -107,4 +107,15 @@ TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevi
     EXPECT_EQ(ParseDump(fresh.out).at("money").AsFloat(), alaMoney2) << fresh.All();
 }
 
+TEST_F(OnlineProgramTest, AServerThatIsNotThereAtStartLeavesThePlayerSignedOut) {
+    SavedPet("ala");
+    // A port nothing listens on: the start-up check fails and the forms cannot sign anyone in.
+    const ProgramRun run = Play("ala", "http://127.0.0.1:9", SignIn(1, "ala@example.com") + "at 2.5 click CloseForm\n", 3);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.All().find("Could not resolve all dependencies"), std::string::npos) << run.All();
+    EXPECT_EQ(run.All().find("oaoao"), std::string::npos) << run.All();
+    EXPECT_EQ(run.All().find("to click"), std::string::npos) << "the home scene plays on:\n" << run.All();
+    EXPECT_EQ(ParseDump(run.out).at("money").AsFloat(), 100.0f);
+}
+
 }  // namespace
