@@ -45,7 +45,7 @@ TEST_F(CloudSaveTest, SignedInTheRecordFollowsPlayColoursAndUnlocks) {
     Save(60, 60, 100, 2);
     StartOnline();
     const std::string uid = MakeAccount("kept@example.com", "Kept", [&](const std::string& id) {
-        Put("users/" + id + "/userData", {{"money", 700}, {"lvl", 5}, {"experience", 40}, {"nickname", "Kept"}});
+        Operator("users/" + id + "/userData", {{"money", 700}, {"lvl", 5}, {"experience", 40}, {"nickname", "Kept"}});
     });
     SignIn("kept@example.com");
     // The cloud's record replaced the local one.
@@ -77,9 +77,9 @@ TEST_F(CloudSaveTest, AFreshDeviceGetsCoinsRoomsAndWearBack) {
     Save(60, 60, 100, 1);
     StartOnline();
     MakeAccount("kept@example.com", "Kept", [&](const std::string& id) {
-        Put("users/" + id + "/userData", {{"money", 480}, {"lvl", 4}, {"experience", 10}, {"nickname", "Kept"}});
-        Put("users/" + id + "/roomSetting/colors", {{"roomColors", "3|1|0|:5|5|5|"}});
-        Put("users/" + id + "/inventory/wear", "0|3|9");
+        Operator("users/" + id + "/userData", {{"money", 480}, {"lvl", 4}, {"experience", 10}, {"nickname", "Kept"}});
+        Operator("users/" + id + "/roomSetting/colors", {{"roomColors", "3|1|0|:5|5|5|"}});
+        Operator("users/" + id + "/inventory/wear", "0|3|9");
     });
     store->SetInt(keys::RoomPart(4, "floor"), 8);
     SignIn("kept@example.com");
@@ -123,7 +123,11 @@ TEST_F(CloudSaveTest, ARecordOfTheWrongShapeChangesNothingAndWarnsOnce) {
         pet::WearData::ownedIDs = "0|1";
         engine::LogCapture log;
         SignIn(email);
-        RunSeconds(1);
+        // The user record, the rooms, then the wear list: every load answered.
+        ASSERT_TRUE(Until([&] {
+            const auto l = log.Texts(engine::LogLevel::Message);
+            return std::count(l.begin(), l.end(), "lece") == 3;
+        }));
         EXPECT_EQ(pet::Stats::money, 100);
         EXPECT_EQ(stats->lvl, 1);
         EXPECT_EQ(store->GetInt(keys::RoomPart(0, "background")), 6);
@@ -181,7 +185,7 @@ TEST_F(CloudSaveTest, ProgressMadeWhileTheServiceWasAwaySurvivesTheNextSignIn) {
     Save(60, 60, 100, 1);
     StartOnline();
     const std::string uid = MakeAccount("kept@example.com", "Kept", [&](const std::string& id) {
-        Put("users/" + id + "/userData", {{"money", 100}, {"lvl", 1}, {"experience", 0}, {"nickname", "Kept"}});
+        Operator("users/" + id + "/userData", {{"money", 100}, {"lvl", 1}, {"experience", 0}, {"nickname", "Kept"}});
     });
     SignIn("kept@example.com");
     Services().SetFaults({.failureRate = 1.0, .failureCode = engine::ServiceErrorCode::Unavailable});
@@ -222,7 +226,10 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     RunSeconds(1);
     log.Clear();
     engine.LoadScene(0);
-    Step(2);
+    ASSERT_TRUE(Until([&] {
+        const auto l = log.Texts(engine::LogLevel::Message);
+        return std::count(l.begin(), l.end(), "mam go startuje") >= 1;
+    }));
     RunSeconds(1);
     const auto after = log.Texts(engine::LogLevel::Message);
     EXPECT_EQ(std::count(after.begin(), after.end(), "mam go startuje"), 1);
@@ -304,7 +311,7 @@ TEST_F(CloudSaveTest, RankingsReadTheTopTenAndThePlayersEntry) {
     for (int i = 0; i < 12; ++i) {
         const std::string name = "P" + std::to_string(i);
         MakeAccount("p" + std::to_string(i) + "@example.com", name,
-                    [&](const std::string&) { Put("scoreboards/JumpUp/" + name, i * 10); });
+                    [&](const std::string&) { Operator("scoreboards/JumpUp/" + name, i * 10); });
     }
     SignIn("p3@example.com");
     std::vector<std::pair<std::string, double>> top;

@@ -104,10 +104,10 @@ struct OnlineFixture : HomeFixture {
         Type("PasswordRegisterVerify", again);
         Click("RegisterButton");
     }
-    // An account made straight through the services, then signed out; `whileSignedIn` puts its
-    // cloud records there first, as another device of the player would have.
+    // An account made straight through the services, then signed out; `records` then puts its
+    // cloud records, as another device of the player would have.
     std::string MakeAccount(const std::string& email, const std::string& nickname,
-                            const std::function<void(const std::string& uid)>& whileSignedIn = {}) {
+                            const std::function<void(const std::string& uid)>& records = {}) {
         auto created = Services().Auth().CreateUserWithEmailAndPasswordAsync(email, "turtle-pass");
         EXPECT_TRUE(Until([&] { return created.IsCompleted(); }));
         EXPECT_TRUE(created.IsCompletedSuccessfully());
@@ -116,8 +116,11 @@ struct OnlineFixture : HomeFixture {
         const std::string uid = created.Result().userId;
         auto claim = Services().Database().SetValueAsync("nicknames/" + uid, nickname);
         EXPECT_TRUE(Until([&] { return claim.IsCompleted(); }));
-        if (whileSignedIn) whileSignedIn(uid);
+        // The game saw this user signed in meanwhile and may have sent its local record: let it
+        // arrive before the other device's records are put over it.
+        EXPECT_TRUE(Until([&] { return !online::FirebaseManager::Writes()->HasPending(uid); }));
         Services().Auth().SignOut();
+        if (records) records(uid);
         return uid;
     }
     // Writes as the signed-in player.
