@@ -61,12 +61,14 @@ void DatabaseManager::UpdateUserRoomData() {
     const RoomData data(RoomData::GetRoomColors(maxRoomID, roomParts));
     const nlohmann::json json = data.ToJson();
     Log(json.dump() + "jest czu nie ");
+    ++roomWrites_;
     FirebaseManager::Write(UserPath(user->userId, "roomSetting/colors"), json);
 }
 
 void DatabaseManager::UpdateUserWearData() {
     auto user = FirebaseManager::CurrentUser();
     if (!user) return;
+    ++wearWrites_;
     FirebaseManager::Write(UserPath(user->userId, "inventory/wear"), pet::WearData::ownedIDs);
 }
 
@@ -125,7 +127,8 @@ void DatabaseManager::LoadUserRoomData() {
     if (!user || !manager || !manager->dbReference) return;
     const std::string path = UserPath(user->userId, "roomSetting/colors");
     Ref<DatabaseManager> self(this);
-    manager->dbReference->Child(path).GetValueAsync().ContinueWith([self, path](const Task<DataSnapshot>& t) {
+    const int writesBefore = roomWrites_;
+    manager->dbReference->Child(path).GetValueAsync().ContinueWith([self, path, writesBefore](const Task<DataSnapshot>& t) {
         Log("lece");
         if (t.IsFaulted()) {
             Log("ełoł");
@@ -134,7 +137,7 @@ void DatabaseManager::LoadUserRoomData() {
         DatabaseManager* db = self.Get();
         if (!db) return;
         // An account that never picked a colour has no room record: its rooms stay as they are.
-        if (t.Result().Exists()) {
+        if (t.Result().Exists() && writesBefore == roomWrites_) {
             const auto rooms = RoomData::Parse(t.Result().Value(), db->maxRoomID, db->roomParts.size());
             if (!rooms) {
                 Malformed(path);
@@ -165,13 +168,14 @@ void DatabaseManager::LoadUserWear() {
     FirebaseManager* manager = FirebaseManager::Instance();
     if (!user || !manager || !manager->dbReference) return;
     const std::string path = UserPath(user->userId, "inventory/wear");
-    manager->dbReference->Child(path).GetValueAsync().ContinueWith([path](const Task<DataSnapshot>& t) {
+    const int writesBefore = wearWrites_;
+    manager->dbReference->Child(path).GetValueAsync().ContinueWith([path, writesBefore](const Task<DataSnapshot>& t) {
         Log("lece");
         if (t.IsFaulted()) {
             Log("ełoł");
             return;
         }
-        if (!t.Result().Exists()) return;
+        if (!t.Result().Exists() || writesBefore != wearWrites_) return;
         const nlohmann::json& v = t.Result().Value();
         if (!v.is_string() || !WearList(v.get<std::string>())) {
             Malformed(path);

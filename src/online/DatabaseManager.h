@@ -38,6 +38,10 @@ private:
     // While the user record is on its way, the periodic write would send the values it is about
     // to replace and could overwrite the newer cloud record before the read sees it.
     bool loadingUser_ = false;
+    // Writes made since a load was asked for: a load answered after them holds older data than
+    // the game (a colour picked, a wearable won while the read was on its way) and is not applied.
+    inline static int roomWrites_ = 0;
+    inline static int wearWrites_ = 0;
 };
 
 }  // namespace online

@@ -61,7 +61,6 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     db->repaintRoom = rooms.repaintRoom;
     auto* settings = engine.CreateObject("AplicationsSettings").AddComponent<AplicationsSettings>();
     auto* manager = engine.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
-    engine::Ref<FirebaseManager> m(manager);
     // The forms' buttons call the manager that lives on, not this scene's copy of it.
     auto call = [](void (FirebaseManager::*op)()) {
         return [op] {
@@ -163,7 +162,6 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     });
     update.SetActive(false);
     settings->updatePanel = &update;
-    (void)m;
 }
 
 namespace {

@@ -106,7 +106,7 @@ TEST_F(AccountTest, RegisteringSendsTheCleanedEmailAndMakesTheLocalProgressTheFi
 TEST_F(AccountTest, TheAccountButtonFollowsSignInAndSignOut) {
     Save(60, 60, 100, 1);
     StartOnline();
-    const std::string uid = MakeAccount("kept@example.com", "Kept");
+    MakeAccount("kept@example.com", "Kept");
     auto* panel = online::LoginPanelUI::Instance();
     ASSERT_NE(panel, nullptr);
     auto* button = Get<engine::Button>("AccountButton");
@@ -139,7 +139,6 @@ TEST_F(AccountTest, TheAccountButtonFollowsSignInAndSignOut) {
     EXPECT_TRUE(engine.Find("AccountBackdrop")->ActiveSelf());
     EXPECT_TRUE(engine.Find("LoginSection")->ActiveInHierarchy());
     EXPECT_EQ(store->GetFloat(foundation::SaveKeys::kMoney), 100) << "signing out keeps the local save";
-    (void)uid;
 }
 
 TEST_F(AccountTest, ASlowAnswerShowsTheSpinnerAndTheFormCannotBeSentTwice) {

@@ -93,6 +93,28 @@ TEST_F(CloudSaveTest, AFreshDeviceGetsCoinsRoomsAndWearBack) {
     EXPECT_EQ(rooms->background->color, rooms->colors[3]) << "the room on show is repainted";
 }
 
+TEST_F(CloudSaveTest, AWearableWonWhileTheListIsOnItsWayIsKept) {
+    Save();
+    StartOnline();
+    const std::string uid = MakeAccount("kept@example.com", "Kept",
+                                        [&](const std::string& id) { Operator("users/" + id + "/inventory/wear", "0|3"); });
+    SignIn("kept@example.com");
+    ASSERT_TRUE(Until([&] { return pet::WearData::ownedIDs == "0|3"; }));
+    // The level-up draw asks for the list and wins a wearable before the answer is back.
+    Services().SetFaults({.latencySeconds = 0.3});
+    engine::LogCapture log;
+    pet::WearData::LoadData();
+    pet::WearData::UnlockNewItem(5);
+    ASSERT_TRUE(Until([&] {
+        const auto l = log.Texts(engine::LogLevel::Message);
+        return std::count(l.begin(), l.end(), "lece") >= 1;
+    }));
+    EXPECT_EQ(pet::WearData::ownedIDs, "0|3|5");
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|5");
+    Services().SetFaults({});
+    ASSERT_TRUE(Until([&] { return Cloud("users/" + uid + "/inventory/wear") == "0|3|5"; }));
+}
+
 TEST_F(CloudSaveTest, ARecordOfTheWrongShapeChangesNothingAndWarnsOnce) {
     struct Row {
         const char* what;
