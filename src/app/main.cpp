@@ -1,4 +1,6 @@
+#include "OnlineWiring.h"
 #include "SceneTable.h"
+#include "WallClockPace.h"
 #include "WorldPicker.h"
 
 #include "ads/HouseAds.h"
@@ -57,11 +59,15 @@ int main(int argc, char** argv) {
     engine::Application::OnEngineReady([](engine::Engine&) {
         ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
     });
+    InstallWallClockPaceOption();
     engine::Application::OnEngineReady(InstallWorldPicker);
+    engine::Application::OnEngineReady(StartWallClockPace);
     engine::Application::OnEngineReady(StartCloudServices);
+    engine::Application::OnEngineReady([](engine::Engine&) { InstallOnlineSeams(); });
     // A broken catalogue is refused before any scene, with the record it names.
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();
+    InstallOnlineHome();
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     ads::InstallHouseAds(nullptr);

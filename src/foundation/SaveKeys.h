@@ -36,6 +36,11 @@ inline constexpr const char* kRoomParts[] = {"background", "floor", "floorStrip"
 // First-run colours per room part, in the order of kRoomParts.
 inline constexpr int kRoomPartDefaults[] = {0, 2, 4};
 
+// --- online
+// string: the cloud writes not yet accepted by the service, oldest first, as a JSON array of
+// {"uid", "path", "value"}; they are sent again once the service answers, also after a restart.
+inline constexpr const char* kCloudOutbox = "cloudOutbox";
+
 // Held count of a care item: its category name and its ID (int).
 std::string ItemCount(std::string_view category, int id);
 // Colour index of a turtle part (int).

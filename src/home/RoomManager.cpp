@@ -3,6 +3,7 @@
 #include "foundation/SaveKeys.h"
 #include "home/Frame.h"
 #include "home/UISpawner.h"
+#include "pet/CloudSave.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,7 +49,7 @@ void RoomManager::ChangeRoom(int value) {
 
 void RoomManager::PickColor(int color, const std::string& part) {
     SaveRoomColors(roomID, part, color);
-    // The cloud copy of the room colours is saved here once accounts exist.
+    if (pet::CloudSave::IsSignedIn()) pet::CloudSave::Current()->UpdateUserRoomData();
 }
 
 void RoomManager::SaveRoomColors(int ID, const std::string& part, int color) {

@@ -26,8 +26,9 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
     engine::SaveStore& store = engine::SaveStore::Current();
     if (!store.HasKey(foundation::SaveKeys::kOwnedIDs)) store.SetString(foundation::SaveKeys::kOwnedIDs, "0");
     pet::WearData::ownedIDs = store.GetString(foundation::SaveKeys::kOwnedIDs);
-    // A signed-in player would also ask the cloud for its list here; its answer never changes
-    // this draw, and until accounts exist every player is signed out.
+    // The cloud's list arrives frames later, so it never changes this draw; it only brings the
+    // shared list up to date for the wardrobe.
+    pet::WearData::LoadData();
 
     notUnlockedItems.clear();
     if (wearManager) notUnlockedItems = wearManager->wears;

@@ -1,6 +1,7 @@
 #include "pet/WearData.h"
 
 #include "foundation/SaveKeys.h"
+#include "pet/CloudSave.h"
 #include "platform/core/StaticState.h"
 #include "platform/storage/SaveStore.h"
 
@@ -16,6 +17,11 @@ void WearData::UnlockNewItem(int id) {
     (void)kResets;
     ownedIDs += "|" + std::to_string(id);
     engine::SaveStore::Current().SetString(foundation::SaveKeys::kOwnedIDs, ownedIDs);
+    if (CloudSave::IsSignedIn()) CloudSave::Current()->UpdateUserWearData();
+}
+
+void WearData::LoadData() {
+    if (CloudSave::IsSignedIn()) CloudSave::Current()->LoadUserWear();
 }
 
 }  // namespace pet

@@ -5,14 +5,16 @@
 namespace pet {
 
 // The wearables the player owns, as the saved text "ownedIDs" ("0|4|2"). Class-wide: the home
-// scene's level-up draw and the wardrobe share it. The cloud copy joins later; until then a
-// player always counts as signed out and nothing is uploaded.
+// scene's level-up draw and the wardrobe share it. A signed-in player's list is mirrored in the
+// cloud save (CloudSave).
 class WearData {
 public:
     static std::string ownedIDs;
 
-    // Appends `id` to the owned list and saves the text at once.
+    // Appends `id` to the owned list, saves the text at once and, signed in, sends it to the cloud.
     static void UnlockNewItem(int id);
+    // Signed in: asks the cloud for its list, which replaces ownedIDs when it arrives.
+    static void LoadData();
 };
 
 }  // namespace pet

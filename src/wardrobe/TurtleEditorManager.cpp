@@ -7,6 +7,7 @@
 #include "foundation/Utilities.h"
 #include "home/ColorsManager.h"
 #include "pet/CatalogueManager.h"
+#include "pet/CloudSave.h"
 #include "pet/Stats.h"
 #include "pet/WearData.h"
 #include "platform/core/Engine.h"
@@ -81,8 +82,7 @@ void TurtleEditorManager::OnStart() {
     if (!Store().HasKey(keys::kOwnedIDs)) Store().SetString(keys::kOwnedIDs, "0");
     pet::WearData::ownedIDs = Store().GetString(keys::kOwnedIDs);
     StartRoutine(LateStart());
-    // A signed-in player would ask the cloud for its owned list here; until accounts exist
-    // every player is signed out and the local list is the whole truth.
+    pet::WearData::LoadData();
 }
 
 engine::Routine TurtleEditorManager::LateStart() {
@@ -276,8 +276,7 @@ void TurtleEditorManager::Buy(int priceToPay, const std::string& part, int ID, c
         if (!purchase.Commit()) return;
     }
     pet::Stats::money = Store().GetFloat(keys::kMoney);
-    // A signed-in player's cloud balance would take the stored value here; every player is
-    // signed out until accounts exist.
+    if (pet::CloudSave::IsSignedIn()) pet::CloudSave::Current()->WriteMoney(pet::Stats::money);
     if (SceneObject* panel = UnlockPanel.Get()) panel->SetActive(false);
     StopAllRoutines();
     StartRoutine(OpenColorsPanel(false));

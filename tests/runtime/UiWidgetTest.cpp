@@ -156,6 +156,19 @@ TEST_F(TextInputTest, EditingAtTheCaretHandlesMultiByteLetters) {
     EXPECT_EQ(input.text, "ażXł!");
 }
 
+TEST_F(TextInputTest, APastePutsTheClipboardsTextInAtTheCaretOnOneLine) {
+    Tap(CentreOf(field));
+    Type("ab");
+    Key(engine::Key::Left);
+    Key(engine::Key::Paste);
+    EXPECT_EQ(input.text, "ab") << "no clipboard, nothing pasted";
+    engine::UiSystem::SetClipboardHook([] { return std::string("x@y\r\nz"); });
+    Key(engine::Key::Paste);
+    engine::UiSystem::SetClipboardHook(nullptr);
+    EXPECT_EQ(input.text, "ax@yzb");
+    EXPECT_EQ(engine::KeyFromName("Paste"), engine::Key::Paste);
+}
+
 TEST_F(TextInputTest, APasswordShowsOneBulletPerCharacterAndKeepsTheText) {
     input.password = true;
     input.Focus();

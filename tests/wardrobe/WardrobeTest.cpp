@@ -5,6 +5,7 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "pet/CatalogueManager.h"
+#include "pet/CloudSave.h"
 #include "pet/Stats.h"
 #include "pet/UIController.h"
 #include "pet/WearData.h"
@@ -492,6 +493,41 @@ TEST_F(WardrobeTest, AColourPurchaseTheSaveRefusesKeepsTheCoinsAndTheLock) {
     auto reopened = engine::SaveStore::Open(dir / "save.db");
     EXPECT_EQ(reopened->GetFloat(keys::kMoney), 150.0f);
     EXPECT_EQ(reopened->GetInt(keys::PartColorUnlocked("shell", 5)), 1);
+}
+
+// What the wardrobe asks of the cloud save, recorded.
+struct RecordedCloud final : pet::CloudSave {
+    bool signedIn = true;
+    std::vector<float> moneyWrites;
+    int wearLoads = 0;
+    bool SignedIn() const override { return signedIn; }
+    void UpdateUserRoomData() override {}
+    void UpdateUserWearData() override {}
+    void WriteMoney(float value) override { moneyWrites.push_back(value); }
+    void LoadUserWear() override { ++wearLoads; }
+};
+
+TEST_F(WardrobeTest, SignedInTheWardrobeAsksForTheWearListAndSendsTheBalanceAfterAPurchase) {
+    for (const bool signedIn : {true, false}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        RecordedCloud cloud;
+        cloud.signedIn = signedIn;
+        pet::CloudSave::SetCurrent(&cloud);
+        store->SetFloat(keys::kMoney, 400);
+        pet::Stats::money = 400;
+        Start();
+        EXPECT_EQ(cloud.wearLoads, signedIn ? 1 : 0);
+        OpenColours("shell");
+        Click("Color5");
+        ASSERT_TRUE(store->SetRefuseWrites(true));
+        Click("Yes");
+        EXPECT_TRUE(cloud.moneyWrites.empty()) << "a purchase the save refused sends nothing";
+        ASSERT_TRUE(store->SetRefuseWrites(false));
+        Click("Yes");
+        EXPECT_EQ(cloud.moneyWrites, signedIn ? std::vector<float>{150.0f} : std::vector<float>{});
+        pet::CloudSave::SetCurrent(nullptr);
+        store->SetInt(keys::PartColorUnlocked("shell", 5), 0);
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void SetText(Text* t, std::string value) {
 
 // The jackpot's result stands out in the game's coin yellow.
 constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+constexpr Color kOwnEntryColor{0.10f, 0.45f, 0.85f, 1.0f};
 
 }  // namespace
 
@@ -154,9 +155,16 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
     std::reverse(pieces.begin(), pieces.end());
     SceneObject* grid = gridTransform.Get();
     if (!grid || !listTemplate) return;
+    const std::string own = cloud ? cloud->Nickname() + ": " : std::string();
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         SceneObject& row = GetEngine().Spawn(listTemplate, {.parent = grid});
-        if (Text* t = row.GetComponentInChildren<Text>(true)) t->text = pieces[i];
+        Text* t = row.GetComponentInChildren<Text>(true);
+        if (!t) continue;
+        t->text = pieces[i];
+        if (own.size() > 2 && pieces[i].starts_with(own)) {
+            t->text = "> " + pieces[i] + " (you)";
+            t->color = kOwnEntryColor;
+        }
     }
 }
 

@@ -39,12 +39,14 @@ public:
     engine::Ref<engine::SceneObject> gridTransform;
     engine::Template listTemplate;
 
-    // What a run needs of accounts and the cloud. Accounts plug one in when they exist; until
-    // then there is none, so nobody is signed in and no board is read or written.
+    // What a run needs of accounts and the cloud, plugged in by the program; without one nobody
+    // is signed in and no board is read or written.
     class Cloud {
     public:
         virtual ~Cloud() = default;
         virtual bool SignedIn() const = 0;
+        // The signed-in player's display name, which keys its ranking entries.
+        virtual std::string Nickname() const { return {}; }
         // "scoreboards"/{board}/{display name}: the entry's text, or none (failed or absent).
         virtual void ReadEntry(const std::string& board, std::function<void(const std::string*)> done) = 0;
         // The ten highest entries of "scoreboards"/{board}, ascending; not called back on failure.
@@ -71,7 +73,8 @@ public:
     void Back();
 
     // The board's answer to LoadGlobalRanking: (display name, value) in delivery order, which is
-    // ascending by value. Public so the cloud's continuation (and tests) can hand it over.
+    // ascending by value. Public so the cloud's continuation (and tests) can hand it over. The
+    // player's own row is marked, so it can be found among the ten.
     void ShowRanking(const std::vector<std::pair<std::string, double>>& ascending);
     // The answer to GetLastScore: the entry's text, or nothing when the read failed or the
     // player has no entry yet.

@@ -43,6 +43,7 @@ Key KeyFromName(const std::string& name) {
     if (n == "space") return Key::Space;
     if (n == "up") return Key::Up;
     if (n == "down") return Key::Down;
+    if (n == "paste") return Key::Paste;
     return Key::None;
 }
 

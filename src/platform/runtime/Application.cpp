@@ -210,6 +210,12 @@ bool OpenWindow(Display& d, int rememberedLongSide) {
     // Text input only while a text field has focus, so typing never reaches anything else.
     SDL_StopTextInput();
     UiSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    UiSystem::SetClipboardHook([] {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    });
     return true;
 }
 
@@ -267,7 +273,8 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
             case SDL_MOUSEWHEEL: input.QueueWheel(e.wheel.preciseY); break;
             case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
             case SDL_KEYDOWN:
-                if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.QueueKey(k);
+                if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) input.QueueKey(Key::Paste);
+                else if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.QueueKey(k);
                 break;
             default: AppLifecycle::Handle(e, engine); break;
         }
@@ -405,6 +412,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
     }
     UiSystem::SetTextInputHook(nullptr);
+    UiSystem::SetClipboardHook(nullptr);
     AudioSystem::Close();
     return exitCode;
 }

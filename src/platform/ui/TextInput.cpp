@@ -103,6 +103,13 @@ void TextInput::HandleKey(Key key) {
             return;
         case Key::Home: caret_ = 0; return;
         case Key::End: caret_ = text.size(); return;
+        case Key::Paste: {
+            // A one-line field: the clipboard's line breaks would only hide what follows them.
+            std::string pasted = UiSystem::ClipboardText();
+            std::erase_if(pasted, [](char c) { return c == '\n' || c == '\r'; });
+            Insert(pasted);
+            return;
+        }
         case Key::Return:
         case Key::Tab:
         case Key::Escape: Blur(); return;

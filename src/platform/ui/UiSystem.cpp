@@ -21,6 +21,7 @@ struct UiState {
     Ref<SceneObject> selected;
     Ref<TextInput> focused;
     std::function<void(bool)> textHook;
+    std::function<std::string()> clipboardHook;
 };
 
 UiState& S() {
@@ -85,6 +86,8 @@ void UiSystem::SetFocusedInput(TextInput* input) {
 }
 
 void UiSystem::SetTextInputHook(std::function<void(bool)> hook) { S().textHook = std::move(hook); }
+void UiSystem::SetClipboardHook(std::function<std::string()> hook) { S().clipboardHook = std::move(hook); }
+std::string UiSystem::ClipboardText() { return S().clipboardHook ? S().clipboardHook() : std::string(); }
 
 Graphic* UiSystem::RaycastScreen(Vector2 screen) {
     Graphic* g = nullptr;
@@ -175,7 +178,7 @@ void UiSystem::ProcessInput() {
 
     if (TextInput* f = FocusedInput()) {
         if (!Input::TypedText().empty()) f->Insert(Input::TypedText());
-        for (Key k : {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Return, Key::Tab, Key::Escape})
+        for (Key k : {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Return, Key::Tab, Key::Escape, Key::Paste})
             if (Input::GetKeyDown(k) && FocusedInput() == f) f->HandleKey(k);
     }
 }

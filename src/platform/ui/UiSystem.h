@@ -6,6 +6,7 @@
 #include "platform/core/Vector2.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -31,6 +32,9 @@ public:
     static void SetFocusedInput(TextInput* input);
     // Told when a text field gains or loses focus, so the runtime can start or stop text input.
     static void SetTextInputHook(std::function<void(bool active)> hook);
+    // Where a paste comes from (the runtime's clipboard); without one a paste inserts nothing.
+    static void SetClipboardHook(std::function<std::string()> hook);
+    static std::string ClipboardText();
 
     // The topmost graphic at a screen point (pixels, y upwards) over every canvas, or none.
     static Graphic* RaycastScreen(Vector2 screen);

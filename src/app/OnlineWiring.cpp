@@ -1,0 +1,57 @@
+#include "OnlineWiring.h"
+
+#include "home/HomeContent.h"
+#include "home/HomeScene.h"
+#include "home/RoomManager.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "online/DatabaseManager.h"
+#include "online/FirebaseManager.h"
+#include "online/OnlineHomeScene.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+class RunsCloud final : public MinigamesManager::Cloud {
+public:
+    bool SignedIn() const override { return online::FirebaseManager::SignedIn(); }
+    std::string Nickname() const override {
+        auto u = online::FirebaseManager::CurrentUser();
+        return u ? u->displayName : std::string();
+    }
+    void ReadEntry(const std::string& board, std::function<void(const std::string*)> done) override {
+        online::ReadLastScore(board, std::move(done));
+    }
+    void ReadTopTen(const std::string& board,
+                    std::function<void(const std::vector<std::pair<std::string, double>>&)> done) override {
+        online::ReadTopTen(board, std::move(done));
+    }
+    void UpdateLeaderboard(const std::string& board, float value) override {
+        online::DatabaseManager::UpdateLeaderboard(board, value);
+    }
+    void WriteMoney(float value) override { online::DatabaseManager::WriteMoney(value); }
+};
+
+}  // namespace
+
+void InstallOnlineHome() {
+    SetHomeContentBuilder([](engine::Engine& engine, const HomeFirstScreen& screen) {
+        BuildHomeContent(engine, screen);
+        online::HomeRooms rooms;
+        // The scene is still being built, so its objects are not live for the lookups yet.
+        for (const auto& object : engine.Objects())
+            if (const home::RoomManager* r = object->GetComponent<home::RoomManager>(); r && !object->IsRemoved()) {
+                rooms.maxRoomID = r->maxRoomID;
+                rooms.roomParts.assign(r->roomParts.begin(), r->roomParts.end());
+            }
+        rooms.repaintRoom = [] {
+            if (home::RoomManager* r = home::RoomManager::Instance()) r->LoadRoomOutlook(r->roomID);
+        };
+        online::BuildHomeOnline(engine, rooms);
+    });
+}
+
+void InstallOnlineSeams() {
+    static RunsCloud runs;
+    MinigamesManager::cloud = &runs;
+    online::InstallCloudSave();
+}

@@ -1,0 +1,44 @@
+#include "WallClockPace.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Subsystem.h"
+#include "platform/runtime/CommandLine.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+bool g_realtime = false;
+
+class WallClockPace final : public engine::Subsystem {
+public:
+    void Draw() override {
+        using Clock = std::chrono::steady_clock;
+        const auto now = Clock::now();
+        if (started_) {
+            const auto due = last_ + std::chrono::microseconds(16667);
+            if (now < due) std::this_thread::sleep_until(due);
+        }
+        started_ = true;
+        last_ = std::max(Clock::now(), last_ + std::chrono::microseconds(16667));
+    }
+
+private:
+    bool started_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
+void InstallWallClockPaceOption() {
+    engine::CommandLine::AddOption(
+        {"--realtime", "", "run headless at the wall clock's pace (for the cloud's real answers)", [](const std::string&) {
+             g_realtime = true;
+         },
+         "testing"});
+}
+
+void StartWallClockPace(engine::Engine& engine) {
+    if (g_realtime) engine.AddSubsystem<WallClockPace>();
+}

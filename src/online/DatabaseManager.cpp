@@ -1,0 +1,213 @@
+#include "online/DatabaseManager.h"
+
+#include "foundation/SaveKeys.h"
+#include "online/AplicationsSettings.h"
+#include "online/FirebaseManager.h"
+#include "online/LoginPanelUI.h"
+#include "online/RoomData.h"
+#include "online/UserData.h"
+#include "pet/Stats.h"
+#include "pet/WearData.h"
+#include "platform/core/Log.h"
+#include "platform/storage/SaveStore.h"
+
+#include <regex>
+
+namespace online {
+
+using engine::DataSnapshot;
+using engine::Log;
+using engine::Ref;
+using engine::Task;
+
+namespace {
+
+std::string UserPath(const std::string& uid, const std::string& rest) { return "users/" + uid + "/" + rest; }
+
+void Malformed(const std::string& path) {
+    engine::LogWarning("The cloud record at " + path + " is not one this game writes; nothing was changed");
+}
+
+bool WearList(const std::string& text) {
+    static const std::regex list("[0-9]+(\\|[0-9]+)*");
+    return std::regex_match(text, list);
+}
+
+}  // namespace
+
+void DatabaseManager::OnStart() {
+    CallRepeating([this] { UpdateUserData(); }, 5.0f, 10.0f);
+}
+
+bool DatabaseManager::UsableNickname(const std::string& nickname) {
+    if (nickname.empty()) return false;
+    for (unsigned char c : nickname)
+        if (c == '/' || c < 0x20 || c == 0x7f) return false;
+    return nickname != "." && nickname != "..";
+}
+
+void DatabaseManager::UpdateUserData() {
+    auto user = FirebaseManager::CurrentUser();
+    if (!user || loadingUser_) return;
+    pet::Stats* stats = pet::Stats::Instance();
+    if (!stats) return;
+    const UserData data(pet::Stats::money, stats->lvl, stats->experience, user->displayName);
+    FirebaseManager::Write(UserPath(user->userId, "userData"), data.ToJson());
+}
+
+void DatabaseManager::UpdateUserRoomData() {
+    auto user = FirebaseManager::CurrentUser();
+    if (!user) return;
+    const RoomData data(RoomData::GetRoomColors(maxRoomID, roomParts));
+    const nlohmann::json json = data.ToJson();
+    Log(json.dump() + "jest czu nie ");
+    ++roomWrites_;
+    FirebaseManager::Write(UserPath(user->userId, "roomSetting/colors"), json);
+}
+
+void DatabaseManager::UpdateUserWearData() {
+    auto user = FirebaseManager::CurrentUser();
+    if (!user) return;
+    ++wearWrites_;
+    FirebaseManager::Write(UserPath(user->userId, "inventory/wear"), pet::WearData::ownedIDs);
+}
+
+void DatabaseManager::WriteMoney(float value) {
+    auto user = FirebaseManager::CurrentUser();
+    if (!user) return;
+    FirebaseManager::Write(UserPath(user->userId, "userData/money"), value);
+}
+
+void DatabaseManager::LoadUserData() {
+    auto user = FirebaseManager::CurrentUser();
+    FirebaseManager* manager = FirebaseManager::Instance();
+    if (!user || !manager || !manager->dbReference) return;
+    const std::string uid = user->userId;
+    loadingUser_ = true;
+    Ref<DatabaseManager> self(this);
+    // Changes made while the service was away go first; the record read after them is the
+    // player's newest.
+    manager->Writes()->WhenDrained(uid, [self, uid] {
+        DatabaseManager* db = self.Get();
+        FirebaseManager* m = FirebaseManager::Instance();
+        auto now = FirebaseManager::CurrentUser();
+        if (!db || !m || !m->dbReference || !now || now->userId != uid) {
+            if (db) db->loadingUser_ = false;
+            return;
+        }
+        const std::string path = UserPath(uid, "userData");
+        Task<DataSnapshot> read = m->dbReference->Child(path).GetValueAsync();
+        db->LoadUserRoomData();
+        read.ContinueWith([self, path](const Task<DataSnapshot>& t) {
+            if (DatabaseManager* loader = self.Get()) loader->loadingUser_ = false;
+            Log("lece");
+            if (t.IsFaulted()) {
+                Log("ełoł");
+                return;
+            }
+            if (t.Result().Exists()) {
+                if (auto data = UserData::FromJson(t.Result().Value())) {
+                    pet::Stats::money = data->money;
+                    if (pet::Stats* stats = pet::Stats::Instance()) {
+                        stats->lvl = data->lvl;
+                        stats->experience = data->experience;
+                    }
+                } else {
+                    Malformed(path);
+                }
+            }
+            if (LoginPanelUI* panel = LoginPanelUI::Instance()) panel->LogIn();
+        });
+    });
+}
+
+void DatabaseManager::LoadUserRoomData() {
+    auto user = FirebaseManager::CurrentUser();
+    FirebaseManager* manager = FirebaseManager::Instance();
+    if (!user || !manager || !manager->dbReference) return;
+    const std::string path = UserPath(user->userId, "roomSetting/colors");
+    Ref<DatabaseManager> self(this);
+    const int writesBefore = roomWrites_;
+    manager->dbReference->Child(path).GetValueAsync().ContinueWith([self, path, writesBefore](const Task<DataSnapshot>& t) {
+        Log("lece");
+        if (t.IsFaulted()) {
+            Log("ełoł");
+            return;
+        }
+        DatabaseManager* db = self.Get();
+        if (!db) return;
+        // An account that never picked a colour has no room record: its rooms stay as they are.
+        if (t.Result().Exists() && writesBefore == roomWrites_) {
+            const auto rooms = RoomData::Parse(t.Result().Value(), db->maxRoomID, db->roomParts.size());
+            if (!rooms) {
+                Malformed(path);
+            } else {
+                engine::SaveStore& store = engine::SaveStore::Current();
+                const std::string text = t.Result().Value()["roomColors"].get<std::string>();
+                std::size_t from = 0;
+                for (std::size_t i = 0; i < rooms->size(); ++i) {
+                    const std::size_t colon = text.find(':', from);
+                    Log(text.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+                    from = colon == std::string::npos ? text.size() : colon + 1;
+                    for (std::size_t j = 0; j < db->roomParts.size(); ++j) {
+                        const std::string key = foundation::SaveKeys::RoomPart(static_cast<int>(i), db->roomParts[j]);
+                        store.SetInt(key, (*rooms)[i][j]);
+                        Log(std::to_string(store.GetInt(key)));
+                    }
+                }
+                if (db->repaintRoom) db->repaintRoom();
+            }
+        }
+        Log("zaladowane");
+        LoadUserWear();
+    });
+}
+
+void DatabaseManager::LoadUserWear() {
+    auto user = FirebaseManager::CurrentUser();
+    FirebaseManager* manager = FirebaseManager::Instance();
+    if (!user || !manager || !manager->dbReference) return;
+    const std::string path = UserPath(user->userId, "inventory/wear");
+    const int writesBefore = wearWrites_;
+    manager->dbReference->Child(path).GetValueAsync().ContinueWith([path, writesBefore](const Task<DataSnapshot>& t) {
+        Log("lece");
+        if (t.IsFaulted()) {
+            Log("ełoł");
+            return;
+        }
+        if (!t.Result().Exists() || writesBefore != wearWrites_) return;
+        const nlohmann::json& v = t.Result().Value();
+        if (!v.is_string() || !WearList(v.get<std::string>())) {
+            Malformed(path);
+            return;
+        }
+        pet::WearData::ownedIDs = v.get<std::string>();
+        // The draw and the wardrobe read the list from the save: keeping the old one there would
+        // let the next unlock send a shorter list over the cloud's.
+        engine::SaveStore::Current().SetString(foundation::SaveKeys::kOwnedIDs, pet::WearData::ownedIDs);
+        Log(pet::WearData::ownedIDs);
+    });
+}
+
+void DatabaseManager::UpdateLeaderboard(const std::string& leaderboardname, float score) {
+    auto user = FirebaseManager::CurrentUser();
+    if (!user) return;
+    // Entries are kept under the nickname: an account without one waits until it has one.
+    if (!UsableNickname(user->displayName) || !UsableNickname(leaderboardname)) return;
+    FirebaseManager::Write("scoreboards/" + leaderboardname + "/" + user->displayName, score);
+}
+
+void DatabaseManager::GetCurrentVersion() {
+    FirebaseManager* manager = FirebaseManager::Instance();
+    if (!manager || !manager->dbReference) return;
+    Log("mam go startuje");
+    manager->dbReference->Child("version").GetValueAsync().ContinueWith([](const Task<DataSnapshot>& t) {
+        if (!t.IsCompletedSuccessfully() || !t.Result().Exists()) return;
+        Log("mam go");
+        const nlohmann::json& v = t.Result().Value();
+        if (AplicationsSettings* settings = AplicationsSettings::Instance())
+            settings->CheckVersions(v.is_string() ? v.get<std::string>() : v.dump());
+    });
+}
+
+}  // namespace online

@@ -1,0 +1,42 @@
+#include "online/LoginPanelUI.h"
+
+#include "online/FirebaseManager.h"
+#include "platform/ui/Image.h"
+
+namespace online {
+
+void LoginPanelUI::Paint(const engine::Color& color, const char* label) {
+    engine::SceneObject* button = b.Get();
+    if (!button) return;
+    if (auto* image = button->GetComponent<engine::Image>()) image->color = color;
+    const auto& children = button->Children();
+    if (!children.empty())
+        if (auto* image = children.front()->GetComponent<engine::Image>()) image->color = color;
+    if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->text = label;
+}
+
+void LoginPanelUI::LogIn() {
+    auto user = FirebaseManager::CurrentUser();
+    if (engine::Text* n = nickname.Get()) n->text = user ? user->displayName : std::string();
+    Paint(kSignedInColor, "sign out");
+    if (signOutAdded_) return;
+    if (engine::SceneObject* button = b.Get())
+        if (auto* control = button->GetComponent<engine::Button>()) {
+            control->AddListener([this] { SignOut(); });
+            signOutAdded_ = true;
+        }
+}
+
+void LoginPanelUI::SignOut() {
+    if (FirebaseManager* m = FirebaseManager::Instance()) {
+        if (m->auth) m->auth->SignOut();
+        m->user.reset();
+    }
+    if (engine::SceneObject* button = b.Get())
+        if (auto* control = button->GetComponent<engine::Button>()) control->RemoveAllListeners();
+    signOutAdded_ = false;
+    Paint(bColor, "login");
+    if (engine::Text* n = nickname.Get()) n->text = "-";
+}
+
+}  // namespace online

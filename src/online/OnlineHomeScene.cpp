@@ -1,0 +1,224 @@
+#include "online/OnlineHomeScene.h"
+
+#include "online/AccountForms.h"
+#include "online/AplicationsSettings.h"
+#include "online/DatabaseManager.h"
+#include "online/FirebaseManager.h"
+#include "online/LoginPanelUI.h"
+#include "pet/CloudSave.h"
+#include "platform/core/Engine.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/UiBuild.h"
+
+namespace online {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+namespace {
+
+const Color kInk{0.36f, 0.23f, 0.18f, 1};
+const Color kFailure{0.85f, 0.12f, 0.10f, 1};
+const Color kSuccess{0.10f, 0.55f, 0.20f, 1};
+
+engine::SpritePtr Art(const char* path) { return engine::Resources::LoadSpriteOrPlaceholder(path); }
+
+engine::TextInput* Field(SceneObject& parent, const char* name, float y, const char* hint, bool password = false) {
+    return ui::MakeTextInput(parent, name, {0, y}, {780, 120}, hint, password).GetComponent<engine::TextInput>();
+}
+
+engine::Button* Action(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* label,
+                       const char* art, std::function<void()> fn) {
+    SceneObject& o = ui::MakeButton(parent, name, at, size, label, Art(art));
+    auto* b = o.GetComponent<engine::Button>();
+    b->AddSceneListener(std::move(fn));
+    return b;
+}
+
+engine::Text* Message(SceneObject& parent, const char* name, float y, Color color) {
+    auto* t = ui::MakeText(parent, name, {0, y}, {820, 110}, "", 42, color).GetComponent<engine::Text>();
+    return t;
+}
+
+SceneObject& Dialog(SceneObject& parent, const char* name, float height, const char* title, AccountForms& forms) {
+    SceneObject& d = ui::MakeImage(parent, name, {0, 60}, {960, height}, Art("UI/dialog"));
+    ui::MakeText(d, "Title", {0, height / 2 - 120}, {760, 100}, title, 64, kInk);
+    engine::Ref<AccountForms> f(&forms);
+    Action(d, "CloseForm", {400, height / 2 - 70}, {130, 130}, "", "UI/close", [f] {
+        if (AccountForms* a = f.Get()) a->Close();
+    });
+    return d;
+}
+
+}  // namespace
+
+void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
+    auto* db = engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
+    db->maxRoomID = rooms.maxRoomID;
+    db->roomParts = rooms.roomParts;
+    db->repaintRoom = rooms.repaintRoom;
+    auto* settings = engine.CreateObject("AplicationsSettings").AddComponent<AplicationsSettings>();
+    auto* manager = engine.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
+    // The forms' buttons call the manager that lives on, not this scene's copy of it.
+    auto call = [](void (FirebaseManager::*op)()) {
+        return [op] {
+            if (FirebaseManager* first = FirebaseManager::Instance()) (first->*op)();
+        };
+    };
+
+    // --- the account button, under the paint roller on the right-hand wall
+    SceneObject& buttons = ui::MakeCanvas(engine, "AccountCanvas", 2);
+    // The picture first and the text after it: signing in tints the button and its first child.
+    const Color signedOut{0.30f, 0.62f, 0.95f, 1};
+    SceneObject& account = ui::MakeImage(buttons, "AccountButton", {420, 130}, {150, 150}, Art("UI/buttonTint"), signedOut);
+    account.AddComponent<engine::Button>();
+    ui::MakeImage(account, "Icon", {0, 0}, {100, 100}, Art("UI/account"), signedOut);
+    // Under the button, on the wall, where it reads in either colour.
+    ui::MakeText(account, "Label", {-20, -100}, {240, 48}, "login", 38, kInk);
+    auto* panelUI = engine.CreateObject("LoginPanelUI").AddComponent<LoginPanelUI>();
+    panelUI->b = &account;
+    panelUI->bColor = signedOut;
+    panelUI->nickname = ui::MakeText(buttons, "Nickname", {330, -25}, {400, 50}, "-", 38, kInk).GetComponent<engine::Text>();
+    panelUI->nickname->alignment = engine::TextAlign::Right;
+
+    // --- the forms, over a backdrop that takes every tap behind them
+    SceneObject& canvas = ui::MakeCanvas(engine, "AccountFormsCanvas", 20);
+    SceneObject& backdrop = ui::MakeImage(canvas, "AccountBackdrop", {0, 0}, {1080, 1920}, nullptr, Color{0, 0, 0, 0.55f});
+    backdrop.GetComponent<engine::UiRect>()->Stretch(0, 0, 0, 0);
+    backdrop.AddComponent<engine::Button>();
+    auto* forms = canvas.AddComponent<AccountForms>();
+    forms->panel = &backdrop;
+    engine::Ref<AccountForms> f(forms);
+
+    SceneObject& login = Dialog(backdrop, "LoginSection", 1200, "Sign in", *forms);
+    manager->emailLoginField = Field(login, "EmailLogin", 320, "e-mail");
+    manager->passwordLoginField = Field(login, "PasswordLogin", 170, "password", true);
+    forms->login.submit = Action(login, "LoginButton", {0, 10}, {560, 140}, "Log in", "UI/buttonGreen",
+                                 call(&FirebaseManager::LoginButton));
+    Action(login, "ToRegister", {0, -150}, {640, 120}, "No account? Register", "UI/buttonTint", [f] {
+        if (AccountForms* a = f.Get()) a->ShowRegister();
+    });
+    manager->warningLoginText = Message(login, "WarningLogin", -290, kFailure);
+    manager->confirmLoginText = Message(login, "ConfirmLogin", -400, kSuccess);
+    forms->login.root = &login;
+    forms->login.fields = {manager->emailLoginField, manager->passwordLoginField};
+
+    SceneObject& reg = Dialog(backdrop, "RegisterSection", 1560, "Register", *forms);
+    manager->usernameRegisterField = Field(reg, "UsernameRegister", 500, "nickname");
+    manager->emailRegisterField = Field(reg, "EmailRegister", 350, "e-mail");
+    manager->passwordRegisterField = Field(reg, "PasswordRegister", 200, "password", true);
+    manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", 50, "password again", true);
+    forms->registration.submit = Action(reg, "RegisterButton", {0, -110}, {560, 140}, "Register", "UI/buttonGreen",
+                                        call(&FirebaseManager::RegisterButton));
+    Action(reg, "ToLogin", {0, -270}, {640, 120}, "Back to sign in", "UI/buttonTint", [f] {
+        if (AccountForms* a = f.Get()) a->ShowLogin();
+    });
+    manager->warningRegisterText = Message(reg, "WarningRegister", -420, kFailure);
+    forms->registration.root = &reg;
+    forms->registration.fields = {manager->usernameRegisterField, manager->emailRegisterField,
+                                  manager->passwordRegisterField, manager->passwordRegisterVerifyField};
+
+    SceneObject& nick = Dialog(backdrop, "NicknameSection", 1000, "Choose a nickname", *forms);
+    manager->nicknameField = Field(nick, "NicknameField", 200, "nickname");
+    forms->nickname.submit = Action(nick, "NicknameButton", {0, 30}, {560, 140}, "Save", "UI/buttonGreen",
+                                    call(&FirebaseManager::NicknameButton));
+    manager->warningNicknameText = Message(nick, "WarningNickname", -120, kFailure);
+    ui::MakeText(nick, "NicknameHint", {0, -260}, {820, 110}, "Rankings list you by nickname", 40, kInk);
+    forms->nickname.root = &nick;
+    forms->nickname.fields = {manager->nicknameField};
+
+    SceneObject& spinner = ui::MakeImage(backdrop, "Spinner", {0, -740}, {140, 140}, Art("UI/restart"));
+    spinner.SetActive(false);
+    forms->spinner = &spinner;
+
+    manager->loginSection = &login;
+    manager->registerSection = &reg;
+    manager->nicknameSection = &nick;
+    manager->forms = forms;
+    reg.SetActive(false);
+    nick.SetActive(false);
+    backdrop.SetActive(false);
+
+    account.GetComponent<engine::Button>()->AddSceneListener([f] {
+        // Signed in, the button's own action signs out; the forms are for signing in.
+        if (FirebaseManager::SignedIn()) return;
+        if (AccountForms* a = f.Get()) a->Open();
+    });
+
+    // --- the update panel
+    SceneObject& updateCanvas = ui::MakeCanvas(engine, "UpdateCanvas", 21);
+    SceneObject& update = ui::MakeImage(updateCanvas, "UpdatePanel", {0, 60}, {900, 760}, Art("UI/dialog"));
+    ui::MakeText(update, "Title", {0, 230}, {760, 100}, "New version", 64, kInk);
+    ui::MakeText(update, "Body", {0, 80}, {760, 160}, "A newer Turtle Pet is out. Update to keep playing online.", 44, kInk);
+    engine::Ref<AplicationsSettings> s(settings);
+    Action(update, "UpdateButton", {0, -150}, {520, 140}, "Update", "UI/buttonGreen", [s] {
+        if (AplicationsSettings* a = s.Get()) a->OpenAppPage();
+    });
+    engine::Ref<SceneObject> u(&update);
+    Action(update, "Close", {370, 300}, {130, 130}, "", "UI/close", [u] {
+        if (SceneObject* p = u.Get()) p->SetActive(false);
+    });
+    update.SetActive(false);
+    settings->updatePanel = &update;
+}
+
+namespace {
+
+class OnlineCloudSave final : public pet::CloudSave {
+public:
+    bool SignedIn() const override { return FirebaseManager::SignedIn(); }
+    void UpdateUserRoomData() override {
+        if (DatabaseManager* db = DatabaseManager::Instance()) db->UpdateUserRoomData();
+    }
+    void UpdateUserWearData() override { DatabaseManager::UpdateUserWearData(); }
+    void WriteMoney(float value) override { DatabaseManager::WriteMoney(value); }
+    void LoadUserWear() override { DatabaseManager::LoadUserWear(); }
+};
+
+}  // namespace
+
+void InstallCloudSave() {
+    static OnlineCloudSave cloud;
+    pet::CloudSave::SetCurrent(&cloud);
+}
+
+void ReadLastScore(const std::string& board, std::function<void(const std::string*)> done) {
+    FirebaseManager* m = FirebaseManager::Instance();
+    auto user = FirebaseManager::CurrentUser();
+    if (!m || !m->dbReference || !user || !DatabaseManager::UsableNickname(user->displayName) ||
+        !DatabaseManager::UsableNickname(board)) {
+        done(nullptr);
+        return;
+    }
+    m->dbReference->Child("scoreboards/" + board + "/" + user->displayName)
+        .GetValueAsync()
+        .ContinueWith([done](const engine::Task<engine::DataSnapshot>& t) {
+            if (!t.IsCompletedSuccessfully() || !t.Result().Exists()) {
+                done(nullptr);
+                return;
+            }
+            const nlohmann::json& v = t.Result().Value();
+            const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+            done(&text);
+        });
+}
+
+void ReadTopTen(const std::string& board, std::function<void(const std::vector<std::pair<std::string, double>>&)> done) {
+    FirebaseManager* m = FirebaseManager::Instance();
+    if (!m || !m->dbReference || !DatabaseManager::UsableNickname(board)) return;
+    m->dbReference->Child("scoreboards/" + board)
+        .OrderByValue()
+        .LimitToLast(10)
+        .GetValueAsync()
+        .ContinueWith([done](const engine::Task<engine::DataSnapshot>& t) {
+            if (!t.IsCompletedSuccessfully()) return;
+            std::vector<std::pair<std::string, double>> rows;
+            for (const engine::DataSnapshot& child : t.Result().Children())
+                if (child.Value().is_number()) rows.emplace_back(child.Key(), child.Value().get<double>());
+            done(rows);
+        });
+}
+
+}  // namespace online

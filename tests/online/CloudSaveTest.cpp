@@ -1,0 +1,354 @@
+#include "OnlineFixture.h"
+
+#include "online/CloudWrites.h"
+
+namespace {
+
+using online::DatabaseManager;
+using online::FirebaseManager;
+namespace keys = foundation::SaveKeys;
+
+struct CloudSaveTest : OnlineFixture {
+    // Signs in through the form and waits for the record to load.
+    void SignIn(const std::string& email) {
+        SignInForm(email, "turtle-pass");
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(FirebaseManager::SignedIn()) << Shown("WarningLogin");
+        ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
+        Click("CloseForm");
+    }
+    bool Drained() {
+        return Until([&] { return !FirebaseManager::Writes()->HasPending(Uid()); });
+    }
+};
+
+TEST_F(CloudSaveTest, SignedOutNothingIsWritten) {
+    Save();
+    StartOnline();
+    const std::string uid = MakeAccount("kept@example.com", "Kept");
+    rooms->PickColor(3, "floor");
+    pet::WearData::ownedIDs = "0";
+    pet::WearData::UnlockNewItem(4);
+    DatabaseManager::Instance()->UpdateUserData();
+    DatabaseManager::Instance()->UpdateUserRoomData();
+    DatabaseManager::UpdateUserWearData();
+    DatabaseManager::UpdateLeaderboard("JumpUp", 12);
+    RunSeconds(16);
+    EXPECT_TRUE(FirebaseManager::Writes()->Entries().empty());
+    EXPECT_TRUE(Cloud("scoreboards/JumpUp").is_null());
+    auto in = Services().Auth().SignInWithEmailAndPasswordAsync("kept@example.com", "turtle-pass");
+    ASSERT_TRUE(Until([&] { return in.IsCompleted(); }));
+    EXPECT_TRUE(Cloud("users/" + uid).is_null());
+}
+
+TEST_F(CloudSaveTest, SignedInTheRecordFollowsPlayColoursAndUnlocks) {
+    Save(60, 60, 100, 2);
+    StartOnline();
+    const std::string uid = MakeAccount("kept@example.com", "Kept", [&](const std::string& id) {
+        Operator("users/" + id + "/userData", {{"money", 700}, {"lvl", 5}, {"experience", 40}, {"nickname", "Kept"}});
+    });
+    SignIn("kept@example.com");
+    // The cloud's record replaced the local one.
+    EXPECT_EQ(pet::Stats::money, 700);
+    EXPECT_EQ(stats->lvl, 5);
+    EXPECT_EQ(stats->experience, 40);
+
+    pet::Stats::money = 650;
+    RunSeconds(11);
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("users/" + uid + "/userData/money"), 650) << "the periodic write sends the balance";
+
+    rooms->PickColor(7, "background");
+    ASSERT_TRUE(Drained());
+    const std::string colors = Cloud("users/" + uid + "/roomSetting/colors")["roomColors"];
+    EXPECT_EQ(colors.substr(0, colors.find(':')), "7|2|4|");
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), ':'), 4);
+
+    store->SetString(keys::kOwnedIDs, "0|2");
+    pet::WearData::ownedIDs = "0|2";
+    pet::WearData::UnlockNewItem(5);
+    EXPECT_EQ(pet::WearData::ownedIDs, "0|2|5");
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|2|5");
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("users/" + uid + "/inventory/wear"), "0|2|5");
+}
+
+TEST_F(CloudSaveTest, AFreshDeviceGetsCoinsRoomsAndWearBack) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    MakeAccount("kept@example.com", "Kept", [&](const std::string& id) {
+        Operator("users/" + id + "/userData", {{"money", 480}, {"lvl", 4}, {"experience", 10}, {"nickname", "Kept"}});
+        Operator("users/" + id + "/roomSetting/colors", {{"roomColors", "3|1|0|:5|5|5|"}});
+        Operator("users/" + id + "/inventory/wear", "0|3|9");
+    });
+    store->SetInt(keys::RoomPart(4, "floor"), 8);
+    SignIn("kept@example.com");
+    ASSERT_TRUE(Until([&] { return pet::WearData::ownedIDs == "0|3|9"; }));
+    EXPECT_EQ(pet::Stats::money, 480);
+    EXPECT_EQ(store->GetInt(keys::RoomPart(0, "background")), 3);
+    EXPECT_EQ(store->GetInt(keys::RoomPart(0, "floor")), 1);
+    EXPECT_EQ(store->GetInt(keys::RoomPart(1, "floorStrip")), 5);
+    EXPECT_EQ(store->GetInt(keys::RoomPart(4, "floor")), 8) << "rooms the record leaves out stay";
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|9") << "the next unlock must not send a shorter list";
+    EXPECT_EQ(rooms->background->color, rooms->colors[3]) << "the room on show is repainted";
+}
+
+TEST_F(CloudSaveTest, AWearableWonWhileTheListIsOnItsWayIsKept) {
+    Save();
+    StartOnline();
+    const std::string uid = MakeAccount("kept@example.com", "Kept",
+                                        [&](const std::string& id) { Operator("users/" + id + "/inventory/wear", "0|3"); });
+    SignIn("kept@example.com");
+    ASSERT_TRUE(Until([&] { return pet::WearData::ownedIDs == "0|3"; }));
+    // The level-up draw asks for the list and wins a wearable before the answer is back.
+    Services().SetFaults({.latencySeconds = 0.3});
+    engine::LogCapture log;
+    pet::WearData::LoadData();
+    pet::WearData::UnlockNewItem(5);
+    ASSERT_TRUE(Until([&] {
+        const auto l = log.Texts(engine::LogLevel::Message);
+        return std::count(l.begin(), l.end(), "lece") >= 1;
+    }));
+    EXPECT_EQ(pet::WearData::ownedIDs, "0|3|5");
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|5");
+    Services().SetFaults({});
+    ASSERT_TRUE(Until([&] { return Cloud("users/" + uid + "/inventory/wear") == "0|3|5"; }));
+}
+
+TEST_F(CloudSaveTest, ARecordOfTheWrongShapeChangesNothingAndWarnsOnce) {
+    struct Row {
+        const char* what;
+        const char* path;  // under users/{uid}/
+        nlohmann::json value;
+    };
+    const Row rows[] = {
+        {"text for coins", "userData", {{"money", "lots"}, {"lvl", 2}, {"experience", 1}, {"nickname", "Kept"}}},
+        {"negative coins", "userData", {{"money", -5}, {"lvl", 2}, {"experience", 1}, {"nickname", "Kept"}}},
+        {"a level in pieces", "userData", {{"money", 5}, {"lvl", 2.5}, {"experience", 1}, {"nickname", "Kept"}}},
+        {"a room text that does not parse", "roomSetting/colors", {{"roomColors", "3|x|1|"}}},
+        {"a room with too few parts", "roomSetting/colors", {{"roomColors", "3|1|"}}},
+        {"a room record that is a number", "roomSetting/colors", 12},
+        {"a wear list of words", "inventory/wear", "0|hat"},
+    };
+    Save(60, 60, 100, 1);
+    StartOnline();
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string email = "kept" + std::to_string(n++) + "@example.com";
+        const std::string uid = MakeAccount(email, "Kept" + std::to_string(n));
+        Operator("users/" + uid + "/" + row.path, row.value);
+        pet::Stats::money = 100;
+        stats->lvl = 1;
+        store->SetInt(keys::RoomPart(0, "background"), 6);
+        store->SetString(keys::kOwnedIDs, "0|1");
+        pet::WearData::ownedIDs = "0|1";
+        engine::LogCapture log;
+        SignIn(email);
+        // The user record, the rooms, then the wear list: every load answered.
+        ASSERT_TRUE(Until([&] {
+            const auto l = log.Texts(engine::LogLevel::Message);
+            return std::count(l.begin(), l.end(), "lece") == 3;
+        }));
+        EXPECT_EQ(pet::Stats::money, 100);
+        EXPECT_EQ(stats->lvl, 1);
+        EXPECT_EQ(store->GetInt(keys::RoomPart(0, "background")), 6);
+        EXPECT_EQ(pet::WearData::ownedIDs, "0|1");
+        const auto warnings = log.Texts(engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("users/" + uid + "/" + row.path), std::string::npos) << warnings[0];
+        Click("AccountButton");  // signs out for the next row
+    }
+}
+
+TEST_F(CloudSaveTest, AFailedWriteIsSentAgainWhenTheServiceAnswersAndAfterARestart) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    const std::string uid = MakeAccount("kept@example.com", "Kept");
+    SignIn("kept@example.com");
+    ASSERT_TRUE(Drained());
+    // The service goes away: every write fails for now.
+    Services().SetFaults({.failureRate = 1.0, .failureCode = engine::ServiceErrorCode::Network});
+    pet::Stats::money = 900;
+    rooms->PickColor(5, "floor");
+    RunSeconds(11);
+    const auto& line = FirebaseManager::Writes()->Entries();
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[0].path, "users/" + uid + "/roomSetting/colors");
+    EXPECT_EQ(line[1].path, "users/" + uid + "/userData");
+    pet::Stats::money = 950;
+    RunSeconds(10);
+    ASSERT_EQ(FirebaseManager::Writes()->Entries().size(), 2u) << "a later write of a path replaces the unsent one";
+
+    // It comes back: the line drains in order.
+    Services().SetFaults({});
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("users/" + uid + "/userData/money"), 950);
+
+    // Down again, and the game closes before the service is back.
+    Services().SetFaults({.failureRate = 1.0, .failureCode = engine::ServiceErrorCode::Network});
+    rooms->PickColor(2, "floorStrip");
+    RunSeconds(1);
+    ASSERT_FALSE(FirebaseManager::Writes()->Entries().empty());
+    EXPECT_NE(store->GetString(keys::kCloudOutbox), "");
+    // The next run of the game reads the line from the save and sends it once the service answers.
+    Services().SetFaults({});
+    online::CloudWrites reopened;
+    reopened.Load();
+    ASSERT_EQ(reopened.Entries().size(), FirebaseManager::Writes()->Entries().size());
+    reopened.Attach(&Services().Database());
+    reopened.Pump(uid, 100.0f);
+    ASSERT_TRUE(Until([&] { return reopened.Entries().empty(); }));
+    const std::string colors = Cloud("users/" + uid + "/roomSetting/colors")["roomColors"];
+    EXPECT_EQ(colors.substr(0, colors.find(':')), "0|5|2|");
+}
+
+TEST_F(CloudSaveTest, ProgressMadeWhileTheServiceWasAwaySurvivesTheNextSignIn) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    const std::string uid = MakeAccount("kept@example.com", "Kept", [&](const std::string& id) {
+        Operator("users/" + id + "/userData", {{"money", 100}, {"lvl", 1}, {"experience", 0}, {"nickname", "Kept"}});
+    });
+    SignIn("kept@example.com");
+    Services().SetFaults({.failureRate = 1.0, .failureCode = engine::ServiceErrorCode::Unavailable});
+    pet::Stats::money = 1234;
+    RunSeconds(11);
+    ASSERT_TRUE(FirebaseManager::Writes()->HasPending(uid));
+    // The service is back, and the scene loads again (back from a minigame) before the unsent
+    // record's next try: the start-up loads the cloud record with that write still waiting.
+    Services().SetFaults({});
+    engine.LoadScene(0);
+    Step(3);
+    ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
+    RunSeconds(1);
+    EXPECT_EQ(pet::Stats::money, 1234) << "the older cloud record must not replace unsent progress";
+    EXPECT_EQ(Cloud("users/" + uid + "/userData/money"), 1234);
+}
+
+TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) {
+    Save();
+    StartOnline();
+    MakeAccount("kept@example.com", "Kept");
+    SignIn("kept@example.com");
+    engine::LogCapture log;
+    engine.LoadScene(0);
+    Step(2);
+    ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
+    // The user record, the rooms and then the wear list: all three answered before signing out.
+    ASSERT_TRUE(Until([&] {
+        const auto l = log.Texts(engine::LogLevel::Message);
+        return std::count(l.begin(), l.end(), "lece") == 3;
+    }));
+    const auto lines = log.Texts(engine::LogLevel::Message);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "mam go startuje"), 1);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "zaladowane"), 1);
+    EXPECT_EQ(Shown("Nickname"), "Kept");
+    // Signed out, only the version check is repeated.
+    Click("AccountButton");
+    RunSeconds(1);
+    log.Clear();
+    engine.LoadScene(0);
+    ASSERT_TRUE(Until([&] {
+        const auto l = log.Texts(engine::LogLevel::Message);
+        return std::count(l.begin(), l.end(), "mam go startuje") >= 1;
+    }));
+    RunSeconds(1);
+    const auto after = log.Texts(engine::LogLevel::Message);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mam go startuje"), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "lece"), 0);
+    // The forms of the new scene are the ones the manager fills.
+    SignInForm("kept@example.com", "wrong-pass");
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown("WarningLogin"), "Wrong Password");
+}
+
+TEST_F(CloudSaveTest, TheUpdatePanelShowsForAnyOtherVersion) {
+    struct Row {
+        std::string published;
+        bool panel;
+    };
+    const std::string mine = engine::Application::Version();
+    const Row rows[] = {
+        {mine, false},
+        {mine.substr(0, mine.size() - 1) + (mine.back() == '9' ? '8' : '9'), true},
+        {mine + "1", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.published);
+        Save();
+        StartOnline();
+        auto* settings = online::AplicationsSettings::Instance();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->CurrentVersion(), mine);
+        settings->CheckVersions(row.published);
+        EXPECT_EQ(settings->updatePanel->ActiveSelf(), row.panel);
+        engine::LogCapture log;
+        Click("UpdateButton");
+        if (row.panel) {
+            const auto lines = log.Texts(engine::LogLevel::Message);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("nothing to open"), std::string::npos);
+        }
+        engine.LoadScene(0);
+        Step(2);
+    }
+}
+
+TEST_F(CloudSaveTest, AnAccountWithoutANicknameIsAskedForOneAndRanksOnlyOnceItHasIt) {
+    Save();
+    StartOnline();
+    auto created = Services().Auth().CreateUserWithEmailAndPasswordAsync("nameless@example.com", "turtle-pass");
+    ASSERT_TRUE(Until([&] { return created.IsCompleted(); }));
+    Services().Auth().SignOut();
+    SignInForm("nameless@example.com", "turtle-pass");
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Until([&] { return FirebaseManager::Instance()->nicknameSection->ActiveInHierarchy(); }));
+    DatabaseManager::UpdateLeaderboard("JumpUp", 40);
+    const auto& line = FirebaseManager::Writes()->Entries();
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](const auto& e) { return e.path.starts_with("scoreboards"); }))
+        << "no ranking entry without a nickname";
+    MakeAccount("other@example.com", "Taken");
+    auto again = Services().Auth().SignInWithEmailAndPasswordAsync("nameless@example.com", "turtle-pass");
+    ASSERT_TRUE(Until([&] { return again.IsCompleted(); }));
+    Type("NicknameField", "Taken");
+    Click("NicknameButton");
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown("WarningNickname"), "nickname already in use");
+    Type("NicknameField", "Named");
+    Click("NicknameButton");
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(FirebaseManager::Instance()->warningNicknameText->text, "");
+    EXPECT_FALSE(FirebaseManager::Instance()->forms->panel->ActiveSelf()) << "the form closes once the name is set";
+    EXPECT_EQ(FirebaseManager::CurrentUser()->displayName, "Named");
+    EXPECT_EQ(Shown("Nickname"), "Named");
+    DatabaseManager::UpdateLeaderboard("JumpUp", 40);
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("scoreboards/JumpUp/Named"), 40);
+    EXPECT_EQ(Cloud("nicknames/" + Uid()), "Named");
+}
+
+TEST_F(CloudSaveTest, RankingsReadTheTopTenAndThePlayersEntry) {
+    Save();
+    StartOnline();
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        MakeAccount("p" + std::to_string(i) + "@example.com", name,
+                    [&](const std::string&) { Operator("scoreboards/JumpUp/" + name, i * 10); });
+    }
+    SignIn("p3@example.com");
+    std::vector<std::pair<std::string, double>> top;
+    bool answered = false;
+    online::ReadTopTen("JumpUp", [&](const auto& rows) {
+        top = rows;
+        answered = true;
+    });
+    std::string entry = "<none>";
+    online::ReadLastScore("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
+    ASSERT_TRUE(Until([&] { return answered && entry != "<none>"; }));
+    ASSERT_EQ(top.size(), 10u);
+    EXPECT_EQ(top.front(), (std::pair<std::string, double>{"P2", 20}));
+    EXPECT_EQ(top.back(), (std::pair<std::string, double>{"P11", 110}));
+    EXPECT_EQ(entry, "30");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "online/RoomData.h"
+#include "online/UserData.h"
+
+#include "foundation/SaveKeys.h"
+#include "online/FirebaseManager.h"
+#include "platform/storage/SaveStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using online::RoomData;
+using online::UserData;
+namespace keys = foundation::SaveKeys;
+
+struct RecordsTest : ::testing::Test {
+    RecordsTest() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = engine::SaveStore::Open(dir / "save.db");
+        engine::SaveStore::SetCurrent(store.get());
+    }
+    ~RecordsTest() override {
+        engine::SaveStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tp-records-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::SaveStore> store;
+};
+
+TEST_F(RecordsTest, OneRoomOfTwoPartsReadsThreeBarOneBar) {
+    store->SetInt(keys::RoomPart(0, "wall"), 3);
+    store->SetInt(keys::RoomPart(0, "floor"), 1);
+    store->SetInt(keys::RoomPart(1, "wall"), 9);
+    EXPECT_EQ(RoomData::GetRoomColors(0, {"wall", "floor"}), "3|1|");
+    EXPECT_EQ(RoomData::GetRoomColors(1, {"wall", "floor"}), "3|1|:9|0|") << "a part never picked is 0";
+    const auto parsed = RoomData::Parse(RoomData("3|1|").ToJson(), 0, 2);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, (std::vector<std::vector<int>>{{3, 1}}));
+}
+
+TEST_F(RecordsTest, RoomTextsThisGameNeverWritesAreRefused) {
+    const char* bad[] = {"3|x|", "3|", "3|-1|", ":3|1|", "3|1|:4|4|:5|5|", "|1|", "3 |1|"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(RoomData::Parse(RoomData(text).ToJson(), 1, 2));
+    }
+    EXPECT_FALSE(RoomData::Parse(nlohmann::json{{"roomColors", 31}}, 1, 2));
+    EXPECT_TRUE(RoomData::Parse(RoomData("3|1|:4|4|").ToJson(), 1, 2));
+}
+
+TEST_F(RecordsTest, UserRecordsOfTheWrongShapeAreRefused) {
+    const nlohmann::json good{{"money", 12.5}, {"lvl", 3}, {"experience", 40}, {"nickname", "Kept"}};
+    const auto read = UserData::FromJson(good);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->money, 12.5f);
+    EXPECT_EQ(read->lvl, 3);
+    EXPECT_EQ(UserData::FromJson(UserData(7, 2, 1, "N").ToJson())->money, 7.0f) << "what the game writes it reads";
+    const std::pair<const char*, nlohmann::json> bad[] = {
+        {"money", "12"}, {"money", -1}, {"lvl", 0}, {"lvl", 1.5}, {"lvl", "3"}, {"experience", nullptr}, {"experience", -2},
+    };
+    for (const auto& [key, value] : bad) {
+        SCOPED_TRACE(std::string(key) + " = " + value.dump());
+        nlohmann::json record = good;
+        record[key] = value;
+        EXPECT_FALSE(UserData::FromJson(record));
+    }
+    EXPECT_FALSE(UserData::FromJson(nlohmann::json::array()));
+}
+
+TEST(AccountTextsTest, EmailCleaningAndErrorMessages) {
+    using online::FirebaseManager;
+    EXPECT_EQ(FirebaseManager::CleanEmail("  tur tle@example.com \t"), "turtle@example.com");
+    struct Row {
+        int code;
+        const char* login;
+        const char* registration;
+    };
+    const Row rows[] = {
+        {8, "Login Failed!", "Email Already In Use"}, {11, "Invalid Email", "Register Failed!"},
+        {12, "Wrong Password", "Register Failed!"},   {14, "Account does not exist", "Register Failed!"},
+        {23, "Login Failed!", "Weak Password"},        {37, "Missing Email", "Missing Email"},
+        {38, "Missing Password", "Missing Password"}, {16, "Login Failed!", "Register Failed!"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_STREQ(FirebaseManager::LoginMessage(row.code), row.login);
+        EXPECT_STREQ(FirebaseManager::RegisterMessage(row.code), row.registration);
+    }
+}
+
+}  // namespace
