@@ -3,6 +3,7 @@
 #include "DemoScene.h"
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
+#include "minigames/foodcatch/FoodCatchScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
 #include "wardrobe/WardrobeScene.h"
 
@@ -12,6 +13,7 @@ std::vector<engine::SceneEntry> GameScenes() {
     std::vector<engine::SceneEntry> scenes = {
         {0, "Home", BuildHomeScene},
         {1, "Wardrobe", BuildWardrobeScene},
+        {2, "FoodCatch", BuildFoodCatchScene},
         {3, "JumpUp", BuildJumpUpScene},
         // The widget demos sit far past the game's indices, so they never take a game scene's place.
         {90, "Demo", BuildDemoScene},

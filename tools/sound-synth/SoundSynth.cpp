@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
         {"levelUp", [](Samples& s) { const double n[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) Tone(s, i * 0.1, 0.18, n[i], n[i], 0.4, 0.3); }},
         {"jackpotTick", [](Samples& s) { Tone(s, 0, 0.04, 2000, 1800, 0.4, 0.7); }},
         {"gameOver", [](Samples& s) { const double n[] = {392, 330, 262}; for (int i = 0; i < 3; ++i) Tone(s, i * 0.2, 0.3, n[i], n[i] * 0.97, 0.45, 0.4); }},
+        // The food catch: a quick pop for food, a bubbly splash for soap, a rising run for a coin wave.
+        {"catch", [](Samples& s) { Tone(s, 0, 0.06, 600, 1200, 0.45, 0.2); Noise(s, 0, 0.04, 0.15, 0.3, 11u); }},
+        {"soapSplash", [](Samples& s) { Noise(s, 0, 0.35, 0.5, 0.2, 23u); for (int i = 0; i < 5; ++i) Tone(s, 0.05 + i * 0.06, 0.05, 700 + i * 180, 1100 + i * 180, 0.3); }},
+        {"coinWave", [](Samples& s) { for (int i = 0; i < 6; ++i) Tone(s, i * 0.05, 0.09, 880 + i * 110, 880 + i * 110, 0.35, 0.5); }},
     };
     for (const Clip& c : clips) {
         Samples s;
