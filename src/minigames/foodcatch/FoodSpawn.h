@@ -60,14 +60,14 @@ public:
     // Objects of a kind's pool made so far; it stays at pooledCopies in a run that fits.
     std::size_t Made(int kind) const { return pools_[static_cast<std::size_t>(kind)]->CountMade(); }
     std::size_t Waiting(int kind) const { return pools_[static_cast<std::size_t>(kind)]->CountInactive(); }
+    // A fresh item of that kind from its pool, at the template's own pose, active and named.
+    engine::SceneObject& Take(int kind);
 
 private:
     engine::Routine SpawnFood();
     engine::Routine Wave();
     void BuildPictureTable();
     void FillPools();
-    // A fresh item of that kind, at the template's own pose, active and named.
-    engine::SceneObject& Take(int kind);
 
     std::array<std::unique_ptr<engine::ObjectPool<engine::SceneObject*>>, 3> pools_;
 };
