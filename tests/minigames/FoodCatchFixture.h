@@ -46,7 +46,7 @@ struct FoodCatchFixture : ::testing::Test {
     void Load(std::uint64_t seed = 1) {
         engine::Random::Seed(seed);
         engine.LoadScene(2);
-        Frame();
+        Frames(2);  // the scene starts, and what it made in advance goes back to its pools
     }
     void Frame() {
         now += 1.0 / 60.0;

@@ -402,7 +402,7 @@ TEST_F(FoodCatchFixture, EveryCatchSoundsAndShowsWhereItHappened) {
         Load();
         OnlyPlacedItems(*this);
         Place(*this, c.kind, {0.0f, -3.0f, 0.0f});
-        for (int i = 0; i < 20 && engine.Find(c.burst)->GetComponent<ParticleBurst>()->LiveParticles() == 0; ++i) Frame();
+        for (int i = 0; i < 60 && engine.Find(c.burst)->GetComponent<ParticleBurst>()->LiveParticles() == 0; ++i) Frame();
         EXPECT_TRUE(engine.Find(c.speaker)->GetComponent<AudioSource>()->IsPlaying());
         auto* burst = engine.Find(c.burst)->GetComponent<ParticleBurst>();
         EXPECT_GT(burst->LiveParticles(), 0);

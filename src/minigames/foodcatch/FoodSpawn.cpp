@@ -24,14 +24,13 @@ namespace {
 constexpr std::uint16_t kItemCategory = 0x0002;
 
 void KeepApartFromOtherItems(SceneObject& item) {
-    for (Collider* c : item.GetComponentsInChildren<Collider>()) {
-        b2Fixture* f = c->Native();
-        if (!f) continue;
-        b2Filter filter = f->GetFilterData();
-        filter.categoryBits = kItemCategory;
-        filter.maskBits = static_cast<std::uint16_t>(0xFFFF & ~kItemCategory);
-        f->SetFilterData(filter);
-    }
+    Collider* c = item.GetComponent<Collider>();
+    b2Fixture* f = c ? c->Native() : nullptr;
+    if (!f) return;
+    b2Filter filter = f->GetFilterData();
+    filter.categoryBits = kItemCategory;
+    filter.maskBits = static_cast<std::uint16_t>(0xFFFF & ~kItemCategory);
+    f->SetFilterData(filter);
 }
 
 int Pictures(const std::vector<SpritePtr>& list) {
@@ -90,9 +89,21 @@ void FoodSpawn::FillPools() {
         ObjectPool<SceneObject*>* pool = pools_[kind].get();
         std::vector<SceneObject*> made;
         made.reserve(static_cast<std::size_t>(pooledCopies[kind]));
-        for (int i = 0; i < pooledCopies[kind]; ++i) made.push_back(pool->Take());
-        for (SceneObject* o : made) pool->Return(o);
+        for (int i = 0; i < pooledCopies[kind]; ++i) {
+            SceneObject* o = pool->Take();
+            // Side by side far off the view for their one frame out, so they meet nothing.
+            o->transform.SetPosition({100.0f + 2.0f * static_cast<float>(i), 100.0f * static_cast<float>(kind + 1), 0.0f});
+            made.push_back(o);
+        }
+        StartRoutine(ReturnOnceStarted(static_cast<int>(kind), std::move(made)));
     }
+}
+
+// Copies go back only after a frame out, when their components have started: a component that
+// waits to start on an inactive object is looked at again in every frame for as long as it waits.
+Routine FoodSpawn::ReturnOnceStarted(int kind, std::vector<SceneObject*> made) {
+    co_await NextFrame();
+    for (SceneObject* o : made) pools_[static_cast<std::size_t>(kind)]->Return(o);
 }
 
 SceneObject& FoodSpawn::Take(int kind) {

@@ -68,6 +68,7 @@ private:
     engine::Routine Wave();
     void BuildPictureTable();
     void FillPools();
+    engine::Routine ReturnOnceStarted(int kind, std::vector<engine::SceneObject*> made);
 
     std::array<std::unique_ptr<engine::ObjectPool<engine::SceneObject*>>, 3> pools_;
 };
