@@ -119,7 +119,9 @@ World BuildWorld(Engine& engine) {
     w.feedbackObject = &effects;
     CatchFeedback::Effect& food = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Food)];
     food.sound = &Speaker(effects, "FoodSound", "catch");
-    food.burst = &Burst(effects, "Crumbs", Art("crumb"), Color::White(), 10);
+    ParticleBurst& crumbs = Burst(effects, "Crumbs", Art("crumb"), Color::White(), 14);
+    crumbs.size = 0.3f;
+    food.burst = &crumbs;
     CatchFeedback::Effect& soap = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Soap)];
     soap.sound = &Speaker(effects, "SoapSound", "soapSplash");
     ParticleBurst& bubbles = Burst(effects, "Bubbles", Art("bubble"), Color::White(), 24);
