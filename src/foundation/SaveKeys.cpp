@@ -15,16 +15,14 @@ std::string RoomColorBought(int colorIndex) { return "roomColor" + std::to_strin
 std::string FrameUnlocked(int pictureIndex) { return "Frame" + std::to_string(pictureIndex); }
 std::string FrameForRoom(int roomId) { return "FrameForRoom" + std::to_string(roomId); }
 
-std::string EncodeSysString(const engine::DateTime& localTime) {
-    return std::to_string(localTime.ToLocal().ToBinary());
-}
+std::string EncodeSysString(const engine::DateTime& moment) { return std::to_string(moment.ToBinary()); }
 
 std::optional<engine::DateTime> DecodeSysString(std::string_view text) {
     std::int64_t data = 0;
     const char* end = text.data() + text.size();
     auto res = std::from_chars(text.data(), end, data);
     if (text.empty() || res.ec != std::errc() || res.ptr != end) return std::nullopt;
-    return engine::DateTime::FromBinary(data);
+    return engine::DateTime::MomentFromBinary(data);
 }
 
 }  // namespace foundation::SaveKeys

@@ -48,10 +48,12 @@ std::string RoomColorBought(int colorIndex);  // int
 std::string FrameUnlocked(int pictureIndex);  // int
 std::string FrameForRoom(int roomId);         // int
 
-// "sysString": the decimal text of the 64-bit date form of a local time.
-std::string EncodeSysString(const engine::DateTime& localTime);
-// The local time in a "sysString", or none when the text is absent, not a whole number, or out
-// of the range of dates.
+// "sysString": the decimal text of the 64-bit date form of a local time, which holds the moment
+// in universal ticks, so the stamp means the same instant in every zone and season.
+std::string EncodeSysString(const engine::DateTime& moment);
+// The moment in a "sysString" as universal time, or none when the text is absent, not a whole
+// number, or out of the range of dates. Measure spans between these, never between local
+// readings: a daylight-saving change or a trip across zones moves the readings, not the time.
 std::optional<engine::DateTime> DecodeSysString(std::string_view text);
 
 }  // namespace SaveKeys

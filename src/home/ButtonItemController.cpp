@@ -6,6 +6,7 @@
 #include "home/RoomManager.h"
 #include "home/UISpawner.h"
 #include "pet/Stats.h"
+#include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Button.h"
@@ -22,8 +23,7 @@ void ButtonItemController::OnStart() {
     if (stats && stats->lvl < item.ID) isLocked = true;
     if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite(item.sprite);
     const char* category = pet::ItemCategoryName(item.category);
-    if (engine::Text* amount = amountText.Get())
-        amount->text = std::to_string(engine::SaveStore::Current().GetInt(foundation::SaveKeys::ItemCount(category, item.ID)));
+    if (engine::Text* amount = amountText.Get()) amount->text = std::to_string(HeldCount());
     if (!inShop) return;
 
     auto* button = Object().GetComponent<engine::Button>();
@@ -48,9 +48,32 @@ void ButtonItemController::OnStart() {
     }
 }
 
+int ButtonItemController::HeldCount() const {
+    if (!itemDefinition) return 0;
+    return engine::SaveStore::Current().GetInt(
+        foundation::SaveKeys::ItemCount(pet::ItemCategoryName(itemDefinition->category), itemDefinition->ID));
+}
+
+void ButtonItemController::Refresh() {
+    if (!itemDefinition) return;
+    const int held = HeldCount();
+    if (!inShop && held <= 0) {
+        GetEngine().Destroy(&Object());
+        return;
+    }
+    // A locked shop button shows no amount at all.
+    if (inShop && isLocked && !itemDefinition->unlockByAdd) return;
+    if (engine::Text* amount = amountText.Get()) amount->text = std::to_string(held);
+}
+
 void ButtonItemController::PickItem() {
     Item* item = Item::Instance();
     if (!item || !itemDefinition) return;
+    // A fridge button left over from before the last one was used hands out nothing.
+    if (HeldCount() <= 0) {
+        Refresh();
+        return;
+    }
     if (engine::SpriteRenderer* r = item->Renderer())
         r->sprite = buttonImage.Get() ? buttonImage->sprite : engine::Resources::LoadSprite(itemDefinition->sprite);
     item->currentItem = itemDefinition;

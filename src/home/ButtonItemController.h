@@ -29,6 +29,11 @@ public:
 
     void PickItem();
     void UnlockByAdd();
+
+    // How many of the item the save holds now.
+    int HeldCount() const;
+    // Shows the count held now; a fridge button whose item is used up removes itself.
+    void Refresh();
 };
 
 }  // namespace home

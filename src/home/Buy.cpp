@@ -9,21 +9,37 @@
 
 namespace home {
 
+namespace keys = foundation::SaveKeys;
+
+namespace {
+
+// The coins and what they bought go to the save together: a game closed right after a purchase
+// must neither keep the item without having paid nor have paid without the item. The balance in
+// play follows only once the save has both.
+bool Pay(float price, const std::string& key, int newValue) {
+    engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction purchase(store);
+    store.SetInt(key, newValue);
+    store.SetFloat(keys::kMoney, pet::Stats::money - price);
+    if (!purchase.Commit()) return false;
+    pet::Stats::money -= price;
+    return true;
+}
+
+}  // namespace
+
 void Buy::BuyItem(const std::string& name, int id, int price) {
     if (pet::Stats::money < static_cast<float>(price)) return;
-    engine::SaveStore& store = engine::SaveStore::Current();
-    const std::string key = foundation::SaveKeys::ItemCount(name, id);
-    store.SetInt(key, store.GetInt(key) + 1);
+    const std::string key = keys::ItemCount(name, id);
+    if (!Pay(static_cast<float>(price), key, engine::SaveStore::Current().GetInt(key) + 1)) return;
     // Rebuilt in one go so every button shows the new count straight away.
     if (home::UISpawner* spawner = home::UISpawner::Instance()) spawner->StartCategoryList(name, true);
-    pet::Stats::money -= static_cast<float>(price);
 }
 
 void Buy::BuyColor(int color) {
     // Strictly more than the price: a balance of exactly 50 keeps the colour locked.
     if (pet::Stats::money <= 50.0f) return;
-    engine::SaveStore::Current().SetInt(foundation::SaveKeys::RoomColorBought(color), 1);
-    pet::Stats::money -= 50.0f;
+    if (!Pay(50.0f, keys::RoomColorBought(color), 1)) return;
     if (engine::SceneObject* pressed = engine::UiSystem::SelectedObject()) GetEngine().Destroy(pressed);
 }
 

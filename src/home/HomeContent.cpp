@@ -349,7 +349,7 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
     auto* info = engine.CreateObject("StatsInfo").AddComponent<home::StatsInfo>();
     auto* rooms = engine.CreateObject("RoomManager").AddComponent<home::RoomManager>();
     auto* spawner = engine.CreateObject("UISpawner").AddComponent<home::UISpawner>();
-    engine.CreateObject("UnlockNewItems").AddComponent<home::UnlockNewItems>();
+    engine.CreateObject("UnlockNewItems").AddComponent<home::UnlockNewItems>()->allOwnedSprite = Art("UI/coin");
 
     BuildRooms(engine, *rooms);
 

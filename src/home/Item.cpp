@@ -92,7 +92,10 @@ void Item::Release() {
         return;
     }
     LoadItemStats();
-    UseItem(currentItem->ID, pet::ItemCategoryName(currentItem->category));
+    if (!UseItem(currentItem->ID, pet::ItemCategoryName(currentItem->category))) {
+        SetFace(pet::Turtle::Stage::ClosedMouth);
+        return;
+    }
     SetFace(pet::Turtle::Stage::Eating);
     if (TurtleLook* look = TurtleLook::Instance()) look->OnEat();
 }
@@ -129,11 +132,30 @@ void Item::CleaningTurtle() {
     if (TurtleLook* look = TurtleLook::Instance()) look->OnCleaning();
 }
 
-void Item::UseItem(int itemID, const std::string& itemType) {
+bool Item::UseItem(int itemID, const std::string& itemType) {
     engine::SaveStore& store = engine::SaveStore::Current();
     const std::string key = keys::ItemCount(itemType, itemID);
-    store.SetInt(key, store.GetInt(key) - 1);
-    if (pet::Stats* stats = pet::Stats::Instance())
+    const int held = store.GetInt(key);
+    home::UISpawner* spawner = home::UISpawner::Instance();
+    if (held <= 0) {
+        // Picked from a list that had not caught up: there is none to use, so nothing is given
+        // for free and the count never goes below zero; the item moves on to one that is held.
+        ResetItem(true);
+        if (spawner) spawner->RefreshItemButtons();
+        return false;
+    }
+    {
+        // The count goes first and alone: if the save will not take it, the item is not used
+        // and its bonuses are not given.
+        engine::SaveStore::Transaction use(store);
+        store.SetInt(key, held - 1);
+        if (!use.Commit()) {
+            ResetItem(false);
+            return false;
+        }
+    }
+    pet::Stats* stats = pet::Stats::Instance();
+    if (stats)
         stats->UpdateStats(statsToAdd[0], statsToAdd[1], statsToAdd[2], statsToAdd[3],
                            currentItem->percentageOfExperience);
     if (!currentItem->eatSoundEffect.empty())
@@ -144,7 +166,16 @@ void Item::UseItem(int itemID, const std::string& itemType) {
         if (pet::Turtle* turtle = pet::Turtle::Instance()) turtle->StartRoutine(turtle->Eat());
     if (category == Category::BedCategory && currentItem->category == pet::ItemCategory::lamp)
         SetFace(pet::Turtle::Stage::Sleeping);
+    if (stats) {
+        // What the use gave (needs, experience, a level and its coins) follows the count into
+        // the save now rather than at the next periodic save, all of it or none.
+        engine::SaveStore::Transaction gains(store);
+        stats->SaveStats();
+        (void)gains.Commit();
+    }
     ResetItem(store.GetInt(key) <= 0);
+    if (spawner) spawner->RefreshItemButtons();
+    return true;
 }
 
 void Item::ResetItem(bool hasItem) {

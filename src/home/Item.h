@@ -52,7 +52,9 @@ public:
     void LoadItemStats();
     void ItemPulse();
     void CleaningTurtle();
-    void UseItem(int itemID, const std::string& itemType);
+    // False when nothing was used: none of the item is left, or the save would not take the
+    // new count. Then no bonus, face or effect follows.
+    bool UseItem(int itemID, const std::string& itemType);
     void ResetItem(bool hasItem);
     void LoadNextItem();
 

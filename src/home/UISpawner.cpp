@@ -61,6 +61,14 @@ void UISpawner::StartCategoryList(const std::string& name, bool reload) {
     StartRoutine(OpenCategoryButton(name, reload));
 }
 
+void UISpawner::RefreshItemButtons() {
+    engine::SceneObject* list = scrollRectTransform.Get();
+    if (!list) return;
+    for (engine::SceneObject* child : list->Children())
+        if (!child->IsRemoved())
+            if (auto* controller = child->GetComponent<home::ButtonItemController>()) controller->Refresh();
+}
+
 void UISpawner::OpenPanelListener() {
     if (engine::SceneObject* panel = Panel.Get()) panel->SetActive(true);
     if (engine::Button* back = loadPreviousPanelButton.Get()) back->RemoveAllListeners();

@@ -55,6 +55,9 @@ public:
     void StartFridgeList(int roomID);
     void StartShopList(int roomID);
     void StartCategoryList(const std::string& name, bool reload);
+    // After a count changed under the list showing: every item button shows what is held now,
+    // and a fridge button of an item used up goes.
+    void RefreshItemButtons();
 
 private:
     void PlayClick() const;

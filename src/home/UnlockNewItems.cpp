@@ -45,9 +45,10 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
     }
 
     if (notUnlockedItems.empty()) {
-        // Everything is owned: the panel opens without a prize.
-        if (engine::Image* image = itemImage.Get())
-            if (engine::SceneObject* display = image->Object().Parent()) GetEngine().Destroy(display);
+        // Everything is owned: the panel still opens, now and at every later level-up, with the
+        // coins the level paid in the prize's place. Nothing of the panel is taken away, since
+        // the picture's parent may be the panel itself.
+        if (engine::Image* image = itemImage.Get()) image->sprite = allOwnedSprite;
         co_await engine::NextFrame();
         if (engine::SceneObject* panel = unlockedItemPanel.Get()) panel->SetActive(true);
         co_return;

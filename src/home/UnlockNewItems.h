@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 
 #include <vector>
@@ -21,6 +22,9 @@ class UnlockNewItems : public foundation::StaticInstance<UnlockNewItems> {
 public:
     const pet::CatalogueManager* wearManager = nullptr;
     std::vector<pet::WearDefinition> notUnlockedItems;
+    // What the prize picture shows once every wearable is owned: the level's coins are the
+    // whole prize then (scene data).
+    engine::SpritePtr allOwnedSprite;
 
     void OnStart() override;
 

@@ -9,6 +9,7 @@
 #include "platform/storage/SaveStore.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace pet {
@@ -47,6 +48,31 @@ float* Stats::NumberField(const std::string& name) {
     return nullptr;
 }
 
+// A stored number the game cannot have written (a damaged or edited save) comes back into its
+// range, with a warning the first time this object meets it.
+float Stats::Checked(const char* key, float value, float low, float high, bool quietAbove) {
+    using engine::NumberFormat;
+    std::string why;
+    float fixed = value;
+    if (std::isnan(value)) {
+        why = "not a number";
+        fixed = low;
+    } else if (value < low) {
+        why = "below " + NumberFormat::Float(low);
+        fixed = low;
+    } else if (value > high) {
+        why = "above " + NumberFormat::Float(high);
+        fixed = high;
+        if (quietAbove) return fixed;
+    } else {
+        return value;
+    }
+    if (warned_.insert(key).second)
+        engine::LogWarning(std::string("The save holds ") + key + " " + NumberFormat::Float(value) + ", " + why +
+                           "; it loads as " + NumberFormat::Float(fixed));
+    return fixed;
+}
+
 void Stats::LoadStats() {
     Timer* timer = Timer::Instance();
     const float offlineSeconds = timer ? timer->OfflineSecondsFor(*this) : 0.0f;
@@ -56,21 +82,39 @@ void Stats::LoadStats() {
     a = std::fabs(a);
 
     const engine::SaveStore& store = engine::SaveStore::Current();
-    hunger = store.GetFloat(keys::kHunger) - a;
-    health = store.GetFloat(keys::kHealth) - a;
-    happy = store.GetFloat(keys::kHappy) - a;
+    auto need = [&](const char* key, bool quietAbove = false) {
+        return Checked(key, store.GetFloat(key), 0.0f, 100.0f, quietAbove);
+    };
+    hunger = need(keys::kHunger) - a;
+    health = need(keys::kHealth) - a;
+    // A minigame adds its 10 points to the stored value, so above 100 is usual and only clamped.
+    happy = need(keys::kHappy, true) - a;
     if (store.GetInt(keys::kSleeping) == 1)
-        energy = store.GetFloat(keys::kEnergy) + 2.0f * a;
+        energy = need(keys::kEnergy) + 2.0f * a;
     else
-        energy = store.GetFloat(keys::kEnergy) - a;
+        energy = need(keys::kEnergy) - a;
     lvl = store.GetInt(keys::kLvl);
-    experience = store.GetFloat(keys::kExperience);
-    money = store.GetFloat(keys::kMoney);
+    if (lvl < 1) {
+        if (warned_.insert(keys::kLvl).second)
+            engine::LogWarning("The save holds lvl " + std::to_string(lvl) + ", below the first level; it loads as 1");
+        lvl = 1;
+    }
     maxExperience = 100.0f;
+    experience = Checked(keys::kExperience, store.GetFloat(keys::kExperience), 0.0f, maxExperience);
+    money = Checked(keys::kMoney, store.GetFloat(keys::kMoney), 0.0f, std::numeric_limits<float>::max());
 
     if (UIController* ui = UIController::Instance()) ui->UpdateLvl(lvl);
     ShowCoinsForAdd();
+    const int storedLvl = lvl;
     UpdateStats(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (lvl != storedLvl) {
+        // A level reached by the stored experience is paid once: the other load of this launch,
+        // and every later one, must find it done rather than level up again.
+        engine::SaveStore& out = engine::SaveStore::Current();
+        out.SetInt(keys::kLvl, lvl);
+        out.SetFloat(keys::kMoney, money);
+        out.SetFloat(keys::kExperience, experience);
+    }
     loaded_ = true;
 }
 
@@ -82,7 +126,7 @@ void Stats::UpdateStats(float hung, float heal, float happ, float energ, float e
     for (const std::string& name : stats) {
         float* field = NumberField(name);
         if (!field) continue;
-        if (*field < 0.0f)
+        if (!(*field >= 0.0f))  // NaN too: a need is a number within 0..100
             *field = 0.0f;
         else if (*field > 100.0f)
             *field = 100.0f;

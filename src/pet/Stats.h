@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,13 @@ public:
 
 private:
     void ShowCoinsForAdd();
+    float Checked(const char* key, float value, float low, float high, bool quietAbove = false);
 
     // Set once this object has loaded from the save: a copy removed before it ever loaded (a
     // second Stats in a scene) has nothing of its own to write.
     bool loaded_ = false;
+    // Keys whose stored value was out of range, reported once even though a launch loads twice.
+    std::set<std::string> warned_;
     // The balance last written into moneyText, so an idle frame formats nothing.
     std::optional<float> shownMoney_;
 

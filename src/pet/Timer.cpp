@@ -13,13 +13,15 @@ namespace keys = foundation::SaveKeys;
 
 void Timer::OnStart() {
     engine::SaveStore& store = engine::SaveStore::Current();
-    currentDate = engine::Clock::Now();
+    const engine::DateTime now = engine::Clock::UtcNow();
+    currentDate = now.ToLocal();
     if (store.HasKey(keys::kMoney)) {
         auto stamp = keys::DecodeSysString(store.GetString(keys::kSysString));
         if (stamp) {
-            engine::Log("oldDate: " + stamp->ToString());
-            // Both moments as local clock readings: a daylight-saving change in between counts.
-            const engine::TimeSpan span{currentDate.ToLocal().ticks - stamp->ToLocal().ticks};
+            engine::Log("oldDate: " + stamp->ToLocal().ToString());
+            // Between instants, not local readings: the hour a daylight-saving change adds to or
+            // takes from the clock is no time the turtle spent alone.
+            const engine::TimeSpan span = now - *stamp;
             engine::Log("Difference: " + span.ToString());
             difference = engine::NumberFormat::Double(span.TotalSeconds());
         } else {
@@ -48,7 +50,7 @@ float Timer::OfflineSecondsFor(const Stats& stats) {
 engine::Routine Timer::SaveTime() {
     for (;;) {
         co_await engine::Wait(0.1f);
-        engine::SaveStore::Current().SetString(keys::kSysString, keys::EncodeSysString(engine::Clock::Now()));
+        engine::SaveStore::Current().SetString(keys::kSysString, keys::EncodeSysString(engine::Clock::UtcNow()));
         if (timeToInterestialAd > 0.0f) timeToInterestialAd -= 0.1f;
     }
 }

@@ -18,7 +18,7 @@ class Timer : public foundation::PersistentSingleton<Timer> {
 public:
     Timer() { (void)kResets; }
 
-    engine::DateTime currentDate;
+    engine::DateTime currentDate;  // local time of this launch's start
     // Seconds between the last stamp and this launch, as text; "0" until measured.
     std::string difference = "0";
     inline static float timeToInterestialAd = 120.0f;

@@ -267,11 +267,17 @@ void TurtleEditorManager::ClearButtonListeners() {
 
 void TurtleEditorManager::Buy(int priceToPay, const std::string& part, int ID, const std::string& type) {
     if (pet::Stats::money < static_cast<float>(priceToPay)) return;
-    pet::Stats::money -= static_cast<float>(priceToPay);
-    Store().SetFloat(keys::kMoney, pet::Stats::money);
+    {
+        // The coins and the colour reach the save together or not at all; if the save refuses
+        // them the dialog stays open with nothing paid, as with too few coins.
+        engine::SaveStore::Transaction purchase(Store());
+        Store().SetFloat(keys::kMoney, pet::Stats::money - static_cast<float>(priceToPay));
+        if (type == "color") Store().SetInt(part + type + std::to_string(ID), 1);
+        if (!purchase.Commit()) return;
+    }
+    pet::Stats::money = Store().GetFloat(keys::kMoney);
     // A signed-in player's cloud balance would take the stored value here; every player is
     // signed out until accounts exist.
-    if (type == "color") Store().SetInt(part + type + std::to_string(ID), 1);
     if (SceneObject* panel = UnlockPanel.Get()) panel->SetActive(false);
     StopAllRoutines();
     StartRoutine(OpenColorsPanel(false));

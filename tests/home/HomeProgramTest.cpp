@@ -18,6 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Float;
+using testsupport::Int;
+using testsupport::String;
+
 struct Outcome {
     int status = -1;
     std::string out;
@@ -54,7 +58,7 @@ struct HomeProgramTest : ::testing::Test {
         store->SetString("sysString", "-8584975036854775808");  // 2024-01-01T10:00:00
     }
     // Plays the input lines for `seconds` and returns the save as key -> value text.
-    std::map<std::string, std::string> Play(const std::string& input, double seconds = 9) {
+    std::map<std::string, testsupport::SavedValue> Play(const std::string& input, double seconds = 9) {
         std::ofstream(dir / "input.txt") << input;
         const Outcome run = Program("--headless --save-dir " + (dir / "save").string() + " --input " +
                                 (dir / "input.txt").string() + " --seconds " + std::to_string(seconds) +
@@ -79,19 +83,19 @@ struct HomeProgramTest : ::testing::Test {
 
 TEST_F(HomeProgramTest, BuyPickAndFeedAnApple) {
     const auto save = Play(BuyFirstFruitAndPickIt() + "at 2.8 drag " + kItemRest + " " + kMouth + " 0.6\n");
-    EXPECT_EQ(save.at("fruit0"), "0");  // bought one, ate it
-    EXPECT_EQ(save.at("money"), "96");  // a fresh game's 100, less the apple's 4
-    EXPECT_EQ(save.at("hunger"), "60");
-    EXPECT_EQ(save.at("health"), "52");
-    EXPECT_EQ(save.at("experience"), "3");
-    EXPECT_EQ(save.at("stains"), "0.1");
+    EXPECT_EQ(save.at("fruit0"), Int(0));  // bought one, ate it
+    EXPECT_EQ(save.at("money"), Float("96"));  // a fresh game's 100, less the apple's 4
+    EXPECT_EQ(save.at("hunger"), Float("60"));
+    EXPECT_EQ(save.at("health"), Float("52"));
+    EXPECT_EQ(save.at("experience"), Float("3"));
+    EXPECT_EQ(save.at("stains"), Float("0.1"));
 }
 
 TEST_F(HomeProgramTest, AnAppleDroppedAwayFromTheMouthIsKept) {
     const auto save = Play(BuyFirstFruitAndPickIt() + "at 2.8 drag " + kItemRest + " " + kAway + " 0.6\n");
-    EXPECT_EQ(save.at("fruit0"), "1");
-    EXPECT_EQ(save.at("hunger"), "50");
-    EXPECT_EQ(save.at("experience"), "0");
+    EXPECT_EQ(save.at("fruit0"), Int(1));
+    EXPECT_EQ(save.at("hunger"), Float("50"));
+    EXPECT_EQ(save.at("experience"), Float("0"));
 }
 
 TEST_F(HomeProgramTest, TheLampPutsTheTurtleToBedAndTheSunWakesIt) {
@@ -100,11 +104,11 @@ TEST_F(HomeProgramTest, TheLampPutsTheTurtleToBedAndTheSunWakesIt) {
                              "at 0.7 click lamp0\n"
                              "at 0.9 click CloseButton\n"
                              "at 1.2 drag " + std::string(kItemRest) + " " + kAway + " 0.4\n");
-    EXPECT_EQ(asleep.at("Sleeping"), "1");
-    EXPECT_EQ(asleep.at("lamp0"), "0");
-    EXPECT_NEAR(std::stof(asleep.at("energy")), 80.0f, 0.01f);  // 50 and the lamp's 30
+    EXPECT_EQ(asleep.at("Sleeping"), Int(1));
+    EXPECT_EQ(asleep.at("lamp0"), Int(0));
+    EXPECT_NEAR(asleep.at("energy").AsFloat(), 80.0f, 0.01f);  // 50 and the lamp's 30
     const auto awake = Play("at 0.5 click WakeUpButton\n", 1);
-    EXPECT_EQ(awake.at("Sleeping"), "0");
+    EXPECT_EQ(awake.at("Sleeping"), Int(0));
 }
 
 TEST_F(HomeProgramTest, TheArrowsChangeRoomsAndTheRoomIsKept) {
@@ -113,8 +117,8 @@ TEST_F(HomeProgramTest, TheArrowsChangeRoomsAndTheRoomIsKept) {
                            "at 0.9 click RoomRight\n"
                            "at 1.2 click RoomLeft\n",
                            2);
-    EXPECT_EQ(save.at("RoomID"), "2");
-    EXPECT_EQ(save.at("firstRun"), "1");
+    EXPECT_EQ(save.at("RoomID"), Int(2));
+    EXPECT_EQ(save.at("firstRun"), Int(1));
 }
 
 // The menu opened in one room is put away by the arrows, so the last room's list can neither
@@ -139,12 +143,52 @@ TEST_F(HomeProgramTest, AMealThatFillsTheLevelPaysTheBonusAndWinsAWearable) {
                            "at 0.7 click fruit0\n"
                            "at 0.9 click CloseButton\n"
                            "at 1.2 drag " + std::string(kItemRest) + " " + kMouth + " 0.6\n");
-    EXPECT_EQ(save.at("lvl"), "2");
-    EXPECT_EQ(save.at("experience"), "0");
-    EXPECT_EQ(save.at("money"), "130");  // 100 and 15 coins per level reached
+    EXPECT_EQ(save.at("lvl"), Int(2));
+    EXPECT_EQ(save.at("experience"), Float("0"));
+    EXPECT_EQ(save.at("money"), Float("130"));  // 100 and 15 coins per level reached
     ASSERT_TRUE(save.count("ownedIDs"));
-    EXPECT_EQ(save.at("ownedIDs").rfind("0|", 0), 0u) << save.at("ownedIDs");
-    EXPECT_GT(save.at("ownedIDs").size(), 2u);
+    EXPECT_EQ(save.at("ownedIDs").type, "string");
+    EXPECT_EQ(save.at("ownedIDs").text.rfind("0|", 0), 0u) << save.at("ownedIDs").text;
+    EXPECT_GT(save.at("ownedIDs").text.size(), 2u);
+}
+
+// The fridge emptied through its button: once the last apple is eaten its button is gone from
+// the open list, so pressing it again finds nothing, and a second drag feeds nothing.
+TEST_F(HomeProgramTest, TheLastAppleEatenItsFridgeButtonGoesAndNothingMoreIsFed) {
+    Preset({}, {{"fruit0", 1}, {"vege1", 1}});
+    std::ofstream(dir / "input.txt") << "at 0.3 click OpenButton\n"
+                                        "at 0.7 click fruit0\n"
+                                        "at 1.0 drag " << kItemRest << " " << kMouth << " 0.6\n"
+                                        "at 2.0 click fruit0\n"
+                                        "at 2.3 drag " << kItemRest << " " << kMouth << " 0.6\n";
+    const Outcome run = Program("--headless --save-dir " + (dir / "save").string() + " --input " +
+                                (dir / "input.txt").string() + " --seconds 3.5 --seed 5 --now 2024-01-01T10:00:00");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("no active UI object named \"fruit0\""), std::string::npos) << run.out;
+    const auto save = testsupport::ParseDump(Program("--save-dir " + (dir / "save").string() + " --dump-save").out);
+    EXPECT_EQ(save.at("fruit0"), Int(0));
+    // The second drag held the next item in the room's order: the carrot, which was eaten.
+    EXPECT_EQ(save.at("vege1"), Int(0));
+    EXPECT_NEAR(save.at("hunger").AsFloat(), 71.0f, 0.01f);  // 50, the apple's 10 and the carrot's 11
+    EXPECT_EQ(save.at("experience"), Float("7"));
+}
+
+// With every wearable owned a level-up still opens its panel, showing the coins it paid, and the
+// panel's button closes it.
+TEST_F(HomeProgramTest, WithEveryWearableOwnedTheLevelUpPanelOpensAndCloses) {
+    std::string all = "0";
+    for (int id = 1; id < 26; ++id) all += "|" + std::to_string(id);
+    Preset({{"experience", 98}}, {{"fruit0", 1}});
+    engine::SaveStore::Open(dir / "save" / "save.db")->SetString("ownedIDs", all);
+    const auto save = Play("at 0.3 click OpenButton\n"
+                           "at 0.7 click fruit0\n"
+                           "at 0.9 click CloseButton\n"
+                           "at 1.2 drag " + std::string(kItemRest) + " " + kMouth + " 0.6\n"
+                           "at 2.5 click Ok\n",
+                           3);
+    EXPECT_EQ(save.at("lvl"), Int(2));
+    EXPECT_EQ(save.at("money"), Float("130"));
+    EXPECT_EQ(save.at("ownedIDs"), String(all));
 }
 
 TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndItsPlaceholderLeadsHome) {
@@ -160,7 +204,7 @@ TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndItsPlaceholderLeadsHome) {
                            "at 0.6 click Game4\n"
                            "at 1.0 click RoomLeft\n",
                            2);
-    EXPECT_EQ(save.at("RoomID"), "2");
+    EXPECT_EQ(save.at("RoomID"), Int(2));
 }
 
 }  // namespace

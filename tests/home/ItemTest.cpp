@@ -2,6 +2,8 @@
 // the scrubbing, the pulse, and which item comes next when one runs out.
 #include "HomeFixture.h"
 
+#include "platform/core/Log.h"
+
 using namespace engine;
 using home::Item;
 using pet::ItemCategory;
@@ -19,6 +21,7 @@ struct ItemTest : HomeFixture {
         while (rooms->roomID != room) rooms->ChangeRoom(1);
         Step();
     }
+    const Vector3 kAway{-2.2f, 2.5f, 0};
 };
 
 TEST_F(ItemTest, TouchingTheMouthAndTheShellFollowsTheContacts) {
@@ -27,10 +30,11 @@ TEST_F(ItemTest, TouchingTheMouthAndTheShellFollowsTheContacts) {
     EXPECT_FALSE(item->inMouth);
     DragTo(kMouth);
     EXPECT_TRUE(item->inMouth);
-    EXPECT_FALSE(item->onSHell);
     DragTo(kShell);
     EXPECT_FALSE(item->inMouth);
     EXPECT_TRUE(item->onSHell);
+    DragTo(kAway);
+    EXPECT_FALSE(item->onSHell);
 }
 
 TEST_F(ItemTest, FoodLetGoAwayFromTheMouthGoesBackAndNothingIsUsed) {
@@ -46,18 +50,21 @@ TEST_F(ItemTest, FoodLetGoAwayFromTheMouthGoesBackAndNothingIsUsed) {
 }
 
 TEST_F(ItemTest, FoodLetGoInTheMouthIsEatenWithItsBonusesAndAStain) {
-    Hold(ItemCategory::fruit, 1, 2);
+    Hold(ItemCategory::fruit, 1, 2);  // 12 hunger, 2 health, 2 happy, 3 energy, 4 experience
     DragTo(kMouth);
     item->Release();
     EXPECT_EQ(Count("fruit1"), 1);
-    EXPECT_FLOAT_EQ(stats->hunger, 60);
+    EXPECT_FLOAT_EQ(stats->hunger, 62);
     EXPECT_FLOAT_EQ(stats->health, 62);
-    EXPECT_FLOAT_EQ(stats->happy, 53);
-    EXPECT_FLOAT_EQ(stats->energy, 61);
-    EXPECT_FLOAT_EQ(stats->experience, 10);
+    EXPECT_FLOAT_EQ(stats->happy, 52);
+    EXPECT_FLOAT_EQ(stats->energy, 63);
+    EXPECT_FLOAT_EQ(stats->experience, 4);
+    // The gains are in the save with the count, not two seconds later.
+    EXPECT_FLOAT_EQ(store->GetFloat(keys::kHunger), 62);
+    EXPECT_FLOAT_EQ(store->GetFloat(keys::kExperience), 4);
     EXPECT_EQ(face->stage, Stage::Eating);
     EXPECT_FLOAT_EQ(look->stains[0]->color.a, 0.1f);
-    EXPECT_EQ(Alive("Effect(Clone)"), 1);
+    EXPECT_EQ(Alive("Crumbs(Clone)"), 1);
     EXPECT_EQ(item->GetTransform().Position(), kRest);
     EXPECT_EQ(item->currentItem->ID, 1);  // one left: the same item stays in hand
     RunSeconds(2.1);
@@ -66,12 +73,12 @@ TEST_F(ItemTest, FoodLetGoInTheMouthIsEatenWithItsBonusesAndAStain) {
 
 TEST_F(ItemTest, SoapIsUsedWhereverItIsLetGoEvenWithoutScrubbing) {
     InRoom(1);
-    Hold(ItemCategory::soap, 0, 3);
+    Hold(ItemCategory::soap, 0, 3);  // 4 health, 5 happy
     EXPECT_EQ(item->category, Item::Category::BathCategory);
-    DragTo({-2, 3, 0});
+    DragTo(kAway);
     item->Release();
     EXPECT_EQ(Count("soap0"), 2);
-    EXPECT_FLOAT_EQ(stats->happy, 52);
+    EXPECT_FLOAT_EQ(stats->happy, 55);
     EXPECT_FLOAT_EQ(look->stains[0]->color.a, 0.0f);
 }
 
@@ -79,16 +86,16 @@ TEST_F(ItemTest, TheSpongeScrubsOnlyOverTheShellAStepPerFrameWithAnEffectEachTim
     InRoom(1);
     for (auto& s : look->stains) s->color.a = 0.5f;
     Hold(ItemCategory::sponge, 1);
-    DragTo({-2, 3, 0}, 4);
+    DragTo(kAway, 4);
     EXPECT_FLOAT_EQ(look->stains[0]->color.a, 0.5f);
     item->Drag(kShell);
     Step();  // the contact arrives with the step
     const float before = look->stains[0]->color.a;
-    const int effects = Alive("Effect(Clone)");
+    const int effects = Alive("Foam(Clone)");
     for (int i = 0; i < 5; ++i) DragTo(kShell, 1);
     EXPECT_NEAR(look->stains[0]->color.a, before - 5 * 0.005f, 1e-6);
     EXPECT_NEAR(store->GetFloat(keys::kStains), before - 5 * 0.005f, 1e-6);
-    EXPECT_EQ(Alive("Effect(Clone)"), effects + 5);
+    EXPECT_EQ(Alive("Foam(Clone)"), effects + 5);
     EXPECT_EQ(face->stage, Stage::Normal);  // cleaning leaves the face alone
 }
 
@@ -123,7 +130,7 @@ TEST_F(ItemTest, TheLampPutsTheTurtleToSleep) {
 
 TEST_F(ItemTest, InTheLaboratoryMedicineIsFoodAndMustGoInTheMouth) {
     InRoom(4);
-    Hold(ItemCategory::pils, 0, 2);
+    Hold(ItemCategory::pils, 0, 2);  // 15 health
     EXPECT_EQ(item->category, Item::Category::FoodCategory);
     DragTo(kShell);
     item->Release();
@@ -131,13 +138,11 @@ TEST_F(ItemTest, InTheLaboratoryMedicineIsFoodAndMustGoInTheMouth) {
     DragTo(kMouth);
     item->Release();
     EXPECT_EQ(Count("pils0"), 1);
-    EXPECT_FLOAT_EQ(stats->health, 80);
+    EXPECT_FLOAT_EQ(stats->health, 75);
 }
 
 TEST_F(ItemTest, UsingUpTheLastOneMovesOnInTableOrderThenTheItemVanishes) {
     InRoom(1);
-    // Filled by a fridge list: the search walks the room's categories in row order.
-    spawner->StartFridgeList(1);
     store->SetInt("sponge1", 1);
     store->SetInt("toothbrush0", 1);
     store->SetInt("sponge0", 0);
@@ -185,6 +190,79 @@ TEST_F(ItemTest, ThePulseSwingsBetweenThreeQuartersAndFullSize) {
     EXPECT_GE(high, 0.99f);
     EXPECT_LT(high, 1.0f);
     EXPECT_GT(turns, 10);
+}
+
+// ---------------------------------------------------------------- nothing for free
+
+// The last apple eaten, the fridge's button for it goes at once, and a press on a button kept
+// from before (a list that had not caught up) hands out nothing: the count stays at zero.
+TEST_F(ItemTest, TheLastOneUsedTakesItsFridgeButtonAndALeftoverButtonGivesNothing) {
+    store->SetInt("fruit2", 1);
+    Hold(ItemCategory::fruit, 0, 1);
+    rooms->openButton->Click();
+    RunSeconds(0.5);
+    ASSERT_NE(Listed("fruit0"), nullptr);
+    Ref<home::ButtonItemController> leftover = Listed("fruit0")->GetComponent<home::ButtonItemController>();
+    DragTo(kMouth);
+    item->Release();
+    EXPECT_EQ(Count("fruit0"), 0);
+    EXPECT_EQ(Listed("fruit0"), nullptr);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"ShopButton", "fruit2"}));
+    EXPECT_EQ(item->currentItem->category, ItemCategory::fruit);
+    EXPECT_EQ(item->currentItem->ID, 2);  // moved on to what is held
+
+    const float hunger = stats->hunger;
+    ASSERT_NE(leftover.Get(), nullptr);  // gone at the end of the frame; still pressable now
+    leftover->PickItem();
+    EXPECT_EQ(item->currentItem->ID, 2) << "a used-up item is not handed out";
+    item->currentItem = Def(ItemCategory::fruit, 0);  // had it reached the hand anyway
+    DragTo(kMouth);
+    item->Release();
+    EXPECT_EQ(Count("fruit0"), 0);
+    EXPECT_FLOAT_EQ(stats->hunger, hunger);
+    EXPECT_EQ(face->stage, Stage::ClosedMouth);
+    EXPECT_EQ(item->currentItem->ID, 2);
+    EXPECT_EQ(Count("fruit2"), 1);
+}
+
+// A shop list showing while the last one is used shows the new count too.
+TEST_F(ItemTest, AShopListShowingTheItemShowsItsCountFallToZero) {
+    Hold(ItemCategory::fruit, 0, 1);
+    rooms->openButton->Click();
+    Step();
+    Click("ShopButton");
+    RunSeconds(0.5);
+    Click("Category0");
+    RunSeconds(0.5);
+    ASSERT_NE(Listed("fruit0"), nullptr);
+    EXPECT_EQ(Listed("fruit0")->GetComponent<home::ButtonItemController>()->amountText->text, "1");
+    DragTo(kMouth);
+    item->Release();
+    ASSERT_NE(Listed("fruit0"), nullptr) << "the shop keeps selling it";
+    EXPECT_EQ(Listed("fruit0")->GetComponent<home::ButtonItemController>()->amountText->text, "0");
+}
+
+// If the save will not take the new count, the item is not used: nothing is given and the
+// count, the needs and the face stay as they were.
+TEST_F(ItemTest, AUseTheSaveRefusesChangesNothing) {
+    Hold(ItemCategory::fruit, 1, 2);
+    DragTo(kMouth);
+    ASSERT_TRUE(store->SetRefuseWrites(true));
+    LogCapture log;
+    item->Release();
+    EXPECT_EQ(Count("fruit1"), 2);
+    EXPECT_FLOAT_EQ(stats->hunger, 50);
+    EXPECT_FLOAT_EQ(stats->experience, 0);
+    EXPECT_FLOAT_EQ(look->stains[0]->color.a, 0.0f);
+    EXPECT_NE(face->stage, Stage::Eating);
+    EXPECT_EQ(item->GetTransform().Position(), kRest);
+    EXPECT_FALSE(log.Texts(LogLevel::Error).empty());
+    ASSERT_TRUE(store->SetRefuseWrites(false));
+    DragTo(kMouth);
+    item->Release();
+    EXPECT_EQ(Count("fruit1"), 1);
+    EXPECT_FLOAT_EQ(stats->hunger, 62);
+    EXPECT_EQ(SaveStore::Open(dir / "save.db")->GetInt("fruit1"), 1);
 }
 
 }  // namespace

@@ -16,11 +16,6 @@ struct MenuTest : HomeFixture {
     }
     // Runs frames until the list stops filling.
     void Fill() { RunSeconds(1.0); }
-    SceneObject* Listed(const std::string& name) const {
-        for (SceneObject* child : spawner->scrollRectTransform->Children())
-            if (!child->IsRemoved() && child->name == name) return child;
-        return nullptr;
-    }
     ButtonItemController* ControllerOf(const std::string& name) const {
         SceneObject* o = Listed(name);
         return o ? o->GetComponent<ButtonItemController>() : nullptr;
@@ -33,6 +28,11 @@ struct MenuTest : HomeFixture {
     void OpenMenu() {
         rooms->openButton->Click();
         Fill();
+    }
+    // A category list in the open menu, as a purchase rebuilds it (reload) or a tile opens it.
+    void OpenCategory(const std::string& name, bool reload) {
+        rooms->openButton->Click();
+        spawner->StartCategoryList(name, reload);
     }
 };
 
@@ -114,38 +114,30 @@ TEST_F(MenuTest, TheShopListsTheRoomsCategoryTilesAndEachOpensItsColumn) {
     EXPECT_EQ(spawner->resources[2]->ResourcePath(), "Buttons/BathCategory/2");
     ClickListed("Category1");
     Fill();
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"sponge0", "sponge1"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"sponge0", "sponge1", "sponge2"}));
     EXPECT_TRUE(ControllerOf("sponge0")->inShop);
 }
 
 TEST_F(MenuTest, ShopButtonsShowPriceLockOrAdOfferByLevel) {
-    catalogue.items[static_cast<std::size_t>(pet::ItemCategory::fruit)][2].unlockByAdd = true;
     Begin(60, 500, 1);
-    spawner->StartCategoryList("fruit", true);
+    OpenCategory("lolipop", true);
     Step();
-    ButtonItemController* forSale = ControllerOf("fruit1");  // ID 1 at level 1
+    ButtonItemController* forSale = ControllerOf("lolipop1");  // ID 1 at level 1
     EXPECT_FALSE(forSale->isLocked);
     EXPECT_TRUE(forSale->priceField->ActiveSelf());
-    EXPECT_EQ(forSale->priceText->text, "120");
+    EXPECT_EQ(forSale->priceText->text, "14");
     EXPECT_EQ(forSale->Object().GetComponent<Button>()->ListenerCount(), 1);
-    ButtonItemController* byAd = ControllerOf("fruit2");  // above the level, but offered for an ad
+    ButtonItemController* byAd = ControllerOf("lolipop2");  // above the level, but offered for an ad
     EXPECT_TRUE(byAd->isLocked);
     EXPECT_FALSE(byAd->priceField->ActiveSelf());
-    EXPECT_EQ(byAd->buttonImage->sprite->ResourcePath(), "Items/fruit/2");
+    EXPECT_EQ(byAd->buttonImage->sprite->ResourcePath(), "Items/lolipop/2");
     EXPECT_EQ(byAd->Object().GetComponent<Button>()->ListenerCount(), 1);
 }
 
 TEST_F(MenuTest, AtLevelThreeIdThreeIsForSaleAndIdFourIsLocked) {
-    auto& fruit = catalogue.items[static_cast<std::size_t>(pet::ItemCategory::fruit)];
-    for (int id = 3; id <= 4; ++id) {
-        pet::ItemDefinition d = fruit[0];
-        d.ID = id;
-        d.price = 10;
-        fruit.push_back(d);
-    }
     store->SetInt("fruit4", 2);
     Begin(60, 500, 3);
-    spawner->StartCategoryList("fruit", true);
+    OpenCategory("fruit", true);
     Step();
     EXPECT_FALSE(ControllerOf("fruit3")->isLocked);
     EXPECT_TRUE(ControllerOf("fruit3")->priceField->ActiveSelf());
@@ -158,19 +150,46 @@ TEST_F(MenuTest, AtLevelThreeIdThreeIsForSaleAndIdFourIsLocked) {
 }
 
 TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesZeroAndRebuildsTheListAtOnce) {
-    Begin(60, 120, 1);
-    spawner->StartCategoryList("fruit", false);
+    Begin(60, 7, 1);
+    OpenCategory("fruit", false);
     Fill();
-    ClickListed("fruit1");
+    ClickListed("fruit1");  // 7 coins
     EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
     EXPECT_EQ(Count("fruit1"), 1);
+    EXPECT_FLOAT_EQ(store->GetFloat(keys::kMoney), 0.0f) << "the coins leave the save with the purchase";
     Step();
     // Rebuilt in one step: every button is back, the bought one showing one more.
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"fruit0", "fruit1", "fruit2"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"fruit0", "fruit1", "fruit2", "fruit3", "fruit4", "fruit5"}));
     EXPECT_EQ(ControllerOf("fruit1")->amountText->text, "1");
-    ClickListed("fruit0");  // 20 coins with none left
+    ClickListed("fruit0");  // 4 coins with none left
     EXPECT_EQ(Count("fruit0"), 0);
     EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
+}
+
+// A purchase is the coins and the item together: if the save refuses it, neither changes,
+// in the save or in play, and the next purchase after the save recovers goes through whole.
+TEST_F(MenuTest, APurchaseTheSaveRefusesKeepsTheCoinsAndGivesNothing) {
+    Begin(60, 100, 1);
+    OpenCategory("fruit", true);
+    Step();
+    ASSERT_TRUE(store->SetRefuseWrites(true));
+    ClickListed("fruit1");
+    EXPECT_FLOAT_EQ(pet::Stats::money, 100.0f);
+    EXPECT_EQ(Count("fruit1"), 0);
+    EXPECT_FLOAT_EQ(store->GetFloat(keys::kMoney), 100.0f);
+    SceneObject& cover = engine.CreateObject("BuyCover");
+    UiSystem::SetSelected(&cover);
+    buy->BuyColor(3);
+    EXPECT_FALSE(store->HasKey("roomColor3"));
+    EXPECT_FLOAT_EQ(pet::Stats::money, 100.0f);
+    EXPECT_FALSE(cover.IsRemoved()) << "the colour stays covered";
+
+    ASSERT_TRUE(store->SetRefuseWrites(false));
+    ClickListed("fruit1");
+    EXPECT_FLOAT_EQ(pet::Stats::money, 93.0f);
+    auto reopened = SaveStore::Open(dir / "save.db");
+    EXPECT_EQ(reopened->GetInt("fruit1"), 1);
+    EXPECT_FLOAT_EQ(reopened->GetFloat(keys::kMoney), 93.0f);
 }
 
 TEST_F(MenuTest, ARoomColourNeedsMoreThanFiftyCoins) {
@@ -195,8 +214,8 @@ TEST_F(MenuTest, TheBackButtonWalksFromCategoryToShopToFridge) {
     Fill();
     ClickListed("Category0");
     Fill();
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"soap0"}));
-    EXPECT_EQ(ControllerOf("soap0")->priceText->text, "20");
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"soap0", "soap1", "soap2"}));
+    EXPECT_EQ(ControllerOf("soap0")->priceText->text, "8");
     spawner->loadPreviousPanelButton->Click();
     Fill();
     EXPECT_EQ(ListNames().size(), 4u);  // the bathroom's four category tiles
@@ -226,7 +245,7 @@ TEST_F(MenuTest, ANewListStopsTheOneStillFilling) {
     rooms->openButton->Click();
     spawner->StartCategoryList("vege", true);
     RunSeconds(1.0);
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"vege0", "vege1"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"vege0", "vege1", "vege2", "vege3", "vege4"}));
 }
 
 TEST_F(MenuTest, TheGamesRoomShowsTheGamesAndPositionIStartsBuildIndexIPlusTwo) {

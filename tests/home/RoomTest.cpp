@@ -26,9 +26,7 @@ TEST_F(RoomTest, TheFirstRunWritesEveryRoomsColoursOnce) {
     EXPECT_EQ(rooms->floor->color, rooms->colors[2]);
 
     store->SetInt(keys::RoomPart(1, "floor"), 6);
-    engine.LoadScene(0);
-    engine.Frame(kStep);
-    engine.Frame(kStep);
+    Start();  // the scene loaded again, as coming back home does
     EXPECT_EQ(Count(keys::RoomPart(1, "floor")), 6);  // a second start writes nothing
 }
 
@@ -57,9 +55,7 @@ TEST_F(RoomTest, ARestartShowsTheRoomThePlayerLeftWithItsButtonAndFurniture) {
     Start();
     rooms->ChangeRoom(1);
     rooms->ChangeRoom(1);
-    engine.LoadScene(0);
-    engine.Frame(kStep);
-    engine.Frame(kStep);
+    Start();  // the scene loaded again, as coming back home does
     EXPECT_EQ(rooms->roomID, 2);
     EXPECT_EQ(rooms->openButton->TargetGraphic()->sprite, rooms->openButtonSprites[2]);
     EXPECT_EQ(rooms->furniture->sprite->ResourcePath(), "Furnitures/2/0");
@@ -92,22 +88,14 @@ TEST_F(RoomTest, AMissingColourKeyLeavesThePartAsItIs) {
 }
 
 TEST_F(RoomTest, TheOldRoomSlidesAwayAndIsGoneAfterTwoSeconds) {
-    SceneObject* canvas = nullptr;
-    extra = [&canvas](Engine& e) {
-        SceneObject& c = e.CreateObject("RoomCanvas");
-        c.AddComponent<UiRect>();
-        SceneObject& room = c.CreateChild("Room");
-        room.AddComponent<UiRect>()->sizeDelta = {1080, 1920};
-        room.AddComponent<Image>();
-        canvas = &c;
-    };
     Save();
     Start();
-    rooms->canvasTransform = canvas;
-    rooms->roomToAnimate = canvas->Child(0);
+    SceneObject* canvas = rooms->canvasTransform.Get();
+    ASSERT_NE(canvas, nullptr);
+    const int before = canvas->ChildCount();
     rooms->ChangeRoom(1);
-    ASSERT_EQ(canvas->ChildCount(), 2);
-    SceneObject* copy = canvas->Child(1);
+    ASSERT_EQ(canvas->ChildCount(), before + 1);
+    SceneObject* copy = canvas->Child(before);
     EXPECT_EQ(copy->name, "Room(Clone)");
     Step(3);
     EXPECT_LT(copy->GetComponent<UiRect>()->anchoredPosition.x, 0.0f);  // +1 slides left
@@ -116,37 +104,45 @@ TEST_F(RoomTest, TheOldRoomSlidesAwayAndIsGoneAfterTwoSeconds) {
 }
 
 struct UnlockTest : HomeFixture {
-    void Begin(const char* owned) {
+    void Begin(const std::string& owned) {
         Save(60, 60, 0, 1);
-        if (owned) store->SetString(keys::kOwnedIDs, owned);
-        pet::UIController::SetUnlockRoutine([](SceneObject* panel, Image* image) {
-            return home::UnlockNewItems::Instance()->UnlockNewRandomItem(panel, image);
-        });
+        if (!owned.empty()) store->SetString(keys::kOwnedIDs, owned);
         Start();
     }
-    ~UnlockTest() override { pet::UIController::SetUnlockRoutine(nullptr); }
+    // The experience of a level in one go, as a big meal would give it.
     void LevelUp() {
         stats->UpdateStats(0, 0, 0, 0, 100);
         Step(2);
     }
+    SceneObject* LevelUpPanel() const { return hud->panel.Get(); }
+    static std::string AllButOne(int missing) {
+        std::string owned = "0";
+        for (int id = 1; id < 26; ++id)
+            if (id != missing) owned += "|" + std::to_string(id);
+        return owned;
+    }
 };
 
 TEST_F(UnlockTest, AFreshGameOwnsWearableZeroAndTheFirstLevelUpDrawsAnother) {
-    Begin(nullptr);
+    Begin("");
     LevelUp();
     const std::string owned = store->GetString(keys::kOwnedIDs);
     ASSERT_EQ(owned.rfind("0|", 0), 0u) << owned;
     const int drawn = std::stoi(owned.substr(2));
     EXPECT_GE(drawn, 1);
-    EXPECT_LE(drawn, 5);
+    EXPECT_LT(drawn, static_cast<int>(catalogue->wears.size()));
     EXPECT_EQ(pet::WearData::ownedIDs, owned);
-    EXPECT_TRUE(hud->panel->ActiveSelf());
-    EXPECT_EQ(hud->newItemImage->sprite->ResourcePath(), catalogue.wears[static_cast<std::size_t>(drawn)].sprite);
+    EXPECT_TRUE(LevelUpPanel()->ActiveSelf());
+    EXPECT_EQ(hud->newItemImage->sprite->ResourcePath(), catalogue->wears[static_cast<std::size_t>(drawn)].sprite);
 }
 
-TEST_F(UnlockTest, TheDrawNeverRepeatsAndStopsWhenEverythingIsOwned) {
-    Begin(nullptr);
-    for (int i = 0; i < 5; ++i) LevelUp();
+TEST_F(UnlockTest, TheDrawNeverRepeatsUntilEverythingIsOwned) {
+    Begin("");
+    const int others = static_cast<int>(catalogue->wears.size()) - 1;
+    for (int i = 0; i < others; ++i) {
+        LevelUp();
+        Click("Ok");
+    }
     const std::string owned = store->GetString(keys::kOwnedIDs);
     std::set<int> ids;
     std::size_t start = 0;
@@ -158,20 +154,38 @@ TEST_F(UnlockTest, TheDrawNeverRepeatsAndStopsWhenEverythingIsOwned) {
         ++pieces;
         start = bar + 1;
     }
-    EXPECT_EQ(pieces, 6);
-    EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(pieces, others + 1);
+    EXPECT_EQ(static_cast<int>(ids.size()), others + 1);
+    EXPECT_EQ(*ids.rbegin(), others);
+}
 
-    hud->panel->SetActive(false);
-    LevelUp();
-    EXPECT_EQ(store->GetString(keys::kOwnedIDs), owned);
-    EXPECT_TRUE(hud->panel->ActiveSelf());
-    EXPECT_EQ(Alive("NewItemDisplay"), 0);  // the prize's display goes
+// With every wearable owned the panel keeps working, level-up after level-up: it opens with the
+// coins the level paid where the prize would be, closes with its button, and nothing is drawn.
+TEST_F(UnlockTest, WithEverythingOwnedTheLevelUpPanelShowsTheCoinsEveryTime) {
+    const std::string all = AllButOne(-1);
+    Begin(all);
+    for (int level = 2; level <= 3; ++level) {
+        const float before = pet::Stats::money;
+        LevelUp();
+        ASSERT_NE(LevelUpPanel(), nullptr) << "level " << level;
+        EXPECT_TRUE(LevelUpPanel()->ActiveSelf()) << "level " << level;
+        EXPECT_EQ(store->GetString(keys::kOwnedIDs), all);
+        EXPECT_EQ(engine.Find("BonusMoney")->GetComponent<Text>()->text, std::to_string(level * 15));
+        EXPECT_FLOAT_EQ(pet::Stats::money, before + static_cast<float>(level * 15));
+        ASSERT_NE(hud->newItemImage.Get(), nullptr);
+        EXPECT_TRUE(hud->newItemImage->Object().ActiveInHierarchy());
+        EXPECT_EQ(hud->newItemImage->sprite->ResourcePath(), "UI/coin");
+        Click("Ok");
+        EXPECT_FALSE(LevelUpPanel()->ActiveSelf());
+    }
 }
 
 TEST_F(UnlockTest, WithOneWearableLeftItIsAlwaysTheOneDrawn) {
-    Begin("0|1|2|3|4");
-    LevelUp();
-    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|1|2|3|4|5");
+    for (const int missing : {5, 25}) {
+        Begin(AllButOne(missing));
+        LevelUp();
+        EXPECT_EQ(store->GetString(keys::kOwnedIDs), AllButOne(missing) + "|" + std::to_string(missing));
+    }
 }
 
 }  // namespace

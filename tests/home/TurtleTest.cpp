@@ -28,7 +28,6 @@ TEST_P(TurtleStartTest, TheStartingFaceComesFromSleepThenEnergyThenHealth) {
     const StartCase& c = GetParam();
     Save(c.energy, c.health);
     store->SetInt(keys::kSleeping, c.sleeping);
-    initialStage = Stage::Sad;
     Start();
     EXPECT_EQ(face->stage, c.expected);
     const bool asleep = c.expected == Stage::Sleeping;
@@ -38,7 +37,7 @@ TEST_P(TurtleStartTest, TheStartingFaceComesFromSleepThenEnergyThenHealth) {
         {Stage::Sleeping, {face->openedMouthSprite, face->sleepingEyes}},
         {Stage::Tired, {face->tiredMouth, face->tiredEyes}},
         {Stage::Ill, {face->illMouth, face->illEyes}},
-        {Stage::Sad, {face->sadMouth, face->sadEyes}},
+        {Stage::Normal, {face->normalMouth, face->normalEyes}},
     };
     EXPECT_EQ(shown, expected.at(c.expected));
 }
@@ -48,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"asleep and exhausted: still asleep", 1, 10, 60, Stage::Sleeping},
                       StartCase{"energy just below 30: tired", 0, 29.9f, 60, Stage::Tired},
                       StartCase{"energy 30 is not tired; health 20 is ill", 0, 30, 20, Stage::Ill},
-                      StartCase{"energy 30 and health 30: the scene's own face", 0, 30, 30, Stage::Sad},
+                      StartCase{"energy 30 and health 30: the scene's own face", 0, 30, 30, Stage::Normal},
                       StartCase{"tired wins over ill", 0, 20, 20, Stage::Tired}));
 
 TEST_F(TurtleFaceTest, EatingShowsTheMunchingMouthForTwoSecondsThenTheNeedsFace) {
@@ -124,12 +123,16 @@ TEST_F(TurtleLookTest, TheWardrobesChoicesDressTheTurtleAndMissingOnesKeepTheSce
     Save();
     store->SetInt("hat", 3);
     store->SetInt("scarf", -1);
+    store->SetInt("glasses", 99);  // no such wearable
     store->SetInt(keys::PartColor("head"), 2);
+    store->SetInt(keys::PartColor("tail"), 40);  // no such colour
     Start();
     EXPECT_EQ(PartRenderer("hat")->sprite->ResourcePath(), "Wears/teddy/3");
-    EXPECT_EQ(PartRenderer("scarf")->sprite->ResourcePath(), "Turtle/head");  // -1 keeps the scene's
-    EXPECT_EQ(PartRenderer("head")->color, (Color{0, 0, 1, 1}));
-    EXPECT_EQ(PartRenderer("shell")->color, (Color{0.5f, 0.5f, 0.5f, 1}));  // no key
+    EXPECT_EQ(PartRenderer("scarf")->sprite, nullptr);
+    EXPECT_EQ(PartRenderer("glasses")->sprite, nullptr);
+    EXPECT_EQ(PartRenderer("head")->color, BodyPartPalette()[2]);
+    EXPECT_EQ(PartRenderer("shell")->color, BodyPartPalette()[1]);  // no key: the scene's own
+    EXPECT_EQ(PartRenderer("tail")->color, BodyPartPalette()[0]);
 }
 
 TEST_F(TurtleLookTest, SavedDirtLoadsOntoEveryStain) {

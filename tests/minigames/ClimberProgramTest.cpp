@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Float;
+using testsupport::Int;
 using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
@@ -45,29 +47,61 @@ struct ProgramFixture : ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
-    // Drag the turtle sideways once, then let it bounce until it falls; the run is over well
-    // before 20 s with this seed.
-    const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 20 click JackpotButton\nat 29 click ExitButton\n", 31);
+    // Press the turtle and hold it on its ledge while it bounces up past a few coins, end the
+    // run with the back key, then turn the jackpot and leave.
+    const ProgramRun r = Play("at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n"
+                              "at 9 click JackpotButton\nat 18 click ExitButton\n", 20);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("money")) << r.out;
-    const float money = std::stof(save.at("money"));
+    const float money = save.at("money").AsFloat();
     // At least one coin, multiplied by at least 2.
     EXPECT_GE(money, 102.0f) << "the run's coins, after the jackpot, are paid in";
-    EXPECT_EQ(save.at("happy"), "60");
+    EXPECT_EQ(save.at("happy"), Float("60"));
     ASSERT_TRUE(save.count("JumpUp"));
-    EXPECT_GT(std::stof(save.at("JumpUp")), 5.0f);
+    EXPECT_GT(save.at("JumpUp").AsFloat(), 5.0f);
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
 }
 
-TEST_P(ProgramFixture, LeavingWithoutGameOverPaysNothing) {
-    // Exit lives on the game-over panel only: mid-run the click finds no button, and the back
-    // key leaves unpaid.
-    const ProgramRun r = Play("at 0.5 drag 540 1452 800 1452 1\nat 2 key Escape\n", 3);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto save = ParseDump(r.out);
-    EXPECT_EQ(save.at("money"), "100");
-    EXPECT_EQ(save.at("happy"), "50");
+// The phone's back button never loses a run's pay. The turtle is pressed and held on its ledge
+// (a gesture as a player makes it), so the run is still going at 8.5 s.
+TEST_P(ProgramFixture, TheBackKeyEndsARunThenLeavesPayingOnceAsExitDoes) {
+    const std::string hold = "at 0.5 down 540 1452\nat 0.7 move 545 1452\n";
+    // One press mid-run ends it and stays on the panel: nothing paid yet, the best score kept.
+    const ProgramRun once = Play(hold + "at 8.5 key Escape\n", 9.5);
+    ASSERT_EQ(once.status, 0) << once.err;
+    auto save = ParseDump(once.out);
+    EXPECT_EQ(save.at("money"), Float("100")) << "the run was still on at 8.5 s, and is not paid before the player chooses";
+    EXPECT_EQ(save.at("happy"), Float("50"));
+    EXPECT_TRUE(save.count("JumpUp"));
+
+    // Then Exit, or the back key again (and again): the same pay, once.
+    SetUp();
+    const ProgramRun exit = Play(hold + "at 8.5 key Escape\nat 9.5 click ExitButton\n", 11);
+    SetUp();
+    const ProgramRun back = Play(hold + "at 8.5 key Escape\nat 9.5 key Escape\nat 10.5 key Escape\n", 11);
+    ASSERT_EQ(exit.status, 0) << exit.err;
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(exit.err.find("to click"), std::string::npos) << "the panel showed after the first Escape:\n" << exit.err;
+    const auto paid = ParseDump(exit.out), paidByBack = ParseDump(back.out);
+    EXPECT_EQ(paid.at("happy"), Float("60"));
+    EXPECT_EQ(paidByBack.at("happy"), Float("60")) << "paid once, not once a press";
+    EXPECT_EQ(paidByBack.at("money"), paid.at("money"));
+    EXPECT_EQ(paidByBack.at("JumpUp"), paid.at("JumpUp"));
+}
+
+TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {
+    // Steered off the ledge, the turtle falls; the run is over well before 20 s with this seed.
+    const std::string fall = "at 0.5 drag 540 1452 800 1452 1\n";
+    const ProgramRun exit = Play(fall + "at 20 click ExitButton\n", 21);
+    SetUp();
+    const ProgramRun back = Play(fall + "at 20 key Escape\n", 21);
+    ASSERT_EQ(exit.status, 0) << exit.err;
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(exit.err.find("to click"), std::string::npos) << "the run was over by 20 s:\n" << exit.err;
+    const auto paid = ParseDump(exit.out), paidByBack = ParseDump(back.out);
+    EXPECT_EQ(paidByBack.at("happy"), Float("60"));
+    EXPECT_EQ(paidByBack.at("money"), paid.at("money"));
 }
 
 // From the home scene's games list, as a player starts it: the games room's menu, the climber's
@@ -76,18 +110,20 @@ TEST_P(ProgramFixture, TheGamesListStartsTheClimberAndExitPaysBackHome) {
     engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
     const ProgramRun r = Play("at 0.3 click OpenButton\n"
                               "at 0.6 click Game3\n"
-                              "at 1.2 drag 540 1452 800 1452 1\n"
-                              "at 21 click JackpotButton\n"
-                              "at 30 click ExitButton\n",
-                              32, 0);
+                              "at 1.2 down 540 1452\n"
+                              "at 1.4 move 545 1452\n"
+                              "at 9.2 key Escape\n"
+                              "at 10 click JackpotButton\n"
+                              "at 19 click ExitButton\n",
+                              21, 0);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "every click found its button:\n" << r.err;
     const auto save = ParseDump(r.out);
     ASSERT_TRUE(save.count("JumpUp")) << "the climber was played";
-    EXPECT_GE(std::stof(save.at("money")), 102.0f) << "at least one coin, doubled at least";
+    EXPECT_GE(save.at("money").AsFloat(), 102.0f) << "at least one coin, doubled at least";
     // 10 more happiness, less what the home scene's few seconds since have taken.
-    EXPECT_NEAR(std::stof(save.at("happy")), 60.0f, 0.1f);
-    EXPECT_EQ(save.at("RoomID"), "3") << "back home, in the games room";
+    EXPECT_NEAR(save.at("happy").AsFloat(), 60.0f, 0.1f);
+    EXPECT_EQ(save.at("RoomID"), Int(3)) << "back home, in the games room";
 }
 
 TEST_P(ProgramFixture, TooTiredTheClimberDoesNotStart) {
@@ -105,7 +141,7 @@ TEST_P(ProgramFixture, TooTiredTheClimberDoesNotStart) {
     EXPECT_EQ(r.err.find("to click"), std::string::npos) << "still home: the menu and the arrows answer:\n" << r.err;
     const auto save = ParseDump(r.out);
     EXPECT_FALSE(save.count("JumpUp"));
-    EXPECT_EQ(save.at("RoomID"), "2");
+    EXPECT_EQ(save.at("RoomID"), Int(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::Values(TP_TURTLE_PET),

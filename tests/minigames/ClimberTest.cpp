@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,10 +21,13 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -33,7 +37,8 @@ using namespace engine;
 
 namespace {
 
-struct ClimberFixture : ::testing::Test {
+// The climber's scene as the game loads it: the same builder, objects and art, at build index 3.
+struct ClimberScene {
     static bool Reset() {
         StaticState::ResetAll();
         Screen::SetSize(1080, 1920);
@@ -44,12 +49,12 @@ struct ClimberFixture : ::testing::Test {
     Engine engine;
     RuntimeSystems systems = InstallRuntime(engine);
 
-    ClimberFixture() {
+    ClimberScene() {
         SaveStore::SetCurrent(store.get());
         engine.RegisterScene(0, "Home", [](Engine&) {});
         engine.RegisterScene(3, "JumpUp", BuildJumpUpScene);
     }
-    ~ClimberFixture() override {
+    ~ClimberScene() {
         SaveStore::SetCurrent(nullptr);
         StaticState::ResetAll();
     }
@@ -103,6 +108,8 @@ struct ClimberFixture : ::testing::Test {
         body->SetVelocity(velocity);
     }
 };
+
+struct ClimberFixture : ::testing::Test, ClimberScene {};
 
 std::vector<float> Steps(float first, float step, int count) {
     std::vector<float> out;
@@ -201,14 +208,11 @@ TEST_F(ClimberFixture, KindsAreOneInFiveSpringsAndOneInFiveSnailsNeverOnStagePla
     EXPECT_EQ(total, 320);
     EXPECT_NEAR(boosters, 64, 25);
     EXPECT_NEAR(snails, 64, 25);
-    auto* ground = engine.Find("Ground")->GetComponent<JumpUp::Platform>();
-    EXPECT_TRUE(ground->stagePlatform);
-    EXPECT_FALSE(ground->snailSprite);
 }
 
 // A ledge and a falling or rising turtle on their own, so nothing else moves the turtle.
 struct BounceFixture : ::testing::Test {
-    bool reset = ClimberFixture::Reset();
+    bool reset = ClimberScene::Reset();
     Engine engine;
     PhysicsWorld& world = PhysicsWorld::Of(engine);
 
@@ -258,9 +262,26 @@ TEST_F(BounceFixture, OnlyALandingTurtleIsSentUpAndABoosterSendsItTwiceAsFast) {
     }
 }
 
-TEST_F(ClimberFixture, ASnailEndsTheRunOnlyWhenLandedOnFromAbove) {
-    for (float vy : {4.0f, -4.0f}) {
-        SCOPED_TRACE(vy);
+// Where the turtle starts against a still snail, and how it moves: only one that comes down on
+// the snail's body ends the run.
+TEST_F(ClimberFixture, ASnailEndsTheRunOnlyWhenTheTurtleComesDownOnIt) {
+    struct Case {
+        const char* what;
+        float dx, feet;  // turtle centre from the snail's centre; its feet from the snail's top
+        Vector2 velocity;
+        bool over;
+    };
+    const float half = JumpUp::Tuning::kTurtleSize / 2.0f, snailHalf = JumpUp::Tuning::kSnailWidth / 2.0f;
+    const Case cases[] = {
+        {"landing slowly on top", 0.0f, 0.05f, {0.0f, -4.0f}, true},
+        {"landing fast on top", 0.2f, 0.1f, {0.0f, -25.0f}, true},
+        {"landing on its edge", half + snailHalf - 0.1f, 0.05f, {0.0f, -6.0f}, true},
+        {"rising through it", 0.0f, -0.9f, {0.0f, 6.0f}, false},
+        {"falling past its side", half + snailHalf - 0.01f, 0.05f, {0.0f, -6.0f}, false},
+        {"already level, moving into its side", half + snailHalf + 0.05f, -0.2f, {-3.0f, -0.5f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Load();
         Manager().StartGame();
         JumpUp::Platform* p = PlatformsBetween(20, 40).front();
@@ -268,10 +289,11 @@ TEST_F(ClimberFixture, ASnailEndsTheRunOnlyWhenLandedOnFromAbove) {
         SceneObject& snail = *p->snailSprite;
         snail.SetActive(true);
         const Vector3 s = snail.transform.Position();
-        Release({s.x, s.y + (vy < 0 ? 0.62f : -0.62f), 0.0f}, {0.0f, vy});
-        for (int i = 0; i < 3; ++i) Frame();
-        EXPECT_EQ(Manager().gameOverPanel->ActiveSelf(), vy < 0);
-        EXPECT_EQ(Manager().gameStarted, vy > 0);
+        const float snailTop = s.y + JumpUp::Tuning::kSnailHeight / 2.0f;
+        Release({s.x + c.dx, snailTop + c.feet + half, 0.0f}, c.velocity);
+        TurtleObject().GetComponent<Body>()->SetGravityScale(0.0f);
+        for (int i = 0; i < 6; ++i) Frame();
+        EXPECT_EQ(Manager().gameOverPanel->ActiveSelf(), c.over);
     }
 }
 
@@ -367,24 +389,141 @@ TEST_F(ClimberFixture, ExitAfterARunPaysCoinsAndHappiness) {
     EXPECT_FLOAT_EQ(store->GetFloat("happy"), 50.0f);
 }
 
-// The tuning is playable: steering by drag alone, most seeded runs climb two stages.
-TEST_F(ClimberFixture, AnAutoplayerClimbsToAHundredInMostRuns) {
-    std::vector<float> heights;
-    for (std::uint64_t seed : {11u, 22u, 33u, 44u, 55u}) {
-        Load(seed);
-        ClimberAutoplayer player(engine, *systems.input);
-        int frame = 0;
-        for (; frame < 60 * 180 && !Manager().gameOverPanel->ActiveSelf(); ++frame) {
-            player.BeforeFrame();
-            Frame();
-            if (Manager().score >= 300.0f) break;
+// A run of the climber played by the autoplayer, frame by frame as the program plays an input
+// file: the player's actions for a frame are queued before it, what it shows is seen after it.
+struct AutoRun {
+    double runSeconds = 0;  // from the first drag to game over (or to the cap)
+    float score = 0;
+    int coins = 0;
+    bool over = false;
+    double endedAt = 0;     // seconds since the scene opened
+    std::vector<std::string> input;  // what the player did, as an input file's lines
+};
+
+AutoRun PlayClimber(ClimberScene& f, std::uint32_t seed, ClimberAutoplayer::Limits limits, double startAt, double capSeconds) {
+    f.systems.input->QueuePointerUp({0.0f, 0.0f});  // the last run's finger is off the screen
+    f.Load(seed);
+    InputPlayer input({});
+    ClimberAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
+    const double dt = 1.0 / 60.0;
+    double now = dt;  // the load's own frame
+    double started = -1;
+    player.Look(now);
+    AutoRun r;
+    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
+        now += dt;
+        player.Act(now);
+        input.Advance(now, *f.systems.input);
+        f.Frame();
+        player.Look(now);
+        MinigamesManager& m = f.Manager();
+        if (started < 0 && m.gameStarted) started = now;
+        if (m.gameOverPanel->ActiveSelf()) {
+            r.over = true;
+            break;
         }
-        heights.push_back(Manager().score);
-        std::printf("climber autoplayer, seed %llu: height %.1f after %.1f s, %d coins\n",
-                    static_cast<unsigned long long>(seed), Manager().score, frame / 60.0, Manager().money);
+        if (started >= 0 && now - started >= capSeconds) break;
     }
-    const auto reached = std::count_if(heights.begin(), heights.end(), [](float h) { return h >= 100.0f; });
-    EXPECT_GE(reached, 3);
+    r.runSeconds = started < 0 ? 0 : now - started;
+    r.endedAt = now;
+    r.input = player.Lines();
+    r.score = f.Manager().score;
+    r.coins = f.Manager().money;
+    return r;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+// Ten seeds, each on a scene of its own as the program would load it.
+std::vector<AutoRun> TenRuns(ClimberAutoplayer::Limits limits, double capSeconds, const char* who) {
+    std::vector<AutoRun> runs;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        ClimberScene scene;
+        runs.push_back(PlayClimber(scene, seed, limits, 0.5, capSeconds));
+        const AutoRun& r = runs.back();
+        std::printf("climber, %s, seed %u: %.1f s%s, height %.0f, %d coins\n", who, seed, r.runSeconds,
+                    r.over ? "" : " (still going)", static_cast<double>(r.score), r.coins);
+    }
+    return runs;
+}
+
+TEST(ClimberFairness, APlayerLimitedAsAPersonIsLastsAMedianOf45sAndNeverUnder10s) {
+    // Past 46 s a run's exact length changes neither figure.
+    const std::vector<AutoRun> runs = TenRuns(ClimberAutoplayer::Human(), 46.0, "human-limited");
+    std::vector<double> seconds;
+    for (const AutoRun& r : runs) seconds.push_back(r.runSeconds);
+    EXPECT_GE(Median(seconds), 45.0);
+    EXPECT_GE(*std::min_element(seconds.begin(), seconds.end()), 10.0);
+}
+
+TEST(ClimberFairness, AnUnhamperedPlayerLastsAMedianOfThreeMinutes) {
+    const std::vector<AutoRun> runs = TenRuns(ClimberAutoplayer::Unhampered(), 181.0, "unhampered");
+    std::vector<double> seconds;
+    for (const AutoRun& r : runs) seconds.push_back(r.runSeconds);
+    EXPECT_GE(Median(seconds), 180.0);
+}
+
+// What the autoplayer did is an input file a player could have written: played through the
+// program with the same seed, it gives the same run, coin for coin.
+TEST(ClimberReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
+    AutoRun r;
+    {
+        ClimberScene scene;
+        r = PlayClimber(scene, 4, ClimberAutoplayer::Human(), 0.5, 60.0);
+    }
+    ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
+    ASSERT_GT(r.input.size(), 20u);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("climber-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    {
+        std::ofstream file(dir / "input.txt");
+        for (const std::string& line : r.input) file << line << "\n";
+        // Leaving from the game-over panel pays the coins into the save, where they can be read.
+        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
+    }
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 4 --input '" +
+                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
+        "SDL_AUDIODRIVER=dummy");
+    fs::remove_all(dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto save = testsupport::ParseDump(run.out);
+    ASSERT_TRUE(save.count("JumpUp")) << run.out;
+    EXPECT_FLOAT_EQ(save.at("JumpUp").AsFloat(), r.score);
+    ASSERT_TRUE(save.count("money")) << run.out;
+    EXPECT_EQ(save.at("money").AsFloat(), static_cast<float>(r.coins));
+}
+
+// Looking around before the first drag costs nothing: the ledge waits under the turtle, and a
+// player who then starts climbs as well as one who started at once.
+TEST(ClimberStart, TheFirstDragAtHalfASecondThreeOrTenSecondsStartsTheSameFairRun) {
+    for (double startAt : {0.5, 3.0, 10.0}) {
+        SCOPED_TRACE(startAt);
+        {
+            // Pressed and held without steering: the turtle bounces on its first ledge.
+            ClimberScene scene;
+            scene.Load(4);
+            const float ledgeX = scene.engine.Find("Ground")->transform.Position().x;
+            scene.engine.RunFrames(static_cast<int>(startAt * 60.0), 1.0 / 60.0);
+            EXPECT_EQ(scene.engine.Find("Ground")->transform.Position().x, ledgeX);
+            Camera* cam = Camera::Main();
+            const Vector3 s = cam->WorldToScreenPoint(scene.TurtleObject().transform.Position());
+            scene.systems.input->QueuePointerDown({s.x, s.y});
+            scene.engine.RunFrames(60 * 4, 1.0 / 60.0);
+            EXPECT_TRUE(scene.Manager().gameStarted) << "still on 4 s after the drag";
+            EXPECT_GT(scene.Manager().score, 5.0f) << "and bouncing";
+        }
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            ClimberScene scene;
+            const AutoRun r = PlayClimber(scene, seed, ClimberAutoplayer::Human(), startAt, 30.0);
+            EXPECT_GE(r.runSeconds, 10.0) << "seed " << seed;
+            EXPECT_GT(r.score, 30.0f) << "seed " << seed;
+        }
+    }
+}
 }  // namespace

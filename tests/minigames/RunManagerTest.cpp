@@ -7,6 +7,7 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiBuild.h"
 
@@ -369,6 +370,65 @@ TEST_F(RunFixture, RestartPaysAndReloadsWithAFreshManager) {
     EXPECT_NE(MinigamesManager::Instance(), nullptr);
     EXPECT_EQ(MinigamesManager::Instance(), manager);
     EXPECT_EQ(manager->money, 0);
+}
+
+// Back (the program runs the scene's BackKey for Escape), Exit and Restart, pressed in one frame,
+// in every state of a run: the pay lands once, and only where the player left on purpose.
+TEST_F(RunFixture, BackEndsARunThenLeavesAsExitAndNoMixOfPressesPaysTwice) {
+    struct Case {
+        const char* what;
+        bool started;     // StartGame before the presses
+        bool over;        // GameOver before the presses
+        const char* presses;  // B back, E exit, R restart, | the next frame
+        bool paid;
+        int scene;        // after the last press's frame
+        bool panel;       // the game-over panel showing (when still in the scene)
+    };
+    const Case cases[] = {
+        {"back before the run starts goes home unpaid", false, false, "B", false, 0, false},
+        {"back during a run ends it and stays", true, false, "B", false, 3, true},
+        {"back, then back on the panel", true, false, "B|B", true, 0, false},
+        {"back on the panel", true, true, "B", true, 0, false},
+        {"exit twice", true, true, "EE", true, 0, false},
+        {"exit and back together", true, true, "EB", true, 0, false},
+        {"exit, then restart", true, true, "ER", true, 0, false},
+        {"restart, then back", true, true, "RB", true, 3, false},
+        {"restart twice", true, true, "RR", true, 3, false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.LoadScene(3);
+        Frame();
+        ASSERT_EQ(engine.ActiveSceneIndex(), 3);
+        store->SetFloat("money", 100.0f);
+        store->SetFloat("happy", 50.0f);
+        if (c.started) manager->StartGame();
+        manager->money = 7;
+        if (c.over) manager->GameOver();
+        Ref<SceneObject> panel = manager->gameOverPanel;
+        for (const char* p = c.presses; *p; ++p) {
+            if (*p == '|') {
+                Frame();
+                continue;
+            }
+            if (*p == 'E') manager->Exit();
+            if (*p == 'R') manager->Restart();
+            if (*p == 'B') {
+                BackKey* back = engine.FindObjectOfType<BackKey>();
+                ASSERT_NE(back, nullptr) << "the run claims the back key";
+                back->onBack();
+            }
+        }
+        const bool panelShown = panel && panel->ActiveSelf();
+        Frame();
+        EXPECT_FLOAT_EQ(store->GetFloat("money"), c.paid ? 107.0f : 100.0f);
+        EXPECT_FLOAT_EQ(store->GetFloat("happy"), c.paid ? 60.0f : 50.0f);
+        EXPECT_EQ(engine.ActiveSceneIndex(), c.scene);
+        if (c.scene == 3 && !c.paid) {
+            EXPECT_EQ(panelShown, c.panel);
+        }
+    }
 }
 
 TEST_F(RunFixture, TheOtherNameIsTheSameManager) {

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,24 +104,130 @@ TEST_P(LevelTest, OneLevelPerUpdateWithItsBonus) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTest, ::testing::ValuesIn(kLevelCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(PetFixture, StoredExperienceOfAHundredLevelsUpOnLoadWithTheEffect) {
-    WriteSave({.lvl = 3, .experience = 100, .stampLocal = "2024-01-01T10:50:00"});
-    int effects = 0;
-    engine.RegisterScene(0, "home", [&effects](Engine& e) {
-        e.CreateObject("Timer").AddComponent<pet::Timer>();
+struct StoredLevelTest : PetFixture, ::testing::WithParamInterface<std::tuple<float, bool>> {};
+
+// Both starts of a launch load from the store; the level the stored experience reaches is
+// reached, paid, shown and unlocked once, whichever start comes first, and stays reached.
+TEST_P(StoredLevelTest, ExperienceOfALevelOrMoreLevelsUpOnceAtLoad) {
+    const auto& [storedExperience, statsFirst] = GetParam();
+    WriteSave({.lvl = 3, .experience = storedExperience, .stampLocal = "2024-01-01T10:00:00"});
+    int effects = 0, unlocks = 0;
+    UIController::SetUnlockRoutine([&unlocks](SceneObject*, Image*) -> Routine {
+        ++unlocks;
+        co_return;
+    });
+    engine.RegisterScene(0, "home", [&effects, statsFirst = statsFirst](Engine& e) {
+        if (!statsFirst) e.CreateObject("Timer").AddComponent<pet::Timer>();
         auto* s = e.CreateObject("Stats").AddComponent<Stats>();
+        if (statsFirst) e.CreateObject("Timer").AddComponent<pet::Timer>();
         s->lvlUpParticle = {"LevelUpStars", [&effects](SceneObject&) { ++effects; }};
-        e.CreateObject("UI").AddComponent<UIController>()->turtleLvl =
-            e.CreateObject("TurtleLvl").AddComponent<Text>();
+        e.CreateObject("UI").AddComponent<UIController>()->turtleLvl = e.CreateObject("TurtleLvl").AddComponent<Text>();
     });
     StartHome();
     EXPECT_EQ(stats().lvl, 4);
     EXPECT_EQ(stats().experience, 0.0f);
     EXPECT_EQ(Stats::money, 560.0f);
-    // Both starts of the launch load from the store, which still says 3 and 100 until the first
-    // save, so the level is the same either way and the effect plays once per load.
-    EXPECT_EQ(effects, 2);
-    EXPECT_NE(engine.Find("LevelUpStars(Clone)"), nullptr);
+    EXPECT_FLOAT_EQ(stats().hunger, 50.0f);  // the decay is still taken once
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(unlocks, 1);
+    namespace keys = foundation::SaveKeys;
+    EXPECT_EQ(store->GetInt(keys::kLvl), 4);
+    EXPECT_EQ(store->GetFloat(keys::kExperience), 0.0f);
+    EXPECT_EQ(store->GetFloat(keys::kMoney), 560.0f);
+    EXPECT_EQ(store->GetFloat(keys::kHunger), 60.0f);  // needs wait for the regular save
+    engine.RunFrames(60, 0.1);
+    engine.LoadScene(0);  // the next home scene of the launch finds the level done
+    engine.Frame(0.02);
+    EXPECT_EQ(stats().lvl, 4);
+    EXPECT_EQ(Stats::money, 560.0f);
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(unlocks, 1);
+    UIController::SetUnlockRoutine(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, StoredLevelTest, ::testing::Combine(::testing::Values(100.0f, 250.0f), ::testing::Bool()),
+                         [](const auto& p) {
+                             return "Experience" + std::to_string(static_cast<int>(std::get<0>(p.param))) +
+                                    (std::get<1>(p.param) ? "_StatsStartsFirst" : "_TimerStartsFirst");
+                         });
+
+struct StoredRangeCase {
+    const char* name;
+    const char* key;
+    float stored;     // written as a float, or as an int for "lvl"
+    const char* warning;  // "" when none
+    float hunger, happy, experience, money;
+    int lvl;
+};
+
+void PrintTo(const StoredRangeCase& c, std::ostream* os) { *os << c.name; }
+
+// Saved values 60 / 60 / 0 / 500 / level 3, no time away, one of them replaced by `stored`.
+const StoredRangeCase kStoredRangeCases[] = {
+    {"HungerBelowZero", "hunger", -7, "The save holds hunger -7, below 0; it loads as 0", 0, 60, 0, 500, 3},
+    {"HungerAboveAHundred", "hunger", 130, "The save holds hunger 130, above 100; it loads as 100", 100, 60, 0, 500, 3},
+    {"HappyAboveAHundredIsUsualAndOnlyClamped", "happy", 124, "", 60, 100, 0, 500, 3},
+    {"ExperienceNegative", "experience", -40, "The save holds experience -40, below 0; it loads as 0", 60, 60,
+     0, 500, 3},
+    {"ExperienceAboveALevel", "experience", 350, "The save holds experience 350, above 100; it loads as 100", 60,
+     60, 0, 560, 4},
+    {"MoneyNegative", "money", -20, "The save holds money -20, below 0; it loads as 0", 60, 60, 0, 0,
+     3},
+    {"LevelNegative", "lvl", -2, "The save holds lvl -2, below the first level; it loads as 1", 60, 60, 0, 500, 1},
+    {"LevelZero", "lvl", 0, "The save holds lvl 0, below the first level; it loads as 1", 60, 60, 0, 500, 1},
+};
+
+struct StoredRangeTest : PetFixture, ::testing::WithParamInterface<StoredRangeCase> {};
+
+TEST_P(StoredRangeTest, AValueTheGameCannotHaveWrittenIsBroughtIntoRangeWithOneWarning) {
+    const StoredRangeCase& c = GetParam();
+    WriteSave({.stampLocal = "2024-01-01T10:50:00"});
+    if (std::string(c.key) == "lvl")
+        store->SetInt(c.key, static_cast<int>(c.stored));
+    else
+        store->SetFloat(c.key, c.stored);
+    RegisterHome();
+    LogCapture log;
+    StartHome();
+    const auto warnings = log.Texts(LogLevel::Warning);
+    if (*c.warning)
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});  // once, though the launch loads twice
+    else
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(stats().hunger, c.hunger);
+    EXPECT_EQ(stats().happy, c.happy);
+    EXPECT_EQ(stats().experience, c.experience);
+    EXPECT_EQ(Stats::money, c.money);
+    EXPECT_EQ(stats().lvl, c.lvl);
+    EXPECT_EQ(TextOf("CoinsForAdd"), std::to_string(c.lvl * 250));
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, StoredRangeTest, ::testing::ValuesIn(kStoredRangeCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A bonus that is not a number leaves no need outside 0..100, and an experience gone NaN never
+// reaches the save: the last good value stays there and everything else keeps being saved.
+TEST_F(PetFixture, NumbersThatAreNotFiniteStayOutOfTheNeedsAndTheSave) {
+    WriteSave({.experience = 40, .stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    stats().UpdateStats(nan, inf, -inf, nan, 0);
+    EXPECT_EQ(stats().hunger, 0.0f);
+    EXPECT_EQ(stats().health, 100.0f);
+    EXPECT_EQ(stats().happy, 0.0f);
+    EXPECT_EQ(stats().energy, 0.0f);
+    stats().UpdateStats(0, 0, 0, 0, nan);
+    Stats::money = 480.0f;
+    LogCapture log;
+    engine.RunFrames(60, 0.1);  // the 5-second save, then another
+    namespace keys = foundation::SaveKeys;
+    EXPECT_EQ(store->GetFloat(keys::kExperience), 40.0f);
+    EXPECT_EQ(store->GetFloat(keys::kMoney), 480.0f);
+    EXPECT_EQ(store->GetFloat(keys::kHealth), 100.0f);
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"experience\""), std::string::npos) << errors[0];
 }
 
 TEST_F(PetFixture, FirstPlaySetsUpAndSavesAtOnceAndStampsATenthLater) {
@@ -138,7 +246,7 @@ TEST_F(PetFixture, FirstPlaySetsUpAndSavesAtOnceAndStampsATenthLater) {
     EXPECT_FALSE(store->HasKey(keys::kSysString));
     engine.Frame(0.02);
     EXPECT_TRUE(store->HasKey(keys::kSysString));
-    EXPECT_EQ(keys::DecodeSysString(store->GetString(keys::kSysString)), Clock::Now());
+    EXPECT_EQ(keys::DecodeSysString(store->GetString(keys::kSysString)), Clock::UtcNow());
 }
 
 TEST_F(PetFixture, SavesFirstAfterFiveSecondsThenEveryTwo) {

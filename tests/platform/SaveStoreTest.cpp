@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +169,201 @@ TEST_F(SaveStoreTest, AKilledWriterLosesNoCommittedKey) {
     ASSERT_GE(last, 2000);
     auto store = SaveStore::Open(File());
     for (int i = 0; i <= last; ++i) ASSERT_EQ(store->GetInt("k" + std::to_string(i), -1), i) << "lost key " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs SQL on a file with the sqlite3 shell, as a damaged or foreign save would have been made.
+void Sql(const fs::path& file, const std::string& sql) {
+    const std::string cmd = "sqlite3 '" + file.string() + "' \"" + sql + "\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("save.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            out.push_back(e.path());
+    }
+    return out;
+}
+
+struct NonFiniteCase {
+    const char* name;
+    float value;
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.name; }
+
+struct NonFiniteWriteTest : SaveStoreTest, ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFiniteWriteTest, IsRefusedWithOneLineAndEveryOtherWriteStillReachesTheFile) {
+    const float bad = GetParam().value;
+    {
+        auto store = SaveStore::Open(File());
+        store->SetFloat("hunger", 60.0f);
+        LogCapture capture;
+        store->SetFloat("hunger", bad);
+        store->SetFloat("hunger", bad);  // a value stuck at NaN is reported once
+        store->SetFloat("stains", bad);  // never written before: stays absent
+        EXPECT_EQ(store->GetFloat("hunger"), 60.0f);
+        EXPECT_FALSE(store->HasKey("stains"));
+        const auto errors = capture.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("\"hunger\""), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("\"stains\""), std::string::npos) << errors[1];
+        store->SetFloat("money", 777.0f);
+        store->SetInt("lvl", 4);
+        store->SetString("ownedIDs", "0|4");
+        EXPECT_TRUE(store->Persistent());
+        EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 2u);
+        store->SetFloat("hunger", 55.0f);
+        store->SetFloat("hunger", bad);  // a new fault after a good write is reported again
+        EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 3u);
+    }
+    LogCapture capture;
+    auto store = SaveStore::Open(File());
+    EXPECT_TRUE(capture.Texts(LogLevel::Error).empty());
+    EXPECT_EQ(store->GetFloat("hunger"), 55.0f);
+    EXPECT_EQ(store->GetFloat("money"), 777.0f);
+    EXPECT_EQ(store->GetInt("lvl"), 4);
+    EXPECT_EQ(store->GetString("ownedIDs"), "0|4");
+    EXPECT_FALSE(store->HasKey("stains"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFiniteWriteTest,
+                         ::testing::Values(NonFiniteCase{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                                           NonFiniteCase{"PlusInfinity", std::numeric_limits<float>::infinity()},
+                                           NonFiniteCase{"MinusInfinity", -std::numeric_limits<float>::infinity()}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The good rows every damaged save below holds, whatever else is wrong with it.
+constexpr const char* kGoodRows =
+    "('money', 'float', 777), ('hunger', 'float', 42.5), ('lvl', 'int', 4), ('ownedIDs', 'string', '0|4|2')";
+
+struct SalvageCase {
+    const char* name;
+    std::string sql;  // makes the file
+    int kept;
+    int dropped;
+    const char* problem;  // part of the log line
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+struct SalvageTest : SaveStoreTest, ::testing::WithParamInterface<SalvageCase> {};
+
+TEST_P(SalvageTest, KeepsEveryReadableRowInAFreshSaveAndTheFileAside) {
+    const SalvageCase& c = GetParam();
+    Sql(File(), c.sql);
+    const auto original = fs::file_size(File());
+    {
+        LogCapture capture;
+        auto store = SaveStore::Open(File());
+        EXPECT_TRUE(store->Persistent());
+        const auto errors = capture.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string want = "kept " + std::to_string(c.kept) + (c.kept == 1 ? " row" : " rows") + ", dropped " +
+                                 std::to_string(c.dropped) + (c.dropped == 1 ? " row" : " rows");
+        EXPECT_NE(errors[0].find(want), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        const auto aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside[0]), original);
+        EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+        EXPECT_EQ(store->All().size(), static_cast<std::size_t>(c.kept));
+        store->SetInt("fruit0", 2);
+    }
+    // The fresh file is a save of ours: it opens quietly and holds the rescued rows.
+    LogCapture capture;
+    auto store = SaveStore::Open(File());
+    EXPECT_TRUE(capture.Texts(LogLevel::Error).empty());
+    EXPECT_EQ(AsideFiles(dir).size(), 1u);
+    EXPECT_EQ(store->GetFloat("money"), 777.0f);
+    EXPECT_EQ(store->GetFloat("hunger"), 42.5f);
+    EXPECT_EQ(store->GetInt("lvl"), 4);
+    EXPECT_EQ(store->GetString("ownedIDs"), "0|4|2");
+    EXPECT_EQ(store->GetInt("fruit0"), 2);
+    EXPECT_EQ(store->All().size(), static_cast<std::size_t>(c.kept + 1));
+}
+
+const std::string kLoose = "CREATE TABLE save(key, type, value); INSERT INTO save VALUES " + std::string(kGoodRows);
+const std::string kOurs =
+    "CREATE TABLE save ( key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN ('float', 'int', "
+    "'string')), value NOT NULL) WITHOUT ROWID; INSERT INTO save VALUES " +
+    std::string(kGoodRows);
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"NoConstraintsAndAnUnknownType", kLoose + ", ('hat', 'banana', 3);", 4, 1, "another layout"},
+        SalvageCase{"NoConstraintsAndANullKey", kLoose + ", (NULL, 'int', 3);", 4, 1, "another layout"},
+        SalvageCase{"NoConstraintsAndNoType", kLoose + ", ('hat', NULL, 3);", 4, 1, "another layout"},
+        SalvageCase{"TextWhereAFloatBelongs", kLoose + ", ('happy', 'float', 'lots');", 4, 1, "another layout"},
+        SalvageCase{"ValuesBeyondTheirType",
+                    kLoose + ", ('energy', 'float', 1e39), ('stains', 'float', 9e999), ('RoomID', 'int', 4294967296), "
+                             "('hat', 'int', 2.5), ('nick', 'string', x'00ff');",
+                    4, 5, "another layout"},
+        SalvageCase{"AKeyTwiceKeepsTheLaterRow", "CREATE TABLE save(key, type, value); INSERT INTO save VALUES "
+                                                 "('money', 'float', 5), " + std::string(kGoodRows) + ";",
+                    4, 0, "another layout"},
+        SalvageCase{"OurTableWithABadRow", kOurs + ", ('happy', 'float', 'lots');", 4, 1,
+                    "1 row without a valid key, type or value"},
+        SalvageCase{"OurTableWithAnInfiniteFloat", kOurs + ", ('happy', 'float', -9e999);", 4, 1,
+                    "1 row without a valid key, type or value"},
+        SalvageCase{"OurTableBesideAForeignOne", kOurs + "; CREATE TABLE photos(id);", 4, 0, "not a save"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SaveStoreTest, AFileWithNothingReadableIsMovedAsideAndTheLogSaysNothingWasKept) {
+    {
+        std::ofstream out(File(), std::ios::binary);
+        out << "certainly not a database, but long enough to look like a header of one......";
+    }
+    LogCapture capture;
+    auto store = SaveStore::Open(File());
+    const auto errors = capture.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("kept 0 rows, dropped 0 rows"), std::string::npos) << errors[0];
+    EXPECT_EQ(AsideFiles(dir).size(), 1u);
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_TRUE(store->Persistent());
+}
+
+// A page spoilt in the middle of a large save ends a scan there; the rows on both sides of it
+// are rescued.
+TEST_F(SaveStoreTest, ASpoiltPageCostsOnlyTheRowsOnIt) {
+    constexpr int kRows = 3000;
+    {
+        auto store = SaveStore::Open(File());
+        store->SetFloat("aaa", 1.0f);
+        for (int i = 0; i < kRows; ++i) store->SetString("k" + std::to_string(10000 + i), std::string(60, 'x'));
+        store->SetFloat("money", 777.0f);  // sorts after every k key
+    }
+    const auto size = fs::file_size(File());
+    ASSERT_GT(size, 50u * 4096u);
+    {
+        std::fstream f(File(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>((size / 4096 / 2) * 4096));
+        const std::string zeros(4096, '\0');
+        f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    LogCapture capture;
+    auto store = SaveStore::Open(File());
+    const auto errors = capture.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("malformed"), std::string::npos) << errors[0];
+    EXPECT_EQ(store->GetFloat("aaa"), 1.0f);
+    EXPECT_EQ(store->GetFloat("money"), 777.0f);
+    const std::size_t kept = store->All().size();
+    EXPECT_LT(kept, static_cast<std::size_t>(kRows + 2));
+    EXPECT_GT(kept, static_cast<std::size_t>(kRows * 9 / 10));  // one leaf holds a few dozen rows
+    EXPECT_EQ(AsideFiles(dir).size(), 1u);
+    store.reset();
+    EXPECT_EQ(SaveStore::Open(File())->All().size(), kept);
 }
 
 }  // namespace

@@ -21,9 +21,12 @@ TEST(InputScriptParser, ReadsEveryKindOfActionInTimeOrder) {
         "at 1.5 tap 540 1200\r\n"
         "  at 3 click Item (Clone) \n"
         "at 4 type  two  blanks \n"
-        "at 5 key Escape\n");
+        "at 5 key Escape\n"
+        "at 6.5 up 700 1300\n"
+        "at 6 down 540 1200\n"
+        "at 6.25 move 600.5 1250\n");
     ASSERT_TRUE(r.errors.empty()) << r.errors.front();
-    ASSERT_EQ(r.actions.size(), 5u);
+    ASSERT_EQ(r.actions.size(), 8u);
     EXPECT_EQ(r.actions[0].kind, InputAction::Kind::Tap);
     EXPECT_EQ(r.actions[0].line, 4);
     EXPECT_EQ(r.actions[0].from, (Vector2{540, 1200}));
@@ -33,6 +36,12 @@ TEST(InputScriptParser, ReadsEveryKindOfActionInTimeOrder) {
     EXPECT_EQ(r.actions[2].text, "Item (Clone)");
     EXPECT_EQ(r.actions[3].text, " two  blanks ");
     EXPECT_EQ(r.actions[4].key, Key::Escape);
+    EXPECT_EQ(r.actions[5].kind, InputAction::Kind::Down);
+    EXPECT_EQ(r.actions[5].from, (Vector2{540, 1200}));
+    EXPECT_EQ(r.actions[6].kind, InputAction::Kind::Move);
+    EXPECT_EQ(r.actions[6].from, (Vector2{600.5f, 1250}));
+    EXPECT_EQ(r.actions[7].kind, InputAction::Kind::Up);
+    EXPECT_EQ(r.actions[7].from, (Vector2{700, 1300}));
 }
 
 TEST(InputScriptParser, RefusesBadLinesNamingTheLineAndTheProblem) {
@@ -51,6 +60,9 @@ TEST(InputScriptParser, RefusesBadLinesNamingTheLineAndTheProblem) {
         {"at 1 click", "line 1: click takes an object name"},
         {"at 1 type", "line 1: type needs the text to type"},
         {"at 1 key F13", "line 1: unknown key \"F13\""},
+        {"at 1 down 5", "line 1: down takes 2 numbers, got 1"},
+        {"at 1 move 5 6 7", "line 1: move takes 2 numbers, got 3"},
+        {"at 1 up x 6", "line 1: \"x\" is not a number"},
         {"at 1 jump", "line 1: unknown action \"jump\""},
         {"at 1", "line 1: no action after the time"},
     };
@@ -110,6 +122,68 @@ TEST_F(PlaybackTest, ADragPressesMovesEveryFrameAndReleasesAtItsEnd) {
     EXPECT_FLOAT_EQ(heights.front(), 0.0f);    // top of the screen in reference pixels is y = 0 ...
     EXPECT_FLOAT_EQ(heights.back(), 1920.0f);  // ... and screen y grows upwards
     EXPECT_FALSE(Input::GetMouseButton());
+}
+
+// What the pointer does in each frame, as a world object would see it.
+struct PointerLog : Component {
+    struct Seen {
+        bool down, held, up;
+        Vector2 at;
+    };
+    std::vector<Seen>* out;
+    explicit PointerLog(std::vector<Seen>* o) : out(o) {}
+    void OnUpdate() override {
+        out->push_back({Input::GetMouseButtonDown(), Input::GetMouseButton(), Input::GetMouseButtonUp(),
+                        Input::MousePosition().XY()});
+    }
+};
+
+TEST_F(PlaybackTest, DownMoveAndUpPlayAGestureAsItWasMade) {
+    std::vector<PointerLog::Seen> seen;
+    engine.CreateObject("log").AddComponent<PointerLog>(&seen);
+    // Pressed at 0.1 s, held still, moved twice, released at 0.5 s somewhere else.
+    Play("at 0.1 down 100 1820\nat 0.3 move 200 1720\nat 0.4 move 300 1620\nat 0.5 up 400 1520\n", 0.6);
+    const auto frameAt = [](double t) { return static_cast<std::size_t>(t * 60.0 + 0.5) - 1; };
+    ASSERT_GT(seen.size(), frameAt(0.6));
+    EXPECT_FALSE(seen[frameAt(0.1) - 1].held);
+    EXPECT_TRUE(seen[frameAt(0.1)].down);
+    EXPECT_EQ(seen[frameAt(0.1)].at, (Vector2{100, 100}));  // reference y from the top, screen y from the bottom
+    EXPECT_TRUE(seen[frameAt(0.25)].held) << "a press lasts until its own release, not one frame";
+    EXPECT_EQ(seen[frameAt(0.25)].at, (Vector2{100, 100}));
+    EXPECT_EQ(seen[frameAt(0.3)].at, (Vector2{200, 200}));
+    EXPECT_EQ(seen[frameAt(0.4)].at, (Vector2{300, 300}));
+    EXPECT_TRUE(seen[frameAt(0.5)].up);
+    EXPECT_EQ(seen[frameAt(0.5)].at, (Vector2{400, 400}));
+    EXPECT_FALSE(seen[frameAt(0.55)].held);
+}
+
+TEST_F(PlaybackTest, ActionsAddedWhilePlayingKeepTimeOrderAndLateOnesPlayAtOnce) {
+    std::vector<PointerLog::Seen> seen;
+    engine.CreateObject("log").AddComponent<PointerLog>(&seen);
+    InputPlayer player({});
+    const auto action = [](InputAction::Kind kind, double at, Vector2 p) {
+        InputAction a;
+        a.kind = kind;
+        a.at = at;
+        a.from = a.to = p;
+        return a;
+    };
+    player.Add(action(InputAction::Kind::Move, 0.2, {300, 1620}));
+    player.Add(action(InputAction::Kind::Down, 0.1, {100, 1820}));  // added later, plays first
+    for (int frame = 1; frame <= 30; ++frame) {
+        // A release decided at frame 20 for a moment already gone still happens, in the next frame.
+        if (frame == 21) player.Add(action(InputAction::Kind::Up, 0.05, {500, 1420}));
+        player.Advance(frame / 60.0, *systems.input);
+        Frame();
+    }
+    ASSERT_EQ(seen.size(), 30u);
+    EXPECT_TRUE(seen[5].down);
+    EXPECT_EQ(seen[5].at, (Vector2{100, 100}));
+    EXPECT_EQ(seen[11].at, (Vector2{300, 300}));
+    EXPECT_TRUE(seen[19].held);
+    EXPECT_TRUE(seen[20].up);
+    EXPECT_EQ(seen[20].at, (Vector2{500, 500}));
+    EXPECT_TRUE(player.Done());
 }
 
 }  // namespace

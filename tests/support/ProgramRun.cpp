@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,14 +32,24 @@ ProgramRun RunProgram(const std::string& program, const std::string& args, const
     return r;
 }
 
-std::map<std::string, std::string> ParseDump(const std::string& text) {
-    std::map<std::string, std::string> values;
+float SavedValue::AsFloat() const {
+    if (type != "float") return std::numeric_limits<float>::quiet_NaN();
+    return std::stof(text);
+}
+
+SavedValue Float(const std::string& text) { return {"float", text}; }
+SavedValue Int(int value) { return {"int", std::to_string(value)}; }
+SavedValue String(const std::string& text) { return {"string", text}; }
+void PrintTo(const SavedValue& value, std::ostream* os) { *os << value.type << " \"" << value.text << '"'; }
+
+std::map<std::string, SavedValue> ParseDump(const std::string& text) {
+    std::map<std::string, SavedValue> values;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const auto a = line.find('\t');
         const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
-        if (b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
+        if (b != std::string::npos) values[line.substr(0, a)] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
     }
     return values;
 }

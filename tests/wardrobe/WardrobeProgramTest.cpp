@@ -15,6 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Float;
+using testsupport::Int;
+using testsupport::String;
+
 struct WardrobeProgramTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() /
                    ("tp-wardrobe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -36,7 +40,7 @@ struct WardrobeProgramTest : ::testing::Test {
         store->SetString("sysString", "-8584975036854775808");  // 2024-01-01T10:00:00
     }
 
-    std::map<std::string, std::string> Play(const std::string& args, const std::string& input, double seconds,
+    std::map<std::string, testsupport::SavedValue> Play(const std::string& args, const std::string& input, double seconds,
                                             std::string* output = nullptr) {
         std::ofstream(dir / "input.txt") << input;
         const testsupport::ProgramRun run = testsupport::RunProgram(
@@ -67,11 +71,11 @@ TEST_F(WardrobeProgramTest, FromHomeBuyAShellColourWearAHatAndGoHome) {
                      "at 3.1 click Color3\n"
                      "at 3.3 click ExitButton\n",
                      6, &out);
-    EXPECT_EQ(save["hat"], "5");
-    EXPECT_EQ(save["Colorshell"], "3");
-    EXPECT_EQ(save["shellcolor3"], "1");
-    EXPECT_EQ(save["money"], "50");
-    EXPECT_EQ(save["ownedIDs"], "0|5");
+    EXPECT_EQ(save["hat"], Int(5));
+    EXPECT_EQ(save["Colorshell"], Int(3));
+    EXPECT_EQ(save["shellcolor3"], Int(1));
+    EXPECT_EQ(save["money"], Float("50"));
+    EXPECT_EQ(save["ownedIDs"], String("0|5"));
     std::ifstream logFile(dir / "save" / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("wrum"), std::string::npos) << log;
@@ -91,11 +95,11 @@ TEST_F(WardrobeProgramTest, StartedInTheWardrobeWearAHatRecolourAndFindItInTheSa
                      "at 2.8 click No\n"
                      "at 3.0 click ExitButton\n",
                      5);
-    EXPECT_EQ(save["hat"], "0");
-    EXPECT_EQ(save["Colorhead"], "2");
-    EXPECT_EQ(save["ownedIDs"], "0");
+    EXPECT_EQ(save["hat"], Int(0));
+    EXPECT_EQ(save["Colorhead"], Int(2));
+    EXPECT_EQ(save["ownedIDs"], String("0"));
     EXPECT_EQ(save.count("headcolor5"), 0u);
-    EXPECT_EQ(save["money"], "300");
+    EXPECT_EQ(save["money"], Float("300"));
 }
 
 // The same with the mouse: taps at the controls' places on the 1080 x 1920 screen.
@@ -108,14 +112,14 @@ TEST_F(WardrobeProgramTest, WithTapsAtTheControlsPlaces) {
                      "at 2.2 tap 533 286\n"   // colour 3
                      "at 2.4 tap 120 120\n",  // home
                      4);
-    EXPECT_EQ(save["hat"], "5");
-    EXPECT_EQ(save["Colorhead"], "3");
+    EXPECT_EQ(save["hat"], Int(5));
+    EXPECT_EQ(save["Colorhead"], Int(3));
 }
 
 TEST_F(WardrobeProgramTest, TakingOffStoresMinusOne) {
     Preset(0, {{"hat", 0}});
     auto save = Play("--scene 1", "at 1.3 click TakeOff\n", 2);
-    EXPECT_EQ(save["hat"], "-1");
+    EXPECT_EQ(save["hat"], Int(-1));
 }
 
 }  // namespace

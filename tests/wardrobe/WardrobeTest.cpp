@@ -1,17 +1,21 @@
-// The wardrobe scene as the program builds it, over an in-memory save and a small catalogue,
-// driven by clicks on its controls by name.
+// The wardrobe scene as the program builds it, with the real catalogue and the built assets, over
+// a save file of the test's own, driven by clicks on its controls by name.
 #include "foundation/SaveKeys.h"
 #include "home/ColorsManager.h"
 #include "home/HomeContent.h"
+#include "home/HomeScene.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
+#include "pet/UIController.h"
 #include "pet/WearData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -25,24 +29,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using engine::SceneObject;
 using wardrobe::TurtleEditorManager;
 
 namespace {
-
-// Eight wearables, the categories in turn: 0 and 5 are hats, 1 and 6 scarves, 2 and 7 glasses.
-pet::CatalogueManager EightWearables() {
-    pet::CatalogueManager c;
-    const char* sprites[] = {"Wears/hat/0",    "Wears/scarf/1", "Wears/glasses/2", "Wears/teddy/3",
-                             "Wears/shield/4", "Wears/hat/5",   "Wears/scarf/6",   "Wears/glasses/7"};
-    for (int id = 0; id < 8; ++id) c.wears.push_back({id, static_cast<pet::WearCategory>(id % 5), sprites[id]});
-    return c;
-}
 
 std::vector<std::string> Split(const std::string& owned) {
     std::vector<std::string> pieces;
@@ -60,15 +57,40 @@ struct WardrobeTest : ::testing::Test {
     WardrobeTest() {
         engine::StaticState::ResetAll();
         engine::Resources::SetRoot(TP_ASSETS_DIR);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = engine::SaveStore::Open(dir / "save.db");
         engine::SaveStore::SetCurrent(store.get());
         engine::Random::Seed(11);
-        pet::CatalogueManager::SetShared(EightWearables());
-        engine.RegisterScene(0, "home", [](engine::Engine& e) { e.CreateObject("HomeStandIn"); });
-        engine.RegisterScene(1, "wardrobe", BuildWardrobeScene);
+        if (!pet::CatalogueManager::Shared()) pet::CatalogueManager::LoadShared(TP_ASSETS_DIR);
+        engine::InstallRuntime(engine, &renderer);
+        // The program's scenes: home at 0, the wardrobe at 1.
+        InstallHomeContent();
+        engine.RegisterScene(0, "Home", BuildHomeScene);
+        engine.RegisterScene(1, "Wardrobe", BuildWardrobeScene);
     }
     ~WardrobeTest() override {
-        pet::CatalogueManager::SetShared(std::nullopt);
+        SetHomeContentBuilder(nullptr);
+        pet::UIController::SetUnlockRoutine(nullptr);
         engine::StaticState::ResetAll();
+        engine::SaveStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    static std::filesystem::path TestDir() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return std::filesystem::temp_directory_path() / ("tp-wardrobe-" + std::to_string(::getpid()) + "-" + name);
+    }
+    const pet::CatalogueManager& Catalogue() const { return *pet::CatalogueManager::Shared(); }
+    int Wearables() const { return static_cast<int>(Catalogue().wears.size()); }
+    // Every wearable's ID joined as the save keeps them, but `missing`.
+    std::string AllOwnedBut(int missing) const {
+        std::string owned = "0";
+        for (int id = 1; id < Wearables(); ++id)
+            if (id != missing) owned += "|" + std::to_string(id);
+        return owned;
     }
 
     void Start() {
@@ -122,7 +144,9 @@ struct WardrobeTest : ::testing::Test {
     wardrobe::RewardedAdStandIn& Ads() const { return *wardrobe::RewardedAdStandIn::Instance(); }
 
     static constexpr double kStep = 0.02;
-    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
+    std::filesystem::path dir = TestDir();
+    std::unique_ptr<engine::SaveStore> store;
+    engine::NullRenderer renderer;
     engine::Engine engine;
     TurtleEditorManager* editor = nullptr;
 };
@@ -343,7 +367,7 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
     Start();
     Step(52);
     std::set<std::string> won;
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n < Wearables(); ++n) {
         Click("RandomItemButton");
         Step();
         const std::vector<std::string> owned = Split(store->GetString(keys::kOwnedIDs));
@@ -351,11 +375,11 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
         EXPECT_NE(owned.back(), "0");
         EXPECT_TRUE(won.insert(owned.back()).second) << "drawn twice: " << owned.back();
         EXPECT_EQ(editor->itemSprite->sprite,
-                  engine::Resources::LoadSprite(pet::CatalogueManager::Shared()->wears[std::stoul(owned.back())].sprite));
+                  engine::Resources::LoadSprite(Catalogue().wears[std::stoul(owned.back())].sprite));
         EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());
         Click("OkButton");
     }
-    EXPECT_EQ(won.size(), 7u);
+    EXPECT_EQ(static_cast<int>(won.size()), Wearables() - 1);
     // The inventory waits for the next tab to show the new ones.
     EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
 
@@ -371,11 +395,12 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
 
 TEST_F(WardrobeTest, TheOnlyWearableNotOwnedIsAlwaysTheOneDrawn) {
     struct Case {
-        const char* owned;
-        const char* after;
+        std::string owned;
+        std::string after;
     };
     // A piece that is not wholly a number owns nothing, as in the inventory.
-    const Case cases[] = {{"0|1|2|3|4|6|7|", "0|1|2|3|4|6|7||5"}, {"0|1|2|3|4|6|7|5x", "0|1|2|3|4|6|7|5x|5"}};
+    const std::string others = AllOwnedBut(5);
+    const Case cases[] = {{others + "|", others + "||5"}, {others + "|5x", others + "|5x|5"}};
     for (const Case& c : cases)
         for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
             engine::Random::Seed(seed);
@@ -421,6 +446,32 @@ TEST_F(WardrobeTest, ExitGoesHome) {
     Click("ExitButton");
     Step();
     EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+    EXPECT_NE(pet::Stats::Instance(), nullptr);
+}
+
+// The coins and the colour go to the save together: refused, neither changes, in the save or
+// in play, and the dialog stays open as with too few coins.
+TEST_F(WardrobeTest, AColourPurchaseTheSaveRefusesKeepsTheCoinsAndTheLock) {
+    store->SetFloat(keys::kMoney, 400);
+    pet::Stats::money = 400;
+    Start();
+    OpenColours("shell");
+    Click("Color5");
+    ASSERT_TRUE(store->SetRefuseWrites(true));
+    Click("Yes");
+    EXPECT_EQ(pet::Stats::money, 400.0f);
+    EXPECT_EQ(store->GetFloat(keys::kMoney), 400.0f);
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("shell", 5)));
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_FALSE(Unlocked("Color5"));
+
+    ASSERT_TRUE(store->SetRefuseWrites(false));
+    Click("Yes");
+    EXPECT_EQ(pet::Stats::money, 150.0f);
+    EXPECT_FALSE(DialogOpen());
+    auto reopened = engine::SaveStore::Open(dir / "save.db");
+    EXPECT_EQ(reopened->GetFloat(keys::kMoney), 150.0f);
+    EXPECT_EQ(reopened->GetInt(keys::PartColorUnlocked("shell", 5)), 1);
 }
 
 }  // namespace

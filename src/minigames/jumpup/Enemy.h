@@ -4,7 +4,8 @@
 
 namespace JumpUp {
 
-// A snail: landing on it from above ends the run; bumping into it on the way up does nothing.
+// A snail: landing on it from above ends the run. Bumping into it on the way up does nothing,
+// and neither does brushing its side.
 class Enemy : public engine::Component {
 public:
     void OnContactBegin(const engine::Contact& c) override { Touch(c); }

@@ -66,6 +66,17 @@ struct Backdrop : Component {
     }
 };
 
+// The ledge the turtle waits on before the first drag. It stays where it is and always gives a
+// plain bounce, so whenever the player starts, at once or after looking around, the first bounce
+// is the same and lands back on it.
+struct StartLedge : Component {
+    float power = 0.0f;
+    void OnTriggerEnter(const Contact& c) override {
+        if (!c.other || c.other->name != "Turtle" || c.relativeVelocity.y > 0.0f) return;
+        if (auto* body = dynamic_cast<Body*>(c.otherBody)) body->SetVelocity({body->Velocity().x, power});
+    }
+};
+
 Template PlatformTemplate() {
     return {"Platform", [](SceneObject& o) {
                 o.AddComponent<SpriteRenderer>(Art("platform"), 1);
@@ -83,7 +94,7 @@ Template PlatformTemplate() {
                 SceneObject& snail = o.CreateChild("Snail");
                 snail.transform.SetLocalPosition({0.0f, 0.42f, 0.0f});
                 snail.AddComponent<SpriteRenderer>(SharedArt("snail"), 2);
-                auto* snailBox = snail.AddComponent<BoxCollider>(Vector2{0.7f, 0.5f});
+                auto* snailBox = snail.AddComponent<BoxCollider>(Vector2{Tuning::kSnailWidth, Tuning::kSnailHeight});
                 snailBox->SetTrigger(true);
                 snail.AddComponent<Enemy>();
                 snail.SetActive(false);
@@ -154,20 +165,11 @@ World BuildWorld(Engine& engine) {
     }
     w.camera = &camera;
 
-    // The first ledge the turtle stands on: a stage platform, so never a snail.
+    // The first ledge the turtle stands on.
     SceneObject& ground = engine.CreateObject("Ground");
     ground.AddComponent<SpriteRenderer>(Art("platform"), 1);
     ground.AddComponent<BoxCollider>(Vector2{Tuning::kPlatformWidth, Tuning::kPlatformHeight})->SetTrigger(true);
-    auto* groundPlatform = ground.AddComponent<Platform>(Tuning::kPower);
-    groundPlatform->stagePlatform = true;
-    groundPlatform->minimalRange = -4.5f;
-    groundPlatform->maximalRange = 4.5f;
-    // It draws its kind like any ledge, so a springy start shows its spring.
-    SceneObject& groundSpring = ground.CreateChild("Spring");
-    groundSpring.transform.SetLocalPosition({0.0f, 0.38f, 0.0f});
-    groundSpring.AddComponent<SpriteRenderer>(SharedArt("spring"), 2);
-    groundSpring.SetActive(false);
-    groundPlatform->spring = &groundSpring;
+    ground.AddComponent<StartLedge>()->power = Tuning::kPower;
 
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Player";
@@ -212,13 +214,13 @@ void BuildUi(Engine& engine, const World& w) {
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
 
-    // --- during the run
-    SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {700, 140}, "0", 110, Color::White());
+    // --- during the run, in ink: white text vanished whenever a cloud drifted behind it
+    SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {700, 140}, "0", 110, ink);
     score.GetComponent<UiRect>()->anchorMin = score.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, SharedArt("coin"));
     coinIcon.GetComponent<UiRect>()->anchorMin = coinIcon.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
     coinIcon.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, Color::White());
+    SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, ink);
     coins.GetComponent<UiRect>()->anchorMin = coins.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 

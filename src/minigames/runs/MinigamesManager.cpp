@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/storage/SaveStore.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 void MinigamesManager::OnStart() {
     Screen::SetTargetFrameRate(60);
+    Ref<MinigamesManager> self(this);
+    Object().AddComponent<BackKey>()->onBack = [self] {
+        if (MinigamesManager* m = self.Get()) m->Back();
+    };
     score = 0.0f;
     money = 0;
     SaveStore& store = SaveStore::Current();
@@ -73,6 +78,7 @@ void MinigamesManager::UpdateFields() {
 void MinigamesManager::GameOver() {
     SetText(At(scoreText, 1), "Score: " + NumberFormat::Fixed(score, 0));
     gameStarted = false;
+    over_ = true;
     if (SceneObject* t = turtle.Get(); t && !t->IsRemoved()) GetEngine().Destroy(t);
     if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
     SaveStore& store = SaveStore::Current();
@@ -155,12 +161,28 @@ void MinigamesManager::PayOut() {
 }
 
 void MinigamesManager::Exit() {
+    if (leaving_) return;
+    leaving_ = true;
     PayOut();
     GetEngine().LoadScene(0);
     Time::SetTimeScale(1.0f);
 }
 
 void MinigamesManager::Restart() {
+    if (leaving_) return;
+    leaving_ = true;
     PayOut();
     GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
+}
+
+void MinigamesManager::Back() {
+    if (gameStarted) {
+        GameOver();
+    } else if (over_) {
+        Exit();
+    } else if (!leaving_) {
+        leaving_ = true;
+        GetEngine().LoadScene(0);
+        Time::SetTimeScale(1.0f);
+    }
 }

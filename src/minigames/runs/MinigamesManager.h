@@ -67,6 +67,10 @@ public:
     void LoadGlobalRanking();
     void Exit();
     void Restart();
+    // The phone's back button (Escape). It never throws a run's pay away: during a run it ends
+    // the run, so the game-over panel shows and the player chooses; on that panel it leaves as
+    // Exit does. Before a run has started there is nothing to pay and it simply goes home.
+    void Back();
 
     // The board's answer to LoadGlobalRanking: (display name, value) in delivery order, which is
     // ascending by value. Public so the cloud's continuation (and tests) can hand it over.
@@ -87,6 +91,10 @@ private:
     void GetLastScore();
     void PayOut();
 
+    bool over_ = false;
+    // Set by the first Exit or Restart: the scene is on its way out, and a second press in the
+    // same frame (a button and the back key, or two buttons) must neither pay nor load again.
+    bool leaving_ = false;
     float lastScore_ = 0.0f;
     float wait_ = 0.0f;
     int multip_ = 0;

@@ -136,17 +136,30 @@ std::int64_t DateTime::ToBinary() const {
 }
 
 std::optional<DateTime> DateTime::FromBinary(std::int64_t data) {
-    const auto bits = static_cast<std::uint64_t>(data);
-    if (bits & kLocalMask) {
-        std::int64_t utc = data & kTicksMask;
-        if (utc > kTicksCeiling - kTicksPerDay) utc -= kTicksCeiling;
-        const DateTime local = DateTime{utc, Kind::Universal}.ToLocal();
+    if (static_cast<std::uint64_t>(data) & kLocalMask) {
+        const auto moment = MomentFromBinary(data);
+        if (!moment) return std::nullopt;
+        const DateTime local = moment->ToLocal();
         if (local.ticks < 0 || local.ticks > kMaxTicks) return std::nullopt;
         return local;
     }
     const std::int64_t t = data & kTicksMask;
     if (t < 0 || t > kMaxTicks) return std::nullopt;
-    return DateTime{t, (bits & kKindUtc) ? Kind::Universal : Kind::Local};
+    return DateTime{t, (static_cast<std::uint64_t>(data) & kKindUtc) ? Kind::Universal : Kind::Local};
+}
+
+std::optional<DateTime> DateTime::MomentFromBinary(std::int64_t data) {
+    const auto bits = static_cast<std::uint64_t>(data);
+    std::int64_t t = data & kTicksMask;
+    if (bits & kLocalMask) {
+        // Universal ticks just before 0001-01-01 wrap around to the top of the 62 bits.
+        if (t > kTicksCeiling - kTicksPerDay) t -= kTicksCeiling;
+        if (t < -kTicksPerDay || t > kMaxTicks + kTicksPerDay) return std::nullopt;
+        return DateTime{t, Kind::Universal};
+    }
+    if (t < 0 || t > kMaxTicks) return std::nullopt;
+    if (bits & kKindUtc) return DateTime{t, Kind::Universal};
+    return DateTime{t, Kind::Local}.ToUniversal();
 }
 
 // The calendar parts of a moment, in whatever kind it holds.

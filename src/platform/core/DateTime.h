@@ -32,6 +32,10 @@ struct DateTime {
     // The 64-bit form of a local time: bit 63 set, bit 62 clear, bits 0..61 the universal ticks.
     std::int64_t ToBinary() const;
     static std::optional<DateTime> FromBinary(std::int64_t data);
+    // The moment a 64-bit form stands for, as universal time. The local-time form converts
+    // exactly (it holds universal ticks); a form of wall-clock ticks (bits 62 and 63 clear) is
+    // placed with the offset the zone had at that reading, and a universal form as it is.
+    static std::optional<DateTime> MomentFromBinary(std::int64_t data);
 
     // "MM/dd/yyyy HH:mm:ss", the date-time text the game shows and logs.
     std::string ToString() const;

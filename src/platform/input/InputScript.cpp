@@ -59,6 +59,10 @@ std::string ParseLine(const std::string& raw, InputAction& a) {
         a.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
         a.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
         a.seconds = v[4];
+    } else if (verb == "down" || verb == "move" || verb == "up") {
+        if (auto e = numbers(2, v); !e.empty()) return e;
+        a.kind = verb == "down" ? InputAction::Kind::Down : verb == "move" ? InputAction::Kind::Move : InputAction::Kind::Up;
+        a.from = a.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     } else if (verb == "click") {
         // Object names may hold blanks ("Item (Clone)"): the name is the rest of the line.
         if (args.empty()) return "click takes an object name";
@@ -82,7 +86,7 @@ std::string ParseLine(const std::string& raw, InputAction& a) {
     } else if (verb.empty()) {
         return "no action after the time";
     } else {
-        return "unknown action \"" + verb + "\" (tap, drag, click, type, key)";
+        return "unknown action \"" + verb + "\" (tap, drag, click, type, key, down, move, up)";
     }
     return {};
 }
@@ -128,6 +132,13 @@ Vector2 InputPlayer::ReferenceToScreen(Vector2 r) {
     return {r.x * s, h - r.y * s};
 }
 
+void InputPlayer::Add(InputAction action) {
+    // Never before what has already played: the past cannot be changed, only caught up with.
+    const auto at = std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(), action.at,
+                                     [](double t, const InputAction& a) { return t < a.at; });
+    actions_.insert(at, std::move(action));
+}
+
 double InputPlayer::EndTime() const {
     double end = 0.0;
     for (const auto& a : actions_) end = std::max(end, a.at + a.seconds);
@@ -165,6 +176,9 @@ void InputPlayer::Advance(double time, InputSystem& input) {
             case InputAction::Kind::Click: input.QueueClick(a.text, a.line); break;
             case InputAction::Kind::Type: input.QueueText(a.text); break;
             case InputAction::Kind::Key: input.QueueKey(a.key); break;
+            case InputAction::Kind::Down: input.QueuePointerDown(ReferenceToScreen(a.from)); break;
+            case InputAction::Kind::Move: input.QueuePointerMove(ReferenceToScreen(a.from)); break;
+            case InputAction::Kind::Up: input.QueuePointerUp(ReferenceToScreen(a.from)); break;
         }
     }
 }

@@ -15,7 +15,7 @@ class InputSystem;
 // Points are canvas reference pixels (1080 x 1920 portrait) from the top-left corner, as on a
 // screenshot.
 struct InputAction {
-    enum class Kind { Tap, Drag, Click, Type, Key };
+    enum class Kind { Tap, Drag, Click, Type, Key, Down, Move, Up };
     Kind kind = Kind::Tap;
     double at = 0.0;
     Vector2 from{};
@@ -37,6 +37,9 @@ struct InputScriptParse {
 //   at 3 click NAME                    (the active UI object of that name, blanks and all)
 //   at 4 type TEXT                     (the rest of the line, exactly)
 //   at 5 key Escape
+//   at 6 down 540 1200                 (the pointer pressed, moved and released on its own lines,
+//   at 6.1 move 600 1200                so a recorded gesture plays back as it was made)
+//   at 6.2 up 600 1200
 // Blank lines and lines starting with "#" are skipped.
 InputScriptParse ParseInputScript(std::string_view text);
 
@@ -47,6 +50,9 @@ public:
     // Queues what happens up to `time` (the time the coming frame ends at).
     void Advance(double time, InputSystem& input);
     bool Done() const { return next_ >= actions_.size() && drags_.empty(); }
+    // Adds an action while playing, as a player who decides as they go would make it; it plays
+    // in time order with the rest, and at the next Advance if its time has already passed.
+    void Add(InputAction action);
     // The moment the last action ends.
     double EndTime() const;
 

@@ -1,4 +1,5 @@
 #include "platform/runtime/Application.h"
+#include "platform/runtime/BackKey.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
@@ -50,6 +51,15 @@ std::function<void(Engine&)>& BackHandler() {
         if (e.ActiveSceneIndex() != 0 && e.HasScene(0)) e.LoadScene(0);
     };
     return h;
+}
+
+void PressBack(Engine& engine) {
+    for (BackKey* claim : engine.FindObjectsOfType<BackKey>())
+        if (claim->IsActiveAndEnabled() && claim->onBack) {
+            claim->onBack();
+            return;
+        }
+    if (BackHandler()) BackHandler()(engine);
 }
 
 struct WindowDeleter {
@@ -283,7 +293,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                                    (shotAt >= 0 && lastFrame));
             if (wantShot) systems.render->RequestScreenshot(o.screenshot);
             engine.Frame(dt);
-            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput() && BackHandler()) BackHandler()(engine);
+            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
 
             if (Screen::OrientationVersion() != orientation) {
                 orientation = Screen::OrientationVersion();

@@ -6,37 +6,58 @@
 
 #include <sqlite3.h>
 
-#include <cassert>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
 
 SaveStore* g_current = nullptr;
 
+// Exactly as SQLite keeps it in the schema, so a table of any other layout is told apart.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS save ("
+    "CREATE TABLE save ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type TEXT NOT NULL CHECK (type IN ('float', 'int', 'string')),"
     " value NOT NULL) WITHOUT ROWID";
 
 SaveStore::Type TypeOf(const SaveStore::Value& v) { return static_cast<SaveStore::Type>(v.index()); }
 
-// A name beside the damaged file that no earlier rescue has taken.
-std::filesystem::path AsidePath(const std::filesystem::path& file) {
-    std::string stamp = Clock::UtcNow().ToIsoString();
-    for (char& c : stamp)
-        if (c == ':') c = '-';
-    std::filesystem::path base = file;
-    base += ".damaged-" + stamp;
-    std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int i = 1; std::filesystem::exists(candidate, ec); ++i) {
-        candidate = base;
-        candidate += "-" + std::to_string(i);
-    }
-    return candidate;
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
+
+std::string Text(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
+// A row as this store writes it, or none: a text key, one of our three types, and a value of
+// that type (a float finite and within float range, an int within 32 bits, a string as text).
+std::optional<std::pair<std::string, SaveStore::Value>> ValidRow(sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
+    std::string key = Text(s, 0);
+    const std::string type = Text(s, 1);
+    const int storage = sqlite3_column_type(s, 2);
+    if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        const double d = sqlite3_column_double(s, 2);
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+        return std::pair{std::move(key), SaveStore::Value{static_cast<float>(d)}};
+    }
+    if (type == "int" && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        return std::pair{std::move(key), SaveStore::Value{static_cast<int>(i)}};
+    }
+    if (type == "string" && storage == SQLITE_TEXT) return std::pair{std::move(key), SaveStore::Value{Text(s, 2)}};
+    return std::nullopt;
+}
+
+std::string Rows(std::size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
 }  // namespace
 
@@ -64,41 +85,52 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<SaveStore> store(new SaveStore());
     store->path_ = file;
     std::string problem;
-    bool damaged = false;
-    if (store->OpenFile(problem, damaged) && store->Load(problem)) return store;
-
-    store->db_.reset();
-    store->upsert_.reset();
-    store->values_.clear();
-    if (damaged) {
-        const std::filesystem::path aside = AsidePath(file);
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::filesystem::path side = file, sideAside = aside;
-            side += suffix;
-            sideAside += suffix;
-            std::error_code ignored;
-            if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
-        }
-        if (ec) {
-            LogError("The save file " + file.string() + " is unreadable (" + problem + ") and could not be moved aside (" +
-                     ec.message() + "); this session's progress is kept in memory only");
-            return store;
-        }
-        LogError("The save file " + file.string() + " is unreadable (" + problem + "); it was moved to " + aside.string() +
-                 " and a fresh save was started");
-        if (store->OpenFile(problem, damaged) && store->Load(problem)) return store;
-        store->db_.reset();
+    auto memoryOnly = [&store, &file](const std::string& why) {
         store->upsert_.reset();
+        store->db_.reset();
         store->values_.clear();
+        LogError("Cannot write the save file " + file.string() + " (" + why + "); this session's progress is kept in memory only");
+        return std::move(store);
+    };
+    if (!store->OpenDb(problem)) return memoryOnly(problem);
+
+    Reading reading = store->Read();
+    if (!reading.usable) return memoryOnly(reading.problem);
+    if (!reading.damaged) {
+        store->values_ = std::move(reading.values);
+        if (store->Prepare(problem)) return store;
+        if (!IsDamage(sqlite3_errcode(store->db_.get()))) return memoryOnly(problem);
+        reading.values = std::move(store->values_);
+        reading.damaged = true;
+        reading.problem = problem;
     }
-    LogError("Cannot write the save file " + file.string() + " (" + problem + "); this session's progress is kept in memory only");
+
+    // Damaged: what could be read lives on in a fresh save; the file itself is kept as evidence.
+    store->upsert_.reset();
+    store->db_.reset();
+    store->values_ = std::move(reading.values);
+    const std::string kept = "kept " + Rows(store->values_.size()) + ", dropped " + Rows(reading.dropped);
+    std::error_code ec;
+    const std::filesystem::path aside = store->MoveAside(ec);
+    if (ec) {
+        LogError("The save file " + file.string() + " is damaged (" + reading.problem + ") and could not be moved aside (" +
+                 ec.message() + "); " + kept + " in memory, where this session's progress stays");
+        return store;
+    }
+    if (!store->OpenDb(problem) || !store->Prepare(problem) || !store->CopyIn(problem)) {
+        store->upsert_.reset();
+        store->db_.reset();
+        LogError("The save file " + file.string() + " is damaged (" + reading.problem + "); it was moved to " +
+                 aside.string() + ", but a fresh save cannot be written (" + problem + "); " + kept +
+                 " in memory, where this session's progress stays");
+        return store;
+    }
+    LogError("The save file " + file.string() + " is damaged (" + reading.problem + "); it was moved to " + aside.string() +
+             " and a fresh save was started: " + kept);
     return store;
 }
 
-bool SaveStore::OpenFile(std::string& problem, bool& damaged) {
-    damaged = false;
+bool SaveStore::OpenDb(std::string& problem) {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     sqlite3* raw = nullptr;
@@ -106,88 +138,162 @@ bool SaveStore::OpenFile(std::string& problem, bool& damaged) {
     db_.reset(raw);
     if (rc != SQLITE_OK) {
         problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        db_.reset();
         return false;
     }
     sqlite3_busy_timeout(raw, 2000);
     sqlite3_extended_result_codes(raw, 1);
+    return true;
+}
 
+SaveStore::Reading SaveStore::Read() {
+    Reading reading;
+    sqlite3* db = db_.get();
     // Reading the schema is the first touch of the file: random bytes fail here.
     sqlite3_stmt* s = nullptr;
-    int r = sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr);
+    int r = sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr);
     Stmt tables(s);
-    bool foreign = false;
-    bool hasSave = false;
+    bool foreign = false, hasSave = false, ours = false;
     while (r == SQLITE_OK || r == SQLITE_ROW) {
         r = sqlite3_step(s);
         if (r != SQLITE_ROW) break;
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        if (name == "save")
+        if (Text(s, 0) == "save") {
             hasSave = true;
-        else
+            ours = Text(s, 1) == kSchema;
+        } else {
             foreign = true;
+        }
     }
-    if (r != SQLITE_DONE && r != SQLITE_OK) {
-        problem = sqlite3_errmsg(raw);
-        const int primary = r & 0xff;
-        damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-        return false;
+    if (r != SQLITE_DONE) {
+        reading.problem = sqlite3_errmsg(db);
+        reading.damaged = IsDamage(r);
+        reading.usable = reading.damaged;
+        return reading;
     }
     tables.reset();
-    if (foreign) {
-        problem = "it holds tables that are not a save";
-        damaged = true;
-        return false;
+    const char* notASave = "it holds tables that are not a save";
+    if (!hasSave) {
+        if (foreign) {
+            reading.problem = notASave;
+            reading.damaged = true;
+        }
+        return reading;  // otherwise a new file: nothing to read yet
     }
+
+    std::string last;
+    ReadRows("SELECT key, type, value FROM save", reading, nullptr, &last);
+    const bool cutShort = !reading.problem.empty();
+    // A damaged page ends a scan; walking the keys from the other end still reaches the rows
+    // that lie beyond it.
+    if (cutShort && reading.usable) ReadRows("SELECT key, type, value FROM save ORDER BY key DESC", reading, &last, nullptr);
+    if (!reading.usable) return reading;
+    if (cutShort) {
+        reading.damaged = true;
+    } else if (foreign) {
+        reading.problem = notASave;
+        reading.damaged = true;
+    } else if (!ours) {
+        reading.problem = "its save table has another layout";
+        reading.damaged = true;
+    } else if (reading.dropped > 0) {
+        reading.problem = Rows(reading.dropped) + " without a valid key, type or value";
+        reading.damaged = true;
+    }
+    return reading;
+}
+
+// Adds the valid rows of one scan to `reading` and counts the others. A scan that fails keeps
+// what it read; with `stopAtOrBelow` it ends where the keys of the first scan begin.
+void SaveStore::ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey) {
+    sqlite3* db = db_.get();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        // A table without key, type and value columns: nothing in it reads as a save.
+        const int rc = sqlite3_extended_errcode(db);
+        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+        if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
+        return;
+    }
+    Stmt query(s);
+    int r;
+    while ((r = sqlite3_step(s)) == SQLITE_ROW) {
+        const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+        if (stopAtOrBelow && textKey && Text(s, 0) <= *stopAtOrBelow) return;
+        if (lastKey && textKey) *lastKey = Text(s, 0);
+        // Without a unique key a table can hold a key twice; the later row is the later write.
+        if (auto row = ValidRow(s))
+            reading.values.insert_or_assign(std::move(row->first), std::move(row->second));
+        else
+            ++reading.dropped;
+    }
+    if (r != SQLITE_DONE) {
+        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+        if (!IsDamage(r)) reading.usable = false;
+    }
+}
+
+bool SaveStore::Prepare(std::string& problem) {
+    sqlite3* db = db_.get();
     char* err = nullptr;
     // WAL with NORMAL sync: each write is one append to the journal, and a committed write
     // survives the process being killed (the OS keeps the bytes); only a power cut can lose
     // the last writes, never the file.
     const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
-    if (sqlite3_exec(raw, setup, nullptr, nullptr, &err) != SQLITE_OK || (!hasSave && sqlite3_exec(raw, kSchema, nullptr, nullptr, &err) != SQLITE_OK)) {
-        problem = err ? err : sqlite3_errmsg(raw);
+    const std::string create = std::string(kSchema).replace(0, 12, "CREATE TABLE IF NOT EXISTS");
+    if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK ||
+        sqlite3_exec(db, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        problem = err ? err : sqlite3_errmsg(db);
         sqlite3_free(err);
-        const int primary = sqlite3_errcode(raw) & 0xff;
-        damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
         return false;
     }
-    s = nullptr;
-    if (sqlite3_prepare_v2(raw,
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
                            "INSERT INTO save (key, type, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                            -1, &s, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(raw);
-        damaged = true;  // a table named save that is not ours
+        problem = sqlite3_errmsg(db);
         return false;
     }
     upsert_.reset(s);
     return true;
 }
 
-bool SaveStore::Load(std::string& problem) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_.get(), "SELECT key, type, value FROM save", -1, &s, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db_.get());
-        return false;
+// Writes the rows rescued from a damaged file into the fresh one, all or none.
+bool SaveStore::CopyIn(std::string& problem) {
+    sqlite3* db = db_.get();
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it) ok = Store(it->first, it->second);
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        problem = sqlite3_errmsg(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    Stmt query(s);
-    int r;
-    while ((r = sqlite3_step(s)) == SQLITE_ROW) {
-        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        if (type == "float")
-            values_[key] = static_cast<float>(sqlite3_column_double(s, 2));
-        else if (type == "int")
-            values_[key] = static_cast<int>(sqlite3_column_int64(s, 2));
-        else {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-            values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
-        }
+    return ok;
+}
+
+// Moves the file and its journal beside it, under a name no earlier rescue has taken.
+std::filesystem::path SaveStore::MoveAside(std::error_code& ec) const {
+    std::string stamp = Clock::UtcNow().ToIsoString();
+    for (char& c : stamp)
+        if (c == ':') c = '-';
+    std::filesystem::path base = path_;
+    base += ".damaged-" + stamp;
+    std::filesystem::path aside = base;
+    std::error_code probe;
+    for (int i = 1; std::filesystem::exists(aside, probe); ++i) {
+        aside = base;
+        aside += "-" + std::to_string(i);
     }
-    if (r != SQLITE_DONE) {
-        problem = sqlite3_errmsg(db_.get());
-        return false;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) return aside;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = path_, sideAside = aside;
+        side += suffix;
+        sideAside += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
     }
-    return true;
+    return aside;
 }
 
 float SaveStore::GetFloat(const std::string& key, float fallback) const {
@@ -218,8 +324,28 @@ void SaveStore::SetInt(const std::string& key, int value) { Write(key, value); }
 void SaveStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
 void SaveStore::Write(const std::string& key, const Value& value) {
+    if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+        // The file cannot hold it, and a wrong number would be worse than the last good one.
+        if (refused_.insert(key).second)
+            LogError("Not saving \"" + key + "\": " + NumberFormat::Float(*f) + " is not a number the save can keep; it keeps " +
+                     (HasKey(key) ? "its previous value" : "no value"));
+        return;
+    }
+    refused_.erase(key);
+    if (transaction_) RememberBefore(key);
     values_[key] = value;
-    if (!db_) return;
+    if (!db_ || (transaction_ && transaction_->failed)) return;
+    if (Store(key, value)) return;
+    if (!transaction_) {
+        WriteFailed(sqlite3_errmsg(db_.get()));
+    } else {
+        // The transaction's end rolls back and reports; the file stays open for the next one.
+        transaction_->failed = true;
+        transaction_->problem = sqlite3_errmsg(db_.get());
+    }
+}
+
+bool SaveStore::Store(const std::string& key, const Value& value) {
     sqlite3_stmt* s = upsert_.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, TypeName(TypeOf(value)), -1, SQLITE_STATIC);
@@ -234,13 +360,82 @@ void SaveStore::Write(const std::string& key, const Value& value) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) WriteFailed(sqlite3_errmsg(db_.get()));
+    return rc == SQLITE_DONE;
 }
 
 void SaveStore::WriteFailed(const std::string& what) {
     LogError("Cannot write the save file " + path_.string() + " (" + what + "); this session's progress is kept in memory only");
     upsert_.reset();
     db_.reset();
+}
+
+// ---------------------------------------------------------------- transactions
+
+SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) { store_.BeginTransaction(); }
+
+SaveStore::Transaction::~Transaction() {
+    if (!finished_) store_.EndTransaction(false);
+}
+
+bool SaveStore::Transaction::Commit() {
+    if (finished_) return false;
+    finished_ = true;
+    return store_.EndTransaction(true);
+}
+
+void SaveStore::BeginTransaction() {
+    if (transaction_) {
+        ++transaction_->depth;
+        return;
+    }
+    transaction_.emplace();
+    transaction_->depth = 1;
+    if (!db_) return;
+    // IMMEDIATE takes the write lock now, so a file another process holds fails here rather
+    // than halfway through the group.
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        transaction_->failed = true;
+        transaction_->problem = sqlite3_errmsg(db_.get());
+    }
+}
+
+void SaveStore::RememberBefore(const std::string& key) {
+    if (transaction_->before.count(key)) return;
+    auto it = values_.find(key);
+    transaction_->before[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
+}
+
+bool SaveStore::EndTransaction(bool commit) {
+    OpenTransaction& t = *transaction_;
+    if (!commit) t.failed = true;  // an inner scope given up gives up the whole group
+    if (--t.depth > 0) return !t.failed;
+
+    if (db_ && !t.failed && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        t.failed = true;
+        t.problem = sqlite3_errmsg(db_.get());
+    }
+    const bool kept = !t.failed;
+    if (!kept) {
+        // A failed COMMIT may already have ended the transaction on its own.
+        if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : t.before) {
+            if (value)
+                values_[key] = *value;
+            else
+                values_.erase(key);
+        }
+        if (!t.problem.empty())
+            LogError("Cannot write the save file " + path_.string() + " (" + t.problem +
+                     "); the change was not made");
+    }
+    transaction_.reset();
+    return kept;
+}
+
+bool SaveStore::SetRefuseWrites(bool refuse) {
+    if (!db_) return false;
+    return sqlite3_exec(db_.get(), refuse ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
 }
 
 std::vector<SaveStore::Entry> SaveStore::All() const {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,8 +19,10 @@ namespace engine {
 // SQLite file (WAL journal) holding one table `save(key, type, value)`, so a value survives the
 // process being killed right after the write.
 //
-// It never throws and never stops the game: a damaged or foreign file is moved aside (kept) and
-// a fresh save starts; a file that cannot be written leaves the values in memory for the session.
+// It never throws and never stops the game: a damaged or foreign file is moved aside (kept as
+// evidence) and a fresh save starts with every row of it that could still be read; a file that
+// cannot be written leaves the values in memory for the session. A float that is not finite is
+// refused at the write, so it can never poison the file.
 class SaveStore {
 public:
     enum class Type { Float, Int, String };
@@ -61,6 +65,31 @@ public:
     bool Persistent() const { return db_ != nullptr; }
     const std::filesystem::path& Path() const { return path_; }
 
+    // Writes that belong together (coins paid and the item bought) reach the file as one SQLite
+    // transaction or not at all. Every Set on the store while one is open joins it, and reads see
+    // the new values at once. Commit() writes them together; when any of them cannot be written,
+    // or the scope ends without Commit(), the file and the values in memory are put back as they
+    // were. A transaction opened inside another joins the outer one, whose Commit() decides.
+    // A failed transaction keeps the file open: the next one may well succeed.
+    class Transaction {
+    public:
+        explicit Transaction(SaveStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // True when every write is kept (on the file, or in memory for a store without one).
+        [[nodiscard]] bool Commit();
+
+    private:
+        SaveStore& store_;
+        bool finished_ = false;
+    };
+
+    // Makes the file refuse every write from now on, as a full or locked disk does, through
+    // SQLite's own read-only switch (tests). False for a store that keeps no file.
+    bool SetRefuseWrites(bool refuse);
+
 private:
     struct DbDeleter {
         void operator()(sqlite3* db) const;
@@ -71,16 +100,45 @@ private:
     using Db = std::unique_ptr<sqlite3, DbDeleter>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+    // What reading a file found: the rows that could be read with a valid type, and whether the
+    // file is a save of ours that can be used as it is.
+    struct Reading {
+        std::map<std::string, Value> values;
+        std::size_t dropped = 0;  // rows read whose key, type or value is not one we write
+        bool damaged = false;     // anything short of our own table, whole and valid
+        bool usable = true;       // false: the file could not be opened or read at all
+        std::string problem;
+    };
+
     SaveStore() = default;
-    bool OpenFile(std::string& problem, bool& damaged);
-    bool Load(std::string& problem);
+    bool OpenDb(std::string& problem);
+    Reading Read();
+    void ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey);
+    bool Prepare(std::string& problem);
+    bool CopyIn(std::string& problem);
     void Write(const std::string& key, const Value& value);
+    bool Store(const std::string& key, const Value& value);
     void WriteFailed(const std::string& what);
+    std::filesystem::path MoveAside(std::error_code& ec) const;
+
+    struct OpenTransaction {
+        int depth = 0;
+        bool failed = false;
+        std::string problem;
+        // The value each key written in the transaction had before it; none for a new key.
+        std::map<std::string, std::optional<Value>> before;
+    };
+    void BeginTransaction();
+    bool EndTransaction(bool commit);
+    void RememberBefore(const std::string& key);
 
     std::filesystem::path path_;
     Db db_;
     Stmt upsert_;
     std::map<std::string, Value> values_;
+    // Keys whose non-finite write was already reported, so a value stuck at NaN logs once.
+    std::set<std::string> refused_;
+    std::optional<OpenTransaction> transaction_;
 };
 
 }  // namespace engine

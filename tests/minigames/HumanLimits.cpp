@@ -1,0 +1,86 @@
+#include "HumanLimits.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace engine;
+
+HumanLimits::HumanLimits(InputPlayer& input, Limits limits, std::uint32_t seed)
+    : input_(&input), limits_(limits), random_(seed) {}
+
+float HumanLimits::Noise() {
+    if (limits_.aimError <= 0.0) return 0.0f;
+    std::normal_distribution<float> error(0.0f, static_cast<float>(limits_.aimError * Screen::Width()));
+    return error(random_);
+}
+
+Vector2 HumanLimits::ToReference(Vector2 world) {
+    const Camera* cam = Camera::Main();
+    const Vector3 s = cam ? cam->WorldToScreenPoint({world.x, world.y, 0.0f}) : Vector3{};
+    const float scale = static_cast<float>(Screen::Width()) / 1080.0f;
+    return {s.x / scale, (static_cast<float>(Screen::Height()) - s.y) / scale};
+}
+
+bool HumanLimits::Down(double now, Vector2 reference) {
+    if (!CanPress(now)) return false;
+    finger_ = reference;
+    Queue(InputAction::Kind::Down, now, finger_);
+    pressed_ = true;
+    lastPress_ = now;
+    return true;
+}
+
+void HumanLimits::Up(double now) {
+    Queue(InputAction::Kind::Up, now, finger_);
+    pressed_ = false;
+}
+
+bool HumanLimits::Tap(double now, Vector2 reference) {
+    if (!CanPress(now)) return false;
+    finger_ = reference;
+    Queue(InputAction::Kind::Tap, now, finger_);
+    lastPress_ = now;
+    return true;
+}
+
+void HumanLimits::Key(double now, const std::string& name) {
+    InputAction a;
+    a.kind = InputAction::Kind::Key;
+    a.at = now;
+    a.key = KeyFromName(name);
+    input_->Add(a);
+    char line[128];
+    std::snprintf(line, sizeof line, "at %.17g key %s", now, name.c_str());
+    lines_.emplace_back(line);
+}
+
+void HumanLimits::MoveToward(double now, Vector2 aim, double seconds) {
+    const float reach = static_cast<float>(limits_.maxSpeed * seconds);
+    const Vector2 d{aim.x - finger_.x, aim.y - finger_.y};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length < 0.5f) return;
+    const float k = length > reach ? reach / length : 1.0f;
+    finger_ = {finger_.x + d.x * k, finger_.y + d.y * k};
+    Queue(InputAction::Kind::Move, now, finger_);
+}
+
+void HumanLimits::Queue(InputAction::Kind kind, double at, Vector2 reference) {
+    InputAction a;
+    a.kind = kind;
+    a.at = at;
+    a.from = a.to = reference;
+    input_->Add(a);
+    const char* verb = kind == InputAction::Kind::Down ? "down"
+                       : kind == InputAction::Kind::Up ? "up"
+                       : kind == InputAction::Kind::Tap ? "tap"
+                                                        : "move";
+    // Exact to the bit, so that the file replays this very run.
+    char line[128];
+    std::snprintf(line, sizeof line, "at %.17g %s %.9g %.9g", at, verb, static_cast<double>(reference.x),
+                  static_cast<double>(reference.y));
+    lines_.emplace_back(line);
+}
