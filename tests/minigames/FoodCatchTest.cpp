@@ -427,3 +427,37 @@ TEST_F(FoodCatchFixture, ExitAfterARunPaysTheCoinsAndTenHappiness) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a run shows, frame by frame: the turtle, each item in play, the score and coins.
+std::vector<float> Trace(std::uint64_t seed, const std::string& input) {
+    FoodCatchFixture::Reset();
+    std::vector<float> out;
+    struct Run : FoodCatchFixture {
+        void TestBody() override {}
+    } f;
+    f.Load(seed);
+    f.Play(input);
+    for (int frame = 0; frame < 60 * 25; ++frame) {
+        f.Frame();
+        if (SceneObject* t = f.TurtleObject()) out.push_back(t->transform.Position().x);
+        for (SceneObject* o : f.Items()) {
+            const Vector3 p = o->transform.Position();
+            out.insert(out.end(), {p.x, p.y, o->transform.Rotation(), static_cast<float>(o->name[0])});
+        }
+        out.push_back(f.Manager().score);
+        out.push_back(static_cast<float>(f.Manager().money));
+    }
+    return out;
+}
+
+TEST(FoodCatchReplay, TheSameSeedAndInputGiveTheSameRunFrameByFrame) {
+    const std::string input = "at 0.5 drag 540 1500 300 1500 3\nat 4 drag 300 1500 900 1500 6\nat 11 key Left\n";
+    const std::vector<float> a = Trace(5, input), b = Trace(5, input), other = Trace(6, input);
+    ASSERT_GT(a.size(), 3000u);
+    EXPECT_TRUE(a == b) << "bit for bit";
+    EXPECT_FALSE(a == other) << "the seed decides the drops";
+}
+
+}  // namespace
