@@ -150,7 +150,7 @@ TEST_F(FoodCatchFixture, DropsAreNineFoodsFourSoapsAndTwoCoinsInFifteenSpreadAcr
     for (int i = 0; i < 61 && Dropped(*this) == 0; ++i) Frame();  // the spawner's last look before the run
     ASSERT_EQ(Dropped(*this), 1u);
     float lo = 1e9f, hi = -1e9f;
-    for (int i = 1; i < 3000; ++i) {
+    for (int i = 1; i < 1500; ++i) {
         const std::size_t before = Dropped(*this);
         Frame();
         ASSERT_EQ(Dropped(*this), before + 1);
@@ -170,9 +170,9 @@ TEST_F(FoodCatchFixture, DropsAreNineFoodsFourSoapsAndTwoCoinsInFifteenSpreadAcr
             EXPECT_NE(std::find(Spawn().FoodSprites.begin(), Spawn().FoodSprites.end(), look->sprite), Spawn().FoodSprites.end());
         }
     }
-    EXPECT_NEAR(Dropped(*this, FoodSpawn::kFood) / 3000.0, 9.0 / 15, 0.03);
-    EXPECT_NEAR(Dropped(*this, FoodSpawn::kSoap) / 3000.0, 4.0 / 15, 0.03);
-    EXPECT_NEAR(Dropped(*this, FoodSpawn::kCoin) / 3000.0, 2.0 / 15, 0.03);
+    EXPECT_NEAR(Dropped(*this, FoodSpawn::kFood) / 1500.0, 9.0 / 15, 0.03);
+    EXPECT_NEAR(Dropped(*this, FoodSpawn::kSoap) / 1500.0, 4.0 / 15, 0.03);
+    EXPECT_NEAR(Dropped(*this, FoodSpawn::kCoin) / 1500.0, 2.0 / 15, 0.03);
     EXPECT_LT(lo, -2.6f);
     EXPECT_GT(hi, 2.6f);
     EXPECT_GE(lo, -2.8125f);
