@@ -122,7 +122,7 @@ TEST(FoodCatchReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
         std::ofstream file(shots / "foodcatch-autoplayer-input.txt");
         for (const std::string& line : r.input) file << line << "\n";
         std::ofstream(shots / "foodcatch-autoplayer-times.txt")
-            << "middle=" << std::min(r.endedAt - 2.0, 12.0) << "\nwave=" << (r.waveAt > 0 ? r.waveAt + 0.3 : r.endedAt / 2)
+            << "middle=" << r.endedAt * 0.6 << "\nwave=" << (r.waveAt > 0 ? r.waveAt + 0.3 : r.endedAt / 2)
             << "\nover=" << r.endedAt << "\n";
     }
     const fs::path dir = fs::temp_directory_path() / ("foodcatch-replay-" + std::to_string(::getpid()));
