@@ -4,6 +4,7 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "minigames/dinghy/DinghyScene.h"
+#include "minigames/foodcatch/FoodCatchScene.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
 #include "minigames/skate/SkateScene.h"
@@ -16,6 +17,7 @@ std::vector<engine::SceneEntry> GameScenes() {
     std::vector<engine::SceneEntry> scenes = {
         {0, "Home", BuildHomeScene},
         {1, "Wardrobe", BuildWardrobeScene},
+        {2, "FoodCatch", BuildFoodCatchScene},
         {3, "JumpUp", BuildJumpUpScene},
         {4, "Skate", BuildSkateScene},
         {5, "Dinghy", BuildDinghyScene},

@@ -253,12 +253,15 @@ TEST_F(HomeProgramTest, WithEveryWearableOwnedTheLevelUpPanelOpensAndCloses) {
     EXPECT_EQ(save.at("ownedIDs"), String(all));
 }
 
-TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndItsPlaceholderLeadsHome) {
+TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndTheBackKeyLeadsHome) {
     Preset({}, {{"RoomID", 3}});
-    // Play fails on a click that finds nothing: the placeholder's home button must be there.
+    // Play fails on a click that finds nothing: the food catch's start hint must be up, and after
+    // the back key the home menu must be there again.
     Play("at 0.3 click OpenButton\n"
          "at 0.6 click Game2\n"
-         "at 1.0 click HomeButton\n",
+         "at 0.9 click HintSoap\n"
+         "at 1.0 key Escape\n"
+         "at 1.5 click OpenButton\n",
          2);
     // Too tired to play: the game does not start and the home scene keeps running.
     Preset({{"energy", 10}}, {{"RoomID", 3}});

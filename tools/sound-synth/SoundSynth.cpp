@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
         {"tooSoon", [](Samples& s) { Tone(s, 0, 0.05, 180, 150, 0.3, 0.8); }},
         {"timeBonus", [](Samples& s) { Tone(s, 0, 0.08, 1175, 1175, 0.35, 0.1); Tone(s, 0.08, 0.22, 1568, 1568, 0.35, 0.1); }},
         {"splash", [](Samples& s) { Noise(s, 0, 0.6, 0.6, 0.15, 47u); Tone(s, 0, 0.25, 500, 120, 0.3, 0.0); }},
+        // The food catch: a quick pop for food, a bubbly splash for soap, a rising run for a coin wave.
+        {"catch", [](Samples& s) { Tone(s, 0, 0.06, 600, 1200, 0.45, 0.2); Noise(s, 0, 0.04, 0.15, 0.3, 11u); }},
+        {"soapSplash", [](Samples& s) { Noise(s, 0, 0.35, 0.5, 0.2, 23u); for (int i = 0; i < 5; ++i) Tone(s, 0.05 + i * 0.06, 0.05, 700 + i * 180, 1100 + i * 180, 0.3); }},
+        {"coinWave", [](Samples& s) { for (int i = 0; i < 6; ++i) Tone(s, i * 0.05, 0.09, 880 + i * 110, 880 + i * 110, 0.35, 0.5); }},
     };
     for (const Clip& c : clips) {
         Samples s;

@@ -80,8 +80,10 @@ void Body::Leave(bool reattach) {
     const b2Vec2 v = body_->GetLinearVelocity();
     velocity_ = {v.x, v.y};
     angularVelocity_ = body_->GetAngularVelocity();
-    std::vector<Collider*> carried = colliders_;
-    for (Collider* c : carried) c->Leave(false);
+    // Kept between calls: pooled objects leave and enter the world all the time, and that
+    // should not allocate.
+    leaving_.assign(colliders_.begin(), colliders_.end());
+    for (Collider* c : leaving_) c->Leave(false);
     colliders_.clear();
     if (joint_) world_->Native().DestroyJoint(joint_);
     joint_ = nullptr;
@@ -90,19 +92,26 @@ void Body::Leave(bool reattach) {
     world_->Remove(*this);
     // Colliders that stay in the world fall back to an ancestor's body, or become static.
     if (reattach)
-        for (Collider* c : carried)
+        for (Collider* c : leaving_)
             if (c->IsActiveAndEnabled()) c->Enter();
     world_->DeliverPendingOutsideStep();
 }
 
 void Body::AdoptColliders() {
     // Colliders that entered before this body (earlier on the object, or below it) move onto it.
-    for (Collider* c : Object().GetComponentsInChildren<Collider>()) {
-        if (!c->InWorld() || c->body_ == this) continue;
-        if (Collider::FindBody(c->Object()) != this) continue;
-        c->Leave(false);
-        c->Enter();
-    }
+    // Walked in place rather than gathered into a list, so entering the world does not allocate.
+    auto adopt = [this](auto&& self, SceneObject& o) -> void {
+        if (!o.ActiveInHierarchy()) return;
+        for (const auto& component : o.Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (!c || c->IsRemoved() || !c->InWorld() || c->body_ == this) continue;
+            if (Collider::FindBody(c->Object()) != this) continue;
+            c->Leave(false);
+            c->Enter();
+        }
+        for (SceneObject* child : o.Children()) self(self, *child);
+    };
+    adopt(adopt, Object());
     world_->DeliverPendingOutsideStep();
 }
 

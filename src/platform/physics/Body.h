@@ -117,6 +117,7 @@ private:
     b2Joint* joint_ = nullptr;  // holds frozen axes
     BodyLink link_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> leaving_;  // scratch for Leave
     std::uint64_t syncedVersion_ = 0;
     float angleWritten_ = 0.0f;  // radians, as last exchanged with the transform
     bool fresh_ = false;         // entered (or changed type) since the last step

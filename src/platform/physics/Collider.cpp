@@ -38,8 +38,8 @@ void Collider::OnDisable() { Leave(true); }
 
 Body* Collider::FindBody(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent())
-        for (Body* b : o->GetComponents<Body>())
-            if (b->body_ && !b->IsRemoved()) return b;
+        for (const auto& component : o->Components())
+            if (auto* b = dynamic_cast<Body*>(component.get()); b && b->body_ && !b->IsRemoved()) return b;
     return nullptr;
 }
 

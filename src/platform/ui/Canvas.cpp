@@ -111,7 +111,10 @@ const std::vector<Canvas*>& Canvas::AllTopFirst() {
     out.clear();
     for (Canvas* c : Canvases())
         if (c->IsActiveAndEnabled() && !c->Object().IsRemoved()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    // A stable insertion sort: a scene has a handful of canvases, and std::stable_sort takes a
+    // buffer from the heap on every call.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->sortOrder < out[j]->sortOrder; --j) std::swap(out[j - 1], out[j]);
     return out;
 }
 

@@ -1,0 +1,303 @@
+#include "minigames/foodcatch/FoodCatchScene.h"
+
+#include "minigames/foodcatch/CatchFeedback.h"
+#include "minigames/foodcatch/DeadZone.h"
+#include "minigames/foodcatch/FoodSpawn.h"
+#include "minigames/foodcatch/Spawner.h"
+#include "minigames/foodcatch/Turtle.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunAds.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/input/PointerDispatch.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiBuild.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace FoodCatch {
+namespace {
+
+SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/FoodCatch/") + name); }
+// The run panels and buttons are the minigames' common ones.
+SpritePtr PanelArt(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/JumpUp/") + name); }
+SpritePtr CoinArt() { return Resources::LoadSpriteOrPlaceholder("JumpUp/coin"); }
+
+// The fridge's foods, the ones that can be caught in the air (no drinks).
+std::vector<SpritePtr> FridgeFoods() {
+    std::vector<SpritePtr> out;
+    for (const char* category : {"fruit", "vege", "bread", "burito", "cake", "candy", "chocolate", "lolipop"})
+        for (SpritePtr& s : Resources::LoadAllSprites(std::string("Items/") + category)) out.push_back(std::move(s));
+    return out;
+}
+
+// The hint goes as soon as the run starts.
+struct StartHint : Component {
+    Ref<MinigamesManager> manager;
+    void OnUpdate() override {
+        if (MinigamesManager* m = manager.Get(); m && m->gameStarted) Object().SetActive(false);
+    }
+};
+
+Template ItemTemplate(const char* name, float scale, float radius) {
+    return {name, [scale, radius](SceneObject& o) {
+                o.transform.SetLocalPosition({0.0f, 8.0f, 0.0f});
+                o.transform.SetLocalScale({scale, scale, 1.0f});
+                o.AddComponent<SpriteRenderer>(nullptr, 2);
+                auto* body = o.AddComponent<Body>();
+                body->SetGravityScale(Tuning::kGravityScale);
+                // Items pass through each other and the turtle; only their touches count.
+                o.AddComponent<CircleCollider>(radius)->SetTrigger(true);
+            }};
+}
+
+Template CoinTemplate() {
+    return {"Coin", [](SceneObject& o) {
+                o.transform.SetLocalPosition({0.0f, 8.0f, 0.0f});
+                o.AddComponent<SpriteRenderer>(CoinArt(), 2);
+                o.AddComponent<Body>()->SetGravityScale(Tuning::kGravityScale);
+                o.AddComponent<CircleCollider>(Tuning::kCoinRadius)->SetTrigger(true);
+            }};
+}
+
+AudioSource& Speaker(SceneObject& parent, const char* name, const char* clip) {
+    auto* s = parent.CreateChild(name).AddComponent<AudioSource>();
+    s->clip = AudioClip::Load(std::string("Sounds/") + clip);
+    return *s;
+}
+
+ParticleBurst& Burst(SceneObject& parent, const char* name, SpritePtr sprite, Color color, int count) {
+    auto* b = parent.CreateChild(name).AddComponent<ParticleBurst>();
+    b->sprite = std::move(sprite);
+    b->color = color;
+    b->count = count;
+    b->size = 0.22f;
+    b->minSpeed = 1.5f;
+    b->maxSpeed = 3.5f;
+    b->gravity = 4.0f;
+    b->sortingOrder = 6;
+    return *b;
+}
+
+struct World {
+    MinigamesManager* manager = nullptr;
+    CatchFeedback* feedback = nullptr;
+    SceneObject* feedbackObject = nullptr;
+};
+
+World BuildWorld(Engine& engine) {
+    World w;
+    PhysicsWorld::Of(engine);
+
+    SceneObject& managerObject = engine.CreateObject("MinigamesManager");
+    w.manager = managerObject.AddComponent<MinigamesManager>();
+    w.manager->gameName = "FoodCatch";
+
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.SetPosition({0.0f, 0.0f, -10.0f});
+    auto* cam = camera.AddComponent<Camera>();
+    cam->orthographicSize = Tuning::kCameraSize;
+    cam->backgroundColor = {0.98f, 0.91f, 0.78f, 1.0f};
+
+    SceneObject& kitchen = engine.CreateObject("Kitchen");
+    kitchen.AddComponent<SpriteRenderer>(Art("kitchen"), -10);
+
+    SceneObject& effects = engine.CreateObject("CatchFeedback");
+    w.feedback = effects.AddComponent<CatchFeedback>();
+    w.feedbackObject = &effects;
+    CatchFeedback::Effect& food = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Food)];
+    food.sound = &Speaker(effects, "FoodSound", "catch");
+    ParticleBurst& crumbs = Burst(effects, "Crumbs", Art("crumb"), Color::White(), 14);
+    crumbs.size = 0.3f;
+    food.burst = &crumbs;
+    CatchFeedback::Effect& soap = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Soap)];
+    soap.sound = &Speaker(effects, "SoapSound", "soapSplash");
+    ParticleBurst& bubbles = Burst(effects, "Bubbles", Art("bubble"), Color::White(), 24);
+    bubbles.size = 0.4f;
+    bubbles.gravity = -1.5f;  // soap bubbles drift up
+    bubbles.maxLifetime = 1.4f;
+    soap.burst = &bubbles;
+    CatchFeedback::Effect& coin = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Coin)];
+    coin.sound = &Speaker(effects, "CoinSound", "coin");
+    coin.burst = &Burst(effects, "Sparkles", Art("sparkle"), Color::White(), 12);
+    w.feedback->waveSound = &Speaker(effects, "WaveSound", "coinWave");
+
+    SceneObject& turtle = engine.CreateObject("Turtle");
+    turtle.tag = "Player";
+    turtle.transform.SetPosition({0.0f, Tuning::kTurtleY, 0.0f});
+    turtle.AddComponent<SpriteRenderer>(Art("turtle"), 3);
+    // Moved by the finger, not by forces: a kinematic body still meets the falling items.
+    turtle.AddComponent<Body>()->SetType(BodyType::Kinematic);
+    auto* catchBox = turtle.AddComponent<BoxCollider>(Vector2{Tuning::kTurtleCatchWidth, Tuning::kTurtleCatchHeight});
+    catchBox->SetOffset({0.0f, Tuning::kTurtleCatchOffsetY});
+    catchBox->SetTrigger(true);
+    auto* catcher = turtle.AddComponent<Turtle>();
+    catcher->manager = w.manager;
+    catcher->feedback = w.feedback;
+    catcher->height = Tuning::kTurtleY;
+    catcher->edgeMargin = Tuning::kTurtleHalfWidth;
+    catcher->keyStep = Tuning::kKeyStep;
+    w.manager->turtle = &turtle;
+
+    // A finger anywhere on the play area holds the turtle; the UI takes its own presses first.
+    Ref<SceneObject> turtleRef(&turtle);
+    if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
+        pointer->SetPicker([turtleRef](Vector2) { return turtleRef.Get(); });
+
+    SceneObject& floor = engine.CreateObject("DeadZone");
+    floor.transform.SetPosition({0.0f, Tuning::kFloorY, 0.0f});
+    floor.AddComponent<BoxCollider>(Vector2{20.0f, 1.0f})->SetTrigger(true);
+    floor.AddComponent<DeadZone>();
+
+    SceneObject& spawnPoint = engine.CreateObject("SpawnPoint");
+    SceneObject& spawnWave = engine.CreateObject("SpawnWave");
+
+    SceneObject& spawnObject = engine.CreateObject("FoodSpawn");
+    auto* spawn = spawnObject.AddComponent<FoodSpawn>();
+    spawn->manager = w.manager;
+    spawn->feedback = w.feedback;
+    spawn->spawnpoint = &spawnPoint;
+    spawn->spawnwave = &spawnWave;
+    spawn->ItemToSpawn = {ItemTemplate("Food", Tuning::kFoodScale, Tuning::kFoodRadius),
+                          ItemTemplate("Soap", Tuning::kSoapScale, Tuning::kSoapRadius), CoinTemplate()};
+    spawn->FoodSprites = FridgeFoods();
+    spawn->SoapSprites = Resources::LoadAllSprites("Items/soap");
+    spawn->Coin = CoinArt();
+    spawn->pooledCopies = {Tuning::kPooledFood, Tuning::kPooledSoap, Tuning::kPooledCoins};
+
+    SceneObject& spawnerObject = engine.CreateObject("Spawner");
+    spawnerObject.AddComponent<Spawner>()->bulletTemplate = {"Bullet", [](SceneObject& o) { o.tag = "Bullet"; }};
+    return w;
+}
+
+Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
+
+SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label) {
+    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, PanelArt("button"));
+    Text& t = LabelOf(b);
+    t.color = Color::White();
+    t.fontSize = 50;
+    return b;
+}
+
+void BuildUi(Engine& engine, const World& w) {
+    MinigamesManager& m = *w.manager;
+    Ref<MinigamesManager> mref(&m);
+    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
+    const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
+
+    // --- during the run: a band at the top, away from the falling items' way in
+    SceneObject& band = ui::MakeImage(canvas, "ScoreBand", {0, -90}, {1080, 180}, nullptr, {0.36f, 0.23f, 0.18f, 0.55f});
+    band.GetComponent<UiRect>()->anchorMin = band.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
+    band.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -90}, {500, 140}, "0", 110, Color::White());
+    score.GetComponent<UiRect>()->anchorMin = score.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
+    SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -90}, {90, 90}, CoinArt());
+    coinIcon.GetComponent<UiRect>()->anchorMin = coinIcon.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    coinIcon.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -90}, {200, 100}, "0", 70, Color::White());
+    coins.GetComponent<UiRect>()->anchorMin = coins.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    coins.GetComponent<Text>()->alignment = TextAlign::Left;
+
+    SceneObject& banner = ui::MakeImage(canvas, "CoinWaveBanner", {0, 520}, {760, 130}, nullptr, {0.95f, 0.66f, 0.1f, 0.9f});
+    banner.GetComponent<Image>()->raycastTarget = false;
+    ui::MakeText(banner, "CoinWaveText", {0, 0}, {740, 120}, "Coin shower!", 72, Color::White());
+    banner.SetActive(false);
+
+    // Above the turtle, clear of it, so a press on the ranking button never grabs the turtle.
+    SceneObject& hint = ui::MakeImage(canvas, "StartHint", {0, 80}, {960, 400}, nullptr, {0.36f, 0.23f, 0.18f, 0.7f});
+    hint.GetComponent<Image>()->raycastTarget = false;
+    ui::MakeText(hint, "HintText", {0, 110}, {920, 90}, "Drag to move the turtle", 60, Color::White());
+    ui::MakeText(hint, "HintSoap", {0, 20}, {920, 80}, "Catch the food, never the soap!", 52, Color::White());
+    SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -120}, {560, 120}, "Rankings",
+                                               PanelArt("button"));
+    LabelOf(startRanking).color = Color::White();
+    LabelOf(startRanking).fontSize = 40;
+    hint.AddComponent<StartHint>()->manager = &m;
+
+    // --- game over
+    SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, PanelArt("panel"));
+    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
+    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Score: 0", 72, ink);
+    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
+    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
+    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings");
+    LabelOf(rankingButton).fontSize = 36;
+    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit");
+    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart");
+
+    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, {0.2f, 0.1f, 0.3f, 0.9f});
+    jackpot.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-260, 0}, {200, 120}, "0", 70, Color::White());
+    ui::MakeText(jackpot, "Times", {-130, 0}, {80, 120}, "x", 60, Color::White());
+    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 0}, {160, 160}, "o.o", 100, Color::White());
+    ui::MakeText(jackpot, "Equals", {130, 0}, {80, 120}, "=", 60, Color::White());
+    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {270, 0}, {220, 120}, "?", 70, Color::White());
+    jackpot.SetActive(false);
+
+    // --- global ranking
+    SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, PanelArt("panel"));
+    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "Best catchers", 70, ink);
+    SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
+    grid.AddComponent<ListLayout>()->spacing = 8;
+    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close");
+    ranking.SetActive(false);
+
+    // --- wiring
+    m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
+    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
+    m.highscore = best.GetComponent<Text>();
+    m.gameOverPanel = &over;
+    m.jackpotPanel = &jackpot;
+    m.multiplyText = multiply.GetComponent<Text>();
+    m.gridTransform = &grid;
+    m.globalRankingButton = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()};
+    m.listTemplate = {"RankingRow", [ink](SceneObject& row) {
+                          row.AddComponent<UiRect>()->sizeDelta = {780, 80};
+                          ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
+                      }};
+    w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Food)].pop = score.GetComponent<UiRect>();
+    w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Coin)].pop = coins.GetComponent<UiRect>();
+    w.feedback->waveBanner = &banner;
+
+    // The jackpot is a rewarded ad's prize, once per run.
+    AddRunAds(canvas.GetEngine(), m, jackpotButton);
+    Ref<SceneObject> rankingRef(&ranking);
+    auto openRanking = [mref, rankingRef] {
+        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
+        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
+    };
+    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
+    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
+    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
+        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
+    });
+    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
+        if (MinigamesManager* mm = mref.Get()) mm->Exit();
+    });
+    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
+        if (MinigamesManager* mm = mref.Get()) mm->Restart();
+    });
+    over.SetActive(false);
+}
+
+}  // namespace
+}  // namespace FoodCatch
+
+void BuildFoodCatchScene(Engine& engine) {
+    FoodCatch::World w = FoodCatch::BuildWorld(engine);
+    FoodCatch::BuildUi(engine, w);
+}
