@@ -10,6 +10,7 @@
 #include "minigames/dinghy/DinghyTurtleOutfit.h"
 #include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunButtons.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -238,7 +239,6 @@ void Anchor(SceneObject& o, Vector2 anchor) {
 
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
 
@@ -337,26 +337,14 @@ void BuildUi(Engine& engine, const World& w) {
     fx[DinghyFeedback::kClock].pop = clock.GetComponent<UiRect>();
     fx[DinghyFeedback::kTimeUp].pop = clock.GetComponent<UiRect>();
 
-    // One jackpot per run: the button locks itself once the wheel starts.
-    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
-        if (Button* b = jackpotRef.Get()) b->interactable = false;
-        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
-    });
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
     // Restart is the death panel's retry button, which goes through the run manager.
+    RunButtons{.jackpot = jackpotButton.GetComponent<Button>(),
+               .openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
+               .closeRanking = closeRanking.GetComponent<Button>(),
+               .rankingPanel = &ranking,
+               .exit = exitButton.GetComponent<Button>(),
+               .restart = nullptr}
+        .Bind(m);
     over.SetActive(false);
 }
 

@@ -10,6 +10,7 @@
 #include "minigames/jet/ObstaclesSpawner.h"
 #include "minigames/jet/RunStarter.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunButtons.h"
 #include "pet/CatalogueManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -317,7 +318,6 @@ void Anchor(SceneObject& o, Vector2 at) {
 
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.36f, 0.23f, 0.18f, 1.0f};
 
@@ -397,28 +397,13 @@ void BuildUi(Engine& engine, const World& w) {
     coinRow->manager = &m;
     coinRow->text = runCoins.GetComponent<Text>();
 
-    // One jackpot per run: the button locks itself once the wheel starts.
-    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
-        if (Button* b = jackpotRef.Get()) b->interactable = false;
-        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
-    });
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
-    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Restart();
-    });
+    RunButtons{.jackpot = jackpotButton.GetComponent<Button>(),
+               .openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
+               .closeRanking = closeRanking.GetComponent<Button>(),
+               .rankingPanel = &ranking,
+               .exit = exitButton.GetComponent<Button>(),
+               .restart = restartButton.GetComponent<Button>()}
+        .Bind(m);
     over.SetActive(false);
 }
 

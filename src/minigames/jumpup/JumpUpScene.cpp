@@ -8,6 +8,7 @@
 #include "minigames/jumpup/StagePoint.h"
 #include "minigames/jumpup/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunButtons.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
@@ -210,7 +211,6 @@ World BuildWorld(Engine& engine) {
 
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
 
@@ -278,28 +278,13 @@ void BuildUi(Engine& engine, const World& w) {
                           ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
                       }};
 
-    // One jackpot per run: the button locks itself once the wheel starts.
-    Ref<Button> jackpotRef = jackpotButton.GetComponent<Button>();
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
-        if (Button* b = jackpotRef.Get()) b->interactable = false;
-        if (MinigamesManager* mm = mref.Get()) mm->JackPot();
-    });
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
-    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Restart();
-    });
+    RunButtons{.jackpot = jackpotButton.GetComponent<Button>(),
+               .openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
+               .closeRanking = closeRanking.GetComponent<Button>(),
+               .rankingPanel = &ranking,
+               .exit = exitButton.GetComponent<Button>(),
+               .restart = restartButton.GetComponent<Button>()}
+        .Bind(m);
     over.SetActive(false);
 }
 
