@@ -31,6 +31,8 @@ void Stats::OnQuit() {
     if (loaded_) SaveStats();
 }
 
+void Stats::OnBackground() { OnQuit(); }
+
 void Stats::OnUpdate() {
     engine::Text* t = moneyText.Get();
     if (!t || shownMoney_ == money) return;
