@@ -1,7 +1,9 @@
 #include "HumanLimits.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,12 @@ Vector2 HumanLimits::ToReference(Vector2 world) {
     const Vector3 s = cam ? cam->WorldToScreenPoint({world.x, world.y, 0.0f}) : Vector3{};
     const float scale = static_cast<float>(Screen::Width()) / 1080.0f;
     return {s.x / scale, (static_cast<float>(Screen::Height()) - s.y) / scale};
+}
+
+Vector2 HumanLimits::DrawnHalf(const SceneObject& o) {
+    const auto* r = o.GetComponent<SpriteRenderer>();
+    if (!r || !r->sprite) return {0.0f, 0.0f};
+    return r->sprite->WorldSize() * 0.5f;
 }
 
 bool HumanLimits::Down(double now, Vector2 reference) {
