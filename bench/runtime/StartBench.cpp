@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -30,7 +31,8 @@ void Start(benchmark::State& state, bool headless) {
         state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"");
         return;
     }
-    const auto dir = std::filesystem::temp_directory_path() / "tp-bench-start";
+    // Per process: two benchmark runs at once must not share or clear one save.
+    const auto dir = std::filesystem::temp_directory_path() / ("tp-bench-start-" + std::to_string(::getpid()));
     std::vector<std::string> args = {TP_TURTLE_PET, "--frames", "1", "--save-dir", dir.string()};
     if (headless) args.push_back("--headless");
     RunOnce(args);  // warm the file cache: the figure is a cold process, not a cold disk

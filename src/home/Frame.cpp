@@ -5,6 +5,7 @@
 #include "home/MissingCoins.h"
 #include "home/RoomManager.h"
 #include "home/UISpawner.h"
+#include "pet/Purchase.h"
 #include "pet/Stats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -76,14 +77,7 @@ void Frame::PickImage(int ID) {
 
 bool Frame::UnlockImage(int ID) {
     if (pet::Stats::money < kPicturePrice) return false;
-    // The unlock and its price reach the save together or not at all: a game closed in between
-    // must neither keep a picture it did not pay for nor lose coins for one it never got.
-    engine::SaveStore& store = engine::SaveStore::Current();
-    engine::SaveStore::Transaction purchase(store);
-    store.SetInt(keys::FrameUnlocked(ID), 1);
-    store.SetFloat(keys::kMoney, pet::Stats::money - kPicturePrice);
-    if (!purchase.Commit()) return false;
-    pet::Stats::money -= kPicturePrice;
+    if (!pet::Purchase::Pay(kPicturePrice, keys::FrameUnlocked(ID), 1)) return false;
     OpenFrameUIPanel();
     return true;
 }

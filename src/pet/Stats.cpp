@@ -31,6 +31,8 @@ void Stats::OnQuit() {
     if (loaded_) SaveStats();
 }
 
+void Stats::OnBackground() { OnQuit(); }
+
 void Stats::OnUpdate() {
     engine::Text* t = moneyText.Get();
     if (!t || shownMoney_ == money) return;
@@ -115,11 +117,19 @@ void Stats::LoadStats() {
     UpdateStats(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     if (lvl != storedLvl) {
         // A level reached by the stored experience is paid once: the other load of this launch,
-        // and every later one, must find it done rather than level up again.
+        // and every later one, must find it done rather than level up again. The level and what
+        // it paid go together: a game killed between them would keep the level without its coins.
         engine::SaveStore& out = engine::SaveStore::Current();
-        out.SetInt(keys::kLvl, lvl);
-        out.SetFloat(keys::kMoney, money);
-        out.SetFloat(keys::kExperience, experience);
+        auto write = [&out, this] {
+            out.SetInt(keys::kLvl, lvl);
+            out.SetFloat(keys::kMoney, money);
+            out.SetFloat(keys::kExperience, experience);
+        };
+        engine::SaveStore::Transaction levelUp(out);
+        write();
+        // A save that will not take them puts them back; written again one by one they stay in
+        // memory for the session at least, so the other load still finds the level paid.
+        if (!levelUp.Commit()) write();
     }
     loaded_ = true;
 }

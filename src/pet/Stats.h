@@ -50,6 +50,7 @@ public:
     // a purchase, a meal or a level-up bonus of the last moments is not lost on the way out.
     void OnRemove() override;
     void OnQuit() override;
+    void OnBackground() override;
 
     // The number field of that name, or none; `stats` names fields through it.
     float* NumberField(const std::string& name);

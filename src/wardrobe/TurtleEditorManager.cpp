@@ -8,6 +8,7 @@
 #include "home/ColorsManager.h"
 #include "pet/CatalogueManager.h"
 #include "pet/CloudSave.h"
+#include "pet/Purchase.h"
 #include "pet/Stats.h"
 #include "pet/WearData.h"
 #include "platform/core/Engine.h"
@@ -267,15 +268,10 @@ void TurtleEditorManager::ClearButtonListeners() {
 
 void TurtleEditorManager::Buy(int priceToPay, const std::string& part, int ID, const std::string& type) {
     if (pet::Stats::money < static_cast<float>(priceToPay)) return;
-    {
-        // The coins and the colour reach the save together or not at all; if the save refuses
-        // them the dialog stays open with nothing paid, as with too few coins.
-        engine::SaveStore::Transaction purchase(Store());
-        Store().SetFloat(keys::kMoney, pet::Stats::money - static_cast<float>(priceToPay));
-        if (type == "color") Store().SetInt(part + type + std::to_string(ID), 1);
-        if (!purchase.Commit()) return;
-    }
-    pet::Stats::money = Store().GetFloat(keys::kMoney);
+    // If the save refuses the coins and the colour, the dialog stays open with nothing paid, as
+    // with too few coins.
+    if (!pet::Purchase::Pay(static_cast<float>(priceToPay), type == "color" ? part + type + std::to_string(ID) : "", 1))
+        return;
     if (pet::CloudSave::IsSignedIn()) pet::CloudSave::Current()->WriteMoney(pet::Stats::money);
     if (SceneObject* panel = UnlockPanel.Get()) panel->SetActive(false);
     StopAllRoutines();

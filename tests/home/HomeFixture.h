@@ -35,13 +35,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // The home scene as the game loads it: the program's builders (the first screen and the content
@@ -167,13 +167,7 @@ struct HomeFixture : ::testing::Test {
     static constexpr double kStep = 0.02;
     engine::Vector3 kRest, kMouth, kShell;
 
-    static std::filesystem::path TestDir() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("tp-home-" + std::to_string(::getpid()) + "-" + name);
-    }
-    std::filesystem::path dir = TestDir();
+    std::filesystem::path dir = testsupport::TestScratchDir("tp-home");
     std::unique_ptr<engine::SaveStore> store;
     engine::NullRenderer renderer;
     engine::Engine engine;

@@ -3,7 +3,6 @@
 #include "minigames/jumpup/Platform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +11,6 @@
 using namespace engine;
 
 namespace {
-
-// Half the drawn size of an object's sprite: what the eye takes for its extent.
-Vector2 DrawnHalf(const SceneObject& o) {
-    const auto* r = o.GetComponent<SpriteRenderer>();
-    if (!r || !r->sprite) return {0.0f, 0.0f};
-    return r->sprite->WorldSize() * 0.5f;
-}
 
 // Where something swinging between the edges of the view at `speed` is `seconds` later, turning
 // at the edges as the eye has seen the ledges do.
@@ -52,7 +44,7 @@ void ClimberAutoplayer::Look(double now) {
     };
     if (SceneObject* t = engine_->Find("Turtle")) {
         const Vector2 p = t->transform.Position().XY();
-        const Vector2 half = DrawnHalf(*t);
+        const Vector2 half = HumanLimits::DrawnHalf(*t);
         if (onScreen(p, half)) {
             s.turtleSeen = true;
             s.turtle = p;
@@ -65,10 +57,10 @@ void ClimberAutoplayer::Look(double now) {
     for (JumpUp::Platform* p : engine_->FindObjectsOfType<JumpUp::Platform>()) ledges.push_back({&p->Object(), p->snailSprite.Get()});
     for (const auto& [ledge, snail] : ledges) {
         const Vector2 at = ledge->transform.Position().XY();
-        const Vector2 half = DrawnHalf(*ledge);
+        const Vector2 half = HumanLimits::DrawnHalf(*ledge);
         if (!onScreen(at, half)) continue;
         const bool snailShown = snail && snail->ActiveInHierarchy();
-        const Vector2 snailHalf = snailShown ? DrawnHalf(*snail) : Vector2{};
+        const Vector2 snailHalf = snailShown ? HumanLimits::DrawnHalf(*snail) : Vector2{};
         const Vector2 snailAt = snailShown ? snail->transform.Position().XY() : at;
         s.ledges.push_back({ledge, at, half.x, half.y, snailShown, snailHalf.x, snailAt, snailHalf.y});
     }

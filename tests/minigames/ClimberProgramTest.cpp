@@ -1,5 +1,6 @@
 // The climber driven through the program's command line, as a player would: drag the turtle,
 // play until the run ends, turn the jackpot, Exit, and read the save back.
+#include "MinigameProgram.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
 
@@ -8,12 +9,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,28 +20,9 @@ using testsupport::Int;
 using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
-struct ProgramFixture : ::testing::TestWithParam<const char*> {
-    fs::path dir = fs::temp_directory_path() / ("climber-e2e-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-        // A home scene has saved the pet before the player opened the games list.
-        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
-        store->SetFloat("money", 100.0f);
-        store->SetFloat("happy", 50.0f);
-        store->SetFloat("energy", 80.0f);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    ProgramRun Play(const std::string& input, double seconds, int scene = 3) {
-        const fs::path file = dir / "input.txt";
-        std::ofstream(file) << input;
-        const std::string program = GetParam();
-        return testsupport::RunProgram(program, "--headless --save-dir '" + (dir / "save").string() + "' --scene " + std::to_string(scene) + " --seed 2 --input '" +
-                                           file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
-                                       "SDL_AUDIODRIVER=dummy");
-    }
+struct ProgramFixture : ::testing::TestWithParam<const char*>, MinigameProgram {
+    ProgramFixture() : MinigameProgram("climber-e2e") {}
+    ProgramRun Play(const std::string& input, double seconds, int scene = 3) { return RunGame(GetParam(), input, seconds, scene); }
 };
 
 TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
@@ -76,9 +55,9 @@ TEST_P(ProgramFixture, TheBackKeyEndsARunThenLeavesPayingOnceAsExitDoes) {
     EXPECT_TRUE(save.count("JumpUp"));
 
     // Then Exit, or the back key again (and again): the same pay, once.
-    SetUp();
+    FreshSave();
     const ProgramRun exit = Play(hold + "at 8.5 key Escape\nat 9.5 click ExitButton\n", 11);
-    SetUp();
+    FreshSave();
     const ProgramRun back = Play(hold + "at 8.5 key Escape\nat 9.5 key Escape\nat 10.5 key Escape\n", 11);
     ASSERT_EQ(exit.status, 0) << exit.err;
     ASSERT_EQ(back.status, 0) << back.err;
@@ -95,7 +74,7 @@ TEST_P(ProgramFixture, TheBackKeyEndsARunThenLeavesPayingOnceAsExitDoes) {
 TEST_P(ProgramFixture, TheBackKeyDuringTheJackpotsAdClosesOnlyTheAd) {
     const std::string hold = "at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n";
     const ProgramRun ad = Play(hold + "at 9 click JackpotButton\nat 10 key Escape\nat 11 click ExitButton\n", 12);
-    SetUp();
+    FreshSave();
     const ProgramRun plain = Play(hold + "at 11 click ExitButton\n", 12);
     ASSERT_EQ(ad.status, 0) << ad.err;
     ASSERT_EQ(plain.status, 0) << plain.err;
@@ -109,7 +88,7 @@ TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {
     // Steered off the ledge, the turtle falls; the run is over well before 20 s with this seed.
     const std::string fall = "at 0.5 drag 540 1452 800 1452 1\n";
     const ProgramRun exit = Play(fall + "at 20 click ExitButton\n", 21);
-    SetUp();
+    FreshSave();
     const ProgramRun back = Play(fall + "at 20 key Escape\n", 21);
     ASSERT_EQ(exit.status, 0) << exit.err;
     ASSERT_EQ(back.status, 0) << back.err;

@@ -22,6 +22,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -477,7 +478,7 @@ TEST(ClimberReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
     ASSERT_GT(r.input.size(), 20u);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("climber-replay-" + std::to_string(::getpid()));
+    const fs::path dir = testsupport::ScratchDir("climber-replay");
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     {

@@ -3,6 +3,7 @@
 #include "DinghyAutoplayer.h"
 #include "DinghyFixture.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(DinghyReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
     ASSERT_GT(r.input.size(), 10u);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("dinghy-replay-" + std::to_string(::getpid()));
+    const fs::path dir = testsupport::ScratchDir("dinghy-replay");
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     {

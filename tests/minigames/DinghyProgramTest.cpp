@@ -1,16 +1,14 @@
 // The dinghy hop driven through the program's command line, as a player would: taps on the two
 // halves of the screen and the arrow keys, the jackpot, Exit, Restart and the back key, with the
 // save read back.
+#include "MinigameProgram.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,28 +17,10 @@ using testsupport::Int;
 using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
-struct DinghyProgram : ::testing::TestWithParam<const char*> {
-    fs::path dir = fs::temp_directory_path() / ("dinghy-e2e-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-        // A home scene has saved the pet before the player opened the games list.
-        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
-        store->SetFloat("money", 100.0f);
-        store->SetFloat("happy", 50.0f);
-        store->SetFloat("energy", 80.0f);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+struct DinghyProgram : ::testing::TestWithParam<const char*>, MinigameProgram {
+    DinghyProgram() : MinigameProgram("dinghy-e2e") {}
     ProgramRun Play(const std::string& input, double seconds, int scene = 5, int seed = 2) {
-        const fs::path file = dir / "input.txt";
-        std::ofstream(file) << input;
-        return testsupport::RunProgram(GetParam(),
-                                       "--headless --save-dir '" + (dir / "save").string() + "' --scene " +
-                                           std::to_string(scene) + " --seed " + std::to_string(seed) + " --input '" +
-                                           file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
-                                       "SDL_AUDIODRIVER=dummy");
+        return RunGame(GetParam(), input, seconds, scene, seed);
     }
 };
 
@@ -70,7 +50,7 @@ TEST_P(DinghyProgram, TheSameSeedAndTapsGiveTheSameRunBitForBit) {
     const std::string input = std::string(kBeat) + "at 13 click JackpotButton\nat 18.5 click AdClose\nat 26 click RestartButton\n";
     const ProgramRun first = Play(input, 27);
     ASSERT_EQ(first.status, 0) << first.err;
-    SetUp();  // the same save to start from
+    FreshSave();  // the same save to start from
     const ProgramRun second = Play(input, 27);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(first.out, second.out);
@@ -91,7 +71,7 @@ TEST_P(DinghyProgram, TheBackKeyEndsARunAndThenLeavesAsExitDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        FreshSave();
         const ProgramRun r = Play(c.input, 4);
         ASSERT_EQ(r.status, 0) << r.err;
         const auto save = ParseDump(r.out);

@@ -1,7 +1,9 @@
 #include "HumanLimits.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,12 @@ Vector2 HumanLimits::ScreenToReference(Vector2 screen) {
     // The input file's own scale, which is the same whichever way the screen is turned.
     const float scale = InputPlayer::ReferenceToScreen({1.0f, 0.0f}).x;
     return {screen.x / scale, (static_cast<float>(Screen::Height()) - screen.y) / scale};
+}
+
+Vector2 HumanLimits::DrawnHalf(const SceneObject& o) {
+    const auto* r = o.GetComponent<SpriteRenderer>();
+    if (!r || !r->sprite) return {0.0f, 0.0f};
+    return r->sprite->WorldSize() * 0.5f;
 }
 
 bool HumanLimits::Down(double now, Vector2 reference) {

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class SceneObject;
+}
+
 // What holds every minigame's autoplayer to what a person can do: it reacts `lag` seconds late,
 // its finger moves at most `maxSpeed` screen pixels a second, every aim point is off by a normal
 // error of `aimError` screen widths, and presses come at most one per `tapGap`. It plays only by
@@ -34,6 +38,8 @@ public:
     static engine::Vector2 ToReference(engine::Vector2 world);
     // A screen pixel (bottom-left origin, as drawn) in canvas reference pixels.
     static engine::Vector2 ScreenToReference(engine::Vector2 screen);
+    // Half the drawn size of an object's sprite: what the eye takes for its extent.
+    static engine::Vector2 DrawnHalf(const engine::SceneObject& o);
 
     bool CanPress(double now) const { return now - lastPress_ >= limits_.tapGap; }
     bool Pressed() const { return pressed_; }

@@ -2,7 +2,6 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +9,6 @@
 using namespace engine;
 
 namespace {
-
-Vector2 DrawnHalf(const SceneObject& o) {
-    const auto* r = o.GetComponent<SpriteRenderer>();
-    if (!r || !r->sprite) return {0.0f, 0.0f};
-    return r->sprite->WorldSize() * 0.5f;
-}
 
 // Where a thumb rests to tap: the open sky above the middle, clear of every button.
 constexpr Vector2 kTapAt{540.0f, 760.0f};
@@ -38,7 +31,7 @@ void JetAutoplayer::Look(double now) {
         s.y = t->transform.Position().y;
         // The figure's shell is about as tall as the turtle is wide.
         const SceneObject* pack = t->FindChild("JetPack");
-        s.half = pack ? DrawnHalf(*pack).x : 0.5f;
+        s.half = pack ? HumanLimits::DrawnHalf(*pack).x : 0.5f;
     }
     s.hintShown = engine_->Find("StartHint") != nullptr;
     for (const auto& o : engine_->Objects()) {
@@ -46,12 +39,12 @@ void JetAutoplayer::Look(double now) {
         const SceneObject* top = o->FindChild("Top");
         const SceneObject* bottom = o->FindChild("Bottom");
         if (!top || !bottom) continue;
-        const Vector2 half = DrawnHalf(*top);
+        const Vector2 half = HumanLimits::DrawnHalf(*top);
         const float x = o->transform.Position().x;
         if (x + half.x < camX - halfW || x - half.x > camX + halfW) continue;
         // The gap is what is open between the two pictures' inner ends.
         const float topEnd = top->transform.Position().y - half.y;
-        const float bottomEnd = bottom->transform.Position().y + DrawnHalf(*bottom).y;
+        const float bottomEnd = bottom->transform.Position().y + HumanLimits::DrawnHalf(*bottom).y;
         s.walls.push_back({(topEnd + bottomEnd) / 2.0f, x + half.x});
     }
     std::sort(s.walls.begin(), s.walls.end(), [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -1,6 +1,7 @@
 // The jet driven through the program's command line, as a player would: from the games list,
 // flying by taps, clicks and Space, crashing, the jackpot, Exit and the save read back.
 #include "JetFixture.h"
+#include "MinigameProgram.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
 
@@ -22,28 +23,10 @@ using testsupport::Int;
 using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
-struct JetProgram : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("jet-e2e-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-        // A home scene has saved the pet before the player opened the games list.
-        auto store = engine::SaveStore::Open(dir / "save" / "save.db");
-        store->SetFloat("money", 100.0f);
-        store->SetFloat("happy", 50.0f);
-        store->SetFloat("energy", 80.0f);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+struct JetProgram : ::testing::Test, MinigameProgram {
+    JetProgram() : MinigameProgram("jet-e2e") {}
     ProgramRun Play(const std::string& input, double seconds, int scene = 7, int seed = 2, const std::string& save = "save") {
-        const fs::path file = dir / "input.txt";
-        std::ofstream(file) << input;
-        return testsupport::RunProgram(TP_TURTLE_PET, "--headless --save-dir '" + (dir / save).string() + "' --scene " +
-                                                          std::to_string(scene) + " --seed " + std::to_string(seed) +
-                                                          " --input '" + file.string() + "' --seconds " +
-                                                          std::to_string(seconds) + " --dump-save",
-                                       "SDL_AUDIODRIVER=dummy");
+        return RunGame(TP_TURTLE_PET, input, seconds, scene, seed, save);
     }
     static bool AllClicksFound(const ProgramRun& r) { return r.err.find("to click") == std::string::npos; }
 };
@@ -74,7 +57,7 @@ TEST_F(JetProgram, TapsClicksAndSpaceAllFly) {
         const auto save = ParseDump(r.out);
         EXPECT_EQ(save.at("happy"), Float("60")) << "crashed, then paid by Exit";
         fs::remove_all(dir / "save" / "save.db");
-        SetUp();
+        FreshSave();
     }
 }
 
@@ -146,7 +129,7 @@ TEST_F(JetProgram, TheSameSeedAndTapsGiveTheSameRunInTheProgram) {
     if (const char* keep = std::getenv("JET_FLIGHT_OUT")) std::ofstream(keep) << "# crashed at " << crashedAt << "\n" << input;
     const double seconds = crashedAt + 2.0;
     const ProgramRun a = Play(input, seconds, 7, kSeed);
-    SetUp();
+    FreshSave();
     const ProgramRun b = Play(input, seconds, 7, kSeed);
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;

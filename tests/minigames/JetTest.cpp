@@ -32,6 +32,15 @@ void StartNow(JetFixture& f) {
     f.Frame();
 }
 
+// The first wall to come, stopped where the turtle flies, its gap level with the spawner.
+SceneObject& WallAtTheTurtle(JetFixture& f) {
+    while (f.Spawner().Live().empty()) f.Frame();
+    SceneObject* wall = f.Spawner().Live().front();
+    wall->GetComponent<TurtleJet::Move>()->speed = 0.0f;
+    wall->transform.SetPosition({Tuning::kTurtleX, Tuning::kSpawnerY, 0});
+    return *wall;
+}
+
 TEST_F(JetFixture, TheTurtleHangsStillUntilTheRunStartsThenFalls) {
     Load();
     EXPECT_FALSE(TurtleBody().Simulated());
@@ -224,10 +233,7 @@ TEST_F(JetFixture, TouchingAnySolidPartEndsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load();
-        while (Spawner().Live().empty()) Frame();
-        SceneObject* wall = Spawner().Live().front();
-        wall->GetComponent<TurtleJet::Move>()->speed = 0.0f;
-        wall->transform.SetPosition({Tuning::kTurtleX, Tuning::kSpawnerY, 0});
+        SceneObject* wall = &WallAtTheTurtle(*this);
         StartNow(*this);
         Ref<SceneObject> turtle(&Turtle());
         store->SetFloat("TurtleJet", 0.0f);
@@ -251,10 +257,7 @@ TEST_F(JetFixture, TouchingAnySolidPartEndsTheRun) {
 
 TEST_F(JetFixture, TheGapItselfIsSafe) {
     Load();
-    while (Spawner().Live().empty()) Frame();
-    SceneObject* wall = Spawner().Live().front();
-    wall->GetComponent<TurtleJet::Move>()->speed = 0.0f;
-    wall->transform.SetPosition({Tuning::kTurtleX, Tuning::kSpawnerY, 0});
+    WallAtTheTurtle(*this);
     StartNow(*this);
     TurtleBody().SetGravityScale(0.0f);
     for (float dy : {Tuning::kGap / 2.0f - Tuning::kTurtleRadius - 0.05f, 0.0f, -(Tuning::kGap / 2.0f - Tuning::kTurtleRadius - 0.05f)}) {

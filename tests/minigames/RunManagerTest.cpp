@@ -1,6 +1,7 @@
 #include "foundation/SceneAds.h"
 #include "minigames/runs/Manager.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunButtons.h"
 #include "pet/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -346,6 +347,43 @@ TEST_F(RunFixture, RankingListsTheBestFirstWithTwoDigitScores) {
     manager->LoadGlobalRanking();
     Frame();
     EXPECT_EQ(manager->gridTransform->ChildCount(), 0);
+}
+
+// The panels' buttons as every minigame binds them: one jackpot a run, either ranking button
+// opening the board and Close hiding it, Exit leaving.
+TEST_F(RunFixture, RunButtonsTurnOneJackpotOpenAndCloseTheRankingAndExit) {
+    FakeCloud cloud;
+    cloud.board = {{"A", 5.0}};
+    MinigamesManager::cloud = &cloud;
+    Start();
+    SceneObject& canvas = ui::MakeCanvas(engine, "Panels");
+    auto button = [&canvas](const char* name) { return ui::MakeButton(canvas, name, {0, 0}, {10, 10}, name).GetComponent<Button>(); };
+    Button* jackpot = button("Jackpot");
+    Button* close = button("Close");
+    Button* exit = button("Exit");
+    SceneObject& board = ui::MakeRect(canvas, "Board", {0, 0}, {10, 10});
+    board.SetActive(false);
+    RunButtons{.jackpot = jackpot, .openRanking = {ranking[0], ranking[1]}, .closeRanking = close, .rankingPanel = &board, .exit = exit}
+        .Bind(*manager);
+
+    manager->money = 3;
+    jackpot->Click();
+    EXPECT_FALSE(jackpot->interactable) << "a second turn of the wheel would multiply again";
+    Frame();
+    EXPECT_TRUE(manager->jackpotPanel->ActiveSelf());
+
+    for (Button* open : ranking) {
+        open->Click();
+        EXPECT_TRUE(board.ActiveSelf());
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"A: 05"}));
+        close->Click();
+        EXPECT_FALSE(board.ActiveSelf());
+    }
+
+    exit->Click();
+    Frame();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+    MinigamesManager::cloud = nullptr;
 }
 
 TEST_F(RunFixture, ExitPaysTheCoinsAndTenHappinessThenGoesHome) {

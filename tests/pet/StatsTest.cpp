@@ -1,8 +1,10 @@
 #include "PetFixture.h"
 
 #include "platform/core/Log.h"
+#include "support/ScratchDir.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -150,6 +152,37 @@ INSTANTIATE_TEST_SUITE_P(Load, StoredLevelTest, ::testing::Combine(::testing::Va
                              return "Experience" + std::to_string(static_cast<int>(std::get<0>(p.param))) +
                                     (std::get<1>(p.param) ? "_StatsStartsFirst" : "_TimerStartsFirst");
                          });
+
+// A save that refuses writes cannot keep the level on disk, but the launch's second load must
+// still find it paid rather than pay it again.
+TEST_F(PetFixture, ALevelReachedOverARefusingSaveIsPaidOncePerLaunch) {
+    const std::filesystem::path dir = testsupport::ScratchDir("tp-stats-refused");
+    std::filesystem::remove_all(dir);
+    store = SaveStore::Open(dir / "save.db");
+    SaveStore::SetCurrent(store.get());
+    WriteSave({.lvl = 3, .experience = 100.0f, .stampLocal = "2024-01-01T10:00:00"});
+    ASSERT_TRUE(store->SetRefuseWrites(true));
+    int unlocks = 0;
+    UIController::SetUnlockRoutine([&unlocks](SceneObject*, Image*) -> Routine {
+        ++unlocks;
+        co_return;
+    });
+    LogCapture log;
+    RegisterHome();
+    StartHome();
+    EXPECT_EQ(stats().lvl, 4);
+    EXPECT_EQ(Stats::money, 560.0f);
+    engine.LoadScene(0);
+    engine.Frame(0.02);
+    EXPECT_EQ(stats().lvl, 4);
+    EXPECT_EQ(Stats::money, 560.0f);
+    EXPECT_EQ(unlocks, 1) << "the level's prize was given again";
+    EXPECT_FALSE(log.Texts(LogLevel::Error).empty());
+    UIController::SetUnlockRoutine(nullptr);
+    SaveStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
 
 struct StoredRangeCase {
     const char* name;

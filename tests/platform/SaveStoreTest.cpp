@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/storage/SaveStore.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ namespace {
 struct SaveStoreTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tp-save-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testsupport::TestScratchDir("tp-save");
         fs::remove_all(dir);
         fs::create_directories(dir);
         Logger::SetEcho(false);

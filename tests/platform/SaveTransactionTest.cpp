@@ -1,11 +1,11 @@
 // Groups of writes that reach the save together or not at all.
 #include "platform/core/Log.h"
 #include "platform/storage/SaveStore.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -15,8 +15,7 @@ namespace {
 struct SaveTransactionTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tp-txn-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testsupport::TestScratchDir("tp-txn");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

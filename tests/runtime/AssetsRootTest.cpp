@@ -1,10 +1,10 @@
 #include "platform/resources/Resources.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -14,7 +14,7 @@ namespace {
 // Where the game looks for its assets, over folders laid out as an install, a package and a
 // build tree would be.
 TEST(AssetsRoot, TheExecutablesPlaceDecidesBeforeAnyConfiguredFolder) {
-    const fs::path t = fs::temp_directory_path() / ("tp-root-" + std::to_string(::getpid()));
+    const fs::path t = testsupport::ScratchDir("tp-root");
     fs::remove_all(t);
     for (const char* d : {"portable/assets", "pkg/usr/bin", "pkg/usr/share/turtle-pet/assets", "build/src/app", "build/assets",
                           "elsewhere/bin", "prefix/share/turtle-pet/assets"})

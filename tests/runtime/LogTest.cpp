@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -67,8 +67,7 @@ TEST(LogLines, OneEventIsOneLineWithTimeLevelAndSource) {
 }
 
 struct LogFileTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("tp-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                                std::to_string(::getpid()));
+    fs::path dir = testsupport::TestScratchDir("tp-log");
     fs::path file = dir / "log.txt";
     LogFileTest() {
         fs::remove_all(dir);

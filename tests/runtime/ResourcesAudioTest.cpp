@@ -184,7 +184,7 @@ TEST_F(AssetsTest, SpriteSizesReadTheSameUnderACommaDecimalLocale) {
 namespace {
 
 TEST(SaveUnderALocale, FloatsWrittenAndReadBackUnderACommaDecimalLocaleKeepTheirValueAndTheirPoint) {
-    const fs::path dir = fs::temp_directory_path() / ("tp-locale-save-" + std::to_string(::getpid()));
+    const fs::path dir = testsupport::ScratchDir("tp-locale-save");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const CommaLocale locale;

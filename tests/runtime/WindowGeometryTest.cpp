@@ -22,7 +22,7 @@ TEST(WindowGeometry, TheFirstWindowFitsTheUsableScreenInTheCanvasShape) {
         {"landscape: the width is the long side", 2560, 1400, false, 0, {960, 540}},
         {"landscape on the laptop: bound by the width", 1000, 728, false, 0, {900, 506}},
         {"no display size known: the default", 0, 0, true, 0, {540, 960}},
-        {"never smaller than usable", 200, 200, true, 0, {180, 320}},
+        {"a tiny screen still gets the smallest usable window", 200, 200, true, 0, {180, 320}},
     };
     for (const Case& c : cases) {
         const WindowSize s = WindowGeometry::Initial(c.usableW, c.usableH, c.portrait, c.remembered);

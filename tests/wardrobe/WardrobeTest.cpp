@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ScratchDir.h"
 #include "wardrobe/TurtleEditorManager.h"
 #include "wardrobe/WardrobeScene.h"
 
@@ -36,7 +37,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using engine::SceneObject;
@@ -79,12 +79,6 @@ struct WardrobeTest : ::testing::Test {
         engine::SaveStore::SetCurrent(nullptr);
         store.reset();
         std::filesystem::remove_all(dir);
-    }
-    static std::filesystem::path TestDir() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("tp-wardrobe-" + std::to_string(::getpid()) + "-" + name);
     }
     const pet::CatalogueManager& Catalogue() const { return *pet::CatalogueManager::Shared(); }
     int Wearables() const { return static_cast<int>(Catalogue().wears.size()); }
@@ -147,7 +141,7 @@ struct WardrobeTest : ::testing::Test {
     foundation::SceneAds& Ads() const { return *foundation::SceneAds::Instance(); }
 
     static constexpr double kStep = 0.02;
-    std::filesystem::path dir = TestDir();
+    std::filesystem::path dir = testsupport::TestScratchDir("tp-wardrobe");
     std::unique_ptr<engine::SaveStore> store;
     HouseAdsScope houseAds;
     engine::NullRenderer renderer;

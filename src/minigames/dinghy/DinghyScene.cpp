@@ -11,6 +11,7 @@
 #include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunAds.h"
+#include "minigames/runs/RunButtons.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -239,7 +240,6 @@ void Anchor(SceneObject& o, Vector2 anchor) {
 
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
 
@@ -340,20 +340,13 @@ void BuildUi(Engine& engine, const World& w) {
 
     // The jackpot is a rewarded ad's prize, once per run.
     AddRunAds(engine, m, jackpotButton);
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
     // Restart is the death panel's retry button, which goes through the run manager.
+    RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
+               .closeRanking = closeRanking.GetComponent<Button>(),
+               .rankingPanel = &ranking,
+               .exit = exitButton.GetComponent<Button>(),
+               .restart = nullptr}
+        .Bind(m);
     over.SetActive(false);
 }
 

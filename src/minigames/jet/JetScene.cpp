@@ -11,6 +11,7 @@
 #include "minigames/jet/RunStarter.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunAds.h"
+#include "minigames/runs/RunButtons.h"
 #include "pet/CatalogueManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -318,7 +319,6 @@ void Anchor(SceneObject& o, Vector2 at) {
 
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.36f, 0.23f, 0.18f, 1.0f};
 
@@ -398,24 +398,14 @@ void BuildUi(Engine& engine, const World& w) {
     coinRow->manager = &m;
     coinRow->text = runCoins.GetComponent<Text>();
 
-    // The jackpot is a rewarded ad's prize, once per run.
+    // The jackpot is a rewarded ad's prize, once per run; the rest of the panel as every minigame binds it.
     AddRunAds(engine, m, jackpotButton);
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
-    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Restart();
-    });
+    RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
+               .closeRanking = closeRanking.GetComponent<Button>(),
+               .rankingPanel = &ranking,
+               .exit = exitButton.GetComponent<Button>(),
+               .restart = restartButton.GetComponent<Button>()}
+        .Bind(m);
     over.SetActive(false);
 }
 

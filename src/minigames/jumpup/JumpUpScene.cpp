@@ -9,6 +9,7 @@
 #include "minigames/jumpup/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunAds.h"
+#include "minigames/runs/RunButtons.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
@@ -211,7 +212,6 @@ World BuildWorld(Engine& engine) {
 
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
 
@@ -279,23 +279,14 @@ void BuildUi(Engine& engine, const World& w) {
                           ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
                       }};
 
+    // The jackpot is a rewarded ad's prize, once per run; the rest of the panel as every minigame binds it.
     AddRunAds(engine, m, jackpotButton);
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
-    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Restart();
-    });
+    RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
+               .closeRanking = closeRanking.GetComponent<Button>(),
+               .rankingPanel = &ranking,
+               .exit = exitButton.GetComponent<Button>(),
+               .restart = restartButton.GetComponent<Button>()}
+        .Bind(m);
     over.SetActive(false);
 }
 

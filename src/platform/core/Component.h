@@ -53,6 +53,9 @@ public:
     virtual void OnDisable() {}  // each time it stops being active and enabled
     virtual void OnRemove() {}   // when the component or its object is removed
     virtual void OnQuit() {}     // when the application ends
+    // When the application goes to the background, where a phone may end it without another
+    // word: the last safe moment to save. It plays on afterwards, so nothing is taken down.
+    virtual void OnBackground() {}
 
     // --- contact hooks (raised by the physics layer after a step)
     virtual void OnContactBegin(const Contact&) {}

@@ -559,14 +559,18 @@ void Engine::Quit() {
     quitRequested_ = true;
 }
 
-void Engine::RunQuitHooks() {
+void Engine::RunLiveHooks(void (Component::*hook)()) {
+    // By index: a hook may add objects or components.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];
         for (std::size_t j = 0; j < o.components_.size(); ++j) {
             Component& c = *o.components_[j];
-            if (c.created_ && !c.removed_) c.OnQuit();
+            if (c.created_ && !c.removed_) (c.*hook)();
         }
     }
 }
+
+void Engine::RunQuitHooks() { RunLiveHooks(&Component::OnQuit); }
+void Engine::RunBackgroundHooks() { RunLiveHooks(&Component::OnBackground); }
 
 }  // namespace engine

@@ -86,9 +86,10 @@ public:
     void RunFrames(int count, double realSeconds);
     // Runs every live component's quit hook and asks the application to end.
     void Quit();
-    // Runs every live component's quit hook and plays on: the application may be ended without
-    // another word (a phone's app sent to the background), so what saves on quit saves now.
+    // Runs every live component's quit hook without ending: for the quit's own use and tests.
     void RunQuitHooks();
+    // Runs every live component's background hook and plays on.
+    void RunBackgroundHooks();
     bool QuitRequested() const { return quitRequested_; }
 
     // --- time (see also Time.h)
@@ -127,6 +128,8 @@ public:
     bool Building() const { return buildDepth_ > 0; }
 
 private:
+    void RunLiveHooks(void (Component::*hook)());
+
     struct Timer {
         Component* owner;
         std::function<void()> fn;

@@ -16,7 +16,7 @@ bool AppLifecycle::Handle(const SDL_Event& event, Engine& engine) {
         case SDL_APP_WILLENTERBACKGROUND:
             // A phone may end a backgrounded app without telling it: this is the last safe moment.
             Log("App: going to the background, saving");
-            engine.RunQuitHooks();
+            engine.RunBackgroundHooks();
             return true;
         default: return false;
     }

@@ -1,5 +1,4 @@
 #include "platform/runtime/Application.h"
-#include "platform/runtime/BackKey.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
@@ -14,6 +13,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/AppLifecycle.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
