@@ -88,6 +88,7 @@ void RenderSystem::Draw() {
         screenshot_.clear();
     }
     renderer_->EndFrame();
+    ++framesDrawn_;
 }
 
 }  // namespace engine

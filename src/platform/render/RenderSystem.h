@@ -25,6 +25,8 @@ public:
     // Writes the next drawn frame to a PNG file (before it is presented).
     void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
     bool ScreenshotTaken() const { return screenshotTaken_; }
+    // Frames drawn so far (not counting those the null renderer was spared).
+    long FramesDrawn() const { return framesDrawn_; }
     // The colour behind everything when no camera is there.
     Color clearColor{0.1f, 0.1f, 0.12f, 1.0f};
 
@@ -38,6 +40,7 @@ private:
     Renderer* renderer_;
     std::filesystem::path screenshot_;
     bool screenshotTaken_ = false;
+    long framesDrawn_ = 0;
     std::vector<WorldDrawable*> world_;    // scratch, kept to avoid allocating per frame
     std::vector<CanvasLayer*> layers_;
 };

@@ -352,7 +352,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         if (!o.headless && Screen::Orientation() == ScreenOrientation::Landscape) orientation = ~0u;
         auto last = std::chrono::steady_clock::now();
         double elapsed = 0.0;
-        for (long frame = 1; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
+        long frame = 1;
+        for (; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
             double dt = step;
             if (!o.headless) {
                 const auto now = std::chrono::steady_clock::now();
@@ -393,6 +394,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
             }
         }
+        Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
         if (shot && !systems.render->ScreenshotTaken()) {
             LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
             exitCode = 1;
