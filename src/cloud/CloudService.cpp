@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace cloud {
 namespace {
@@ -89,6 +90,14 @@ template <class T, class F>
 Result<T> CloudService::Run(const char* what, TxMode mode, const std::string& lockKey, F&& body) {
     for (int attempt = 1;; ++attempt) {
         try {
+            if (mode == TxMode::Write) {
+                std::optional<Result<T>> r;
+                store_->Write(lockKey, [&](Transaction& tx) {
+                    r.emplace(body(tx));
+                    return r->ok();
+                });
+                return std::move(*r);
+            }
             auto tx = store_->Begin(mode, lockKey);
             Result<T> r = body(*tx);
             if (r.ok()) tx->Commit();

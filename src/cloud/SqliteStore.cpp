@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -99,6 +101,9 @@ public:
         return stmt;
     }
 
+    // False once SQLite has ended the open transaction on its own (a full disk, say).
+    bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
     std::vector<SqlRow> Run(std::string_view sql, std::initializer_list<SqlParam> params, std::int64_t* changes) {
         sqlite3_stmt* stmt = Prepare(sql);
         sqlite3_reset(stmt);
@@ -152,6 +157,32 @@ private:
 
 class SqliteStore;
 
+// One writer's view of the shared write transaction: its statements, without a commit of its own.
+class SharedWriteTransaction : public Transaction {
+public:
+    explicit SharedWriteTransaction(Connection& conn) : conn_(conn) {}
+    std::int64_t Exec(std::string_view sql, std::initializer_list<SqlParam> params) override {
+        std::int64_t changes = 0;
+        conn_.Run(sql, params, &changes);
+        return changes;
+    }
+    std::vector<SqlRow> Query(std::string_view sql, std::initializer_list<SqlParam> params) override {
+        return conn_.Run(sql, params, nullptr);
+    }
+    void Commit() override { throw std::logic_error("a shared write is committed by the store"); }
+
+private:
+    Connection& conn_;
+};
+
+// A writer waiting for its body to run and its commit to be done.
+struct WriteJob {
+    const std::function<bool(Transaction&)>* body = nullptr;
+    bool kept = false;
+    bool done = false;
+    std::exception_ptr error;
+};
+
 class SqliteTransaction : public Transaction {
 public:
     SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode,
@@ -184,6 +215,7 @@ public:
         conn->Script(kSchema);
         Release(std::move(conn));
         checkpointer_ = std::thread([this] { Checkpoints(); });
+        writer_ = std::thread([this] { Writes(); });
     }
     ~SqliteStore() override {
         {
@@ -192,6 +224,31 @@ public:
         }
         wake_.notify_all();
         checkpointer_.join();
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            stopWriter_ = true;
+        }
+        queued_.notify_all();
+        writer_.join();
+    }
+
+    // Writers hand their bodies to the store's writer thread, which runs everything waiting
+    // back to back, each in a savepoint of one transaction, and commits them together: one
+    // commit and one sync to disk for the lot, and no lock passed from thread to thread between
+    // them. Nobody is answered before the commit holding their writes is done.
+    void Write(std::string_view, const std::function<bool(Transaction&)>& body) override {
+        WriteJob job;
+        job.body = &body;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            queue_.push_back(&job);
+        }
+        queued_.notify_one();
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            answered_.wait(lock, [&] { return job.done; });
+        }
+        if (job.error) std::rethrow_exception(job.error);
     }
 
     std::unique_ptr<Transaction> Begin(TxMode mode, std::string_view) override {
@@ -222,6 +279,85 @@ public:
     }
 
 private:
+    void Writes() {
+        std::unique_ptr<Connection> conn;
+        std::vector<WriteJob*> batch;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(queueMutex_);
+                queued_.wait(lock, [&] { return stopWriter_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                batch.swap(queue_);
+            }
+            {
+                // Writers through Begin stay out while the batch runs.
+                std::lock_guard<std::mutex> writer(writerMutex_);
+                RunBatch(conn, batch);
+            }
+            {
+                std::lock_guard<std::mutex> lock(queueMutex_);
+                for (WriteJob* job : batch) job->done = true;
+            }
+            answered_.notify_all();
+            batch.clear();
+        }
+    }
+
+    static void FailAll(std::vector<WriteJob*>& batch, std::exception_ptr error) {
+        for (WriteJob* job : batch)
+            if (!job->error) job->error = error;
+    }
+
+    void RunBatch(std::unique_ptr<Connection>& conn, std::vector<WriteJob*>& batch) {
+        try {
+            if (!conn) {
+                conn = std::make_unique<Connection>(file_);
+                // An answered write must outlive a crash of the server, so its commit waits
+                // for the disk; with many writes to a commit that wait is shared.
+                conn->Script("PRAGMA synchronous=NORMAL");
+            }
+            conn->Run("BEGIN IMMEDIATE", {}, nullptr);
+        } catch (...) {
+            FailAll(batch, std::current_exception());
+            conn.reset();
+            return;
+        }
+        SharedWriteTransaction tx(*conn);
+        for (WriteJob* job : batch) {
+            try {
+                conn->Run("SAVEPOINT w", {}, nullptr);
+                job->kept = (*job->body)(tx);
+                if (!job->kept) conn->Run("ROLLBACK TO w", {}, nullptr);
+                conn->Run("RELEASE w", {}, nullptr);
+            } catch (...) {
+                job->error = std::current_exception();
+                job->kept = false;
+                try {
+                    if (conn->InTransaction()) conn->Script("ROLLBACK TO w; RELEASE w");
+                } catch (...) {
+                }
+            }
+            if (!conn->InTransaction()) {
+                // The whole transaction is gone, and with it the writes of everyone before.
+                FailAll(batch, std::make_exception_ptr(std::runtime_error("sqlite: the shared write transaction was lost")));
+                conn.reset();
+                return;
+            }
+        }
+        try {
+            conn->Run("COMMIT", {}, nullptr);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            for (WriteJob* job : batch)
+                if (job->kept) job->error = error;
+            try {
+                if (conn->InTransaction()) conn->Script("ROLLBACK");
+            } catch (...) {
+                conn.reset();
+            }
+        }
+    }
+
     // A passive checkpoint copies what it can without waiting for readers or the writer.
     void Checkpoints() {
         std::unique_ptr<Connection> conn;
@@ -252,6 +388,13 @@ private:
     bool stop_ = false;
     std::vector<std::unique_ptr<Connection>> free_;
     std::thread checkpointer_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::condition_variable answered_;
+    std::vector<WriteJob*> queue_;
+    bool stopWriter_ = false;
+    std::thread writer_;
 };
 
 SqliteTransaction::SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode,

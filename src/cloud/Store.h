@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -64,6 +65,14 @@ public:
     // side where the engine allows it. Safe to call from any thread.
     virtual std::unique_ptr<Transaction> Begin(TxMode mode, std::string_view lockKey = {}) = 0;
     virtual std::string Kind() const = 0;  // "sqlite" or "postgresql"
+
+    // Runs `body` in a write transaction, kept when it returns true, and returns once that is
+    // durably committed; whatever the body or the commit throws is thrown here. A store may run
+    // the body on a thread of its own, together with other waiting writers' in one commit.
+    virtual void Write(std::string_view lockKey, const std::function<bool(Transaction&)>& body) {
+        auto tx = Begin(TxMode::Write, lockKey);
+        if (body(*tx)) tx->Commit();
+    }
 };
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file);

@@ -60,6 +60,14 @@ TurtleCloudProcess::~TurtleCloudProcess() {
     }
 }
 
+void TurtleCloudProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 std::string TurtleCloudProcess::HostPort() const {
     const std::string scheme = "http://";
     return url_.rfind(scheme, 0) == 0 ? url_.substr(scheme.size()) : url_;

@@ -24,6 +24,8 @@ public:
     int Port() const;
     // Still running (it has not crashed)?
     bool Alive() const;
+    // Ends it at once with SIGKILL, as a crash or a pulled plug of the process would.
+    void Kill();
 
 private:
     pid_t pid_ = -1;

@@ -143,8 +143,9 @@ TEST_F(ClimberFixture, TouchingTheMarkerBuildsTheNextStageOnce) {
     for (auto* p : PlatformsBetween(51, 99)) EXPECT_EQ(p->platformSpeed, 2.0f);
     const auto ys = PlatformHeights();
     EXPECT_EQ(std::vector<float>(ys.begin() + 16, ys.end()), Steps(53.0f, 3.0f, 16));
-    const auto coins = CoinHeights();
-    EXPECT_EQ(std::vector<float>(coins.begin() + 16, coins.end()), Steps(52.5f, 2.5f, 16));
+    const auto coins = CoinHeights();  // the first stage's under the risen dead zone are gone
+    ASSERT_GE(coins.size(), 16u);
+    EXPECT_EQ(std::vector<float>(coins.end() - 16, coins.end()), Steps(52.5f, 2.5f, 16));
     EXPECT_EQ(Markers(), (std::vector<std::pair<float, int>>{{100.0f, 3}}));
     // The old marker stays in the world without its behaviour.
     int markers = 0;
@@ -157,7 +158,7 @@ TEST_F(ClimberFixture, TouchingTheMarkerBuildsTheNextStageOnce) {
     Release({0.0f, 50.0f, 0.0f}, {0.0f, 0.0f});
     Frame();
     EXPECT_EQ(PlatformsBetween(51, 150).size(), 16u);
-    EXPECT_EQ(CoinHeights().size(), 32u);
+    EXPECT_EQ(CoinHeights(), coins);
     EXPECT_EQ(Markers(), (std::vector<std::pair<float, int>>{{100.0f, 3}}));
     EXPECT_EQ(TheSpawner().currentStage, 2);
 }
@@ -376,6 +377,32 @@ TEST_F(ClimberFixture, FallingIntoTheDeadZoneEndsTheRunAndItSweepsLedgesAway) {
     EXPECT_EQ(Manager().scoreText[1]->text, "Score: 30");
     EXPECT_FALSE(turtle);
     EXPECT_FLOAT_EQ(store->GetFloat("JumpUp"), 30.0f);
+}
+
+// Left below the zone they can never be reached, and a long run would otherwise carry them all.
+TEST_F(ClimberFixture, TheRisingDeadZoneFreesTheCoinsAndStageFlagsBelowIt) {
+    Load();
+    Manager().StartGame();
+    auto count = [&](const char* name, float low, float high) {
+        int n = 0;
+        for (const auto& o : engine.Objects()) {
+            const float y = o->transform.Position().y;
+            if (o->name == name && !o->Parent() && !o->IsRemoved() && y >= low && y < high) ++n;
+        }
+        return n;
+    };
+    JumpUp::Spawner::Instance->GenerateNewTile(2);
+    Frame();
+    ASSERT_GT(count("Coin", -1e9f, 30.0f), 0);
+    ASSERT_GT(count("StagePoint(Clone)", -1e9f, 1e9f), 0);
+    const int coinsAbove = count("Coin", 30.0f, 1e9f);
+    ASSERT_GT(coinsAbove, 0);
+    TurtleObject().transform.SetPosition({0, 40.0f, 0});
+    Frame();  // the zone rises to 30
+    Frame();
+    EXPECT_EQ(count("Coin", -1e9f, 30.0f), 0);
+    EXPECT_EQ(count("StagePoint(Clone)", -1e9f, 30.0f), 0);
+    EXPECT_EQ(count("Coin", 30.0f, 1e9f), coinsAbove) << "what can still be reached stays";
 }
 
 TEST_F(ClimberFixture, ExitAfterARunPaysCoinsAndHappiness) {

@@ -6,8 +6,8 @@
 
 namespace JumpUp {
 
-// The band 10 units under the highest point reached: it only rises, sweeps away the platforms
-// left behind and ends the run of a turtle that falls into it.
+// The band 10 units under the highest point reached: it only rises, sweeps away the platforms,
+// coins and stage flags left behind and ends the run of a turtle that falls into it.
 class DeadZone : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> Turtle;
@@ -15,6 +15,10 @@ public:
     float turtlePositionY = 0.0f;
 
     void OnUpdate() override;
+
+private:
+    void SweepBelow(float zoneY);
+    float sweptAt_ = 0.0f;
 };
 
 }  // namespace JumpUp

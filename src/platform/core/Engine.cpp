@@ -300,9 +300,9 @@ void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), 
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if ((requireStarted && !c->started_) || !c->enabled_ || c->removed_) continue;
-        const SceneObject* o = c->object_;
-        if (!o->activeInHierarchy_ || o->removed_) continue;
+        // hooksActive_ already says "enabled, on a live object active in the hierarchy", so the
+        // object itself, elsewhere on the heap, need not be read for every component every frame.
+        if ((requireStarted && !c->started_) || !c->hooksActive_ || c->removed_) continue;
         (c->*hook)();
     }
 }
@@ -356,8 +356,10 @@ void Engine::AfterSuspend(RoutineState& s) {
 void Engine::ResumeRoutines(WaitKind phase) {
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineState> keep = routines_[i];
-        RoutineState& s = *keep;
+        // States leave routines_ only in Compact, after every phase, so the pointee outlives this
+        // step even if a resumed routine starts others and the vector moves; no reference count
+        // needs touching for each of them every frame.
+        RoutineState& s = *routines_[i];
         if (s.done || s.stopped || s.running || !s.owner || s.owner->removed_) continue;
         bool ready = false;
         if (phase == WaitKind::NextFrame) {  // the frame phase serves every frame-based wait

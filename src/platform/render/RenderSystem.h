@@ -3,11 +3,13 @@
 #include "platform/core/Color.h"
 #include "platform/core/Subsystem.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
 namespace engine {
 
+class Camera;
 class CanvasLayer;
 class Renderer;
 class WorldDrawable;
@@ -15,6 +17,11 @@ class WorldDrawable;
 // Draws each frame: canvases with a negative sort order, then the world through the main
 // camera in sorting order, then the other canvases. With the null renderer (or none) it does
 // nothing at all.
+//
+// With `SetSkipUnchanged(true)` a frame whose picture is the same as the last one drawn is
+// neither drawn nor presented: the frame's draws are first taken down as a fingerprint, and only a
+// different one goes to the renderer. Whatever moves, fades, blinks, counts down or answers a
+// finger changes the fingerprint, so nothing has to announce that it is due.
 class RenderSystem final : public Subsystem {
 public:
     explicit RenderSystem(Renderer* renderer) : renderer_(renderer) {}
@@ -25,6 +32,13 @@ public:
     // Writes the next drawn frame to a PNG file (before it is presented).
     void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
     bool ScreenshotTaken() const { return screenshotTaken_; }
+    // Frames drawn so far (not counting those the null renderer was spared).
+    long FramesDrawn() const { return framesDrawn_; }
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    // Off while the window cannot be seen: nothing is drawn. Turning it on draws the next frame.
+    void SetVisible(bool visible);
+    // The next frame is drawn even if its picture is unchanged (the window's pixels were lost).
+    void RequestRedraw() { redrawDue_ = true; }
     // The colour behind everything when no camera is there.
     Color clearColor{0.1f, 0.1f, 0.12f, 1.0f};
 
@@ -38,6 +52,12 @@ private:
     Renderer* renderer_;
     std::filesystem::path screenshot_;
     bool screenshotTaken_ = false;
+    long framesDrawn_ = 0;
+    bool skipUnchanged_ = false;
+    bool visible_ = true;
+    bool redrawDue_ = true;
+    std::uint64_t lastPicture_ = 0;
+    void DrawPicture(Renderer& renderer, Camera* camera);
     std::vector<WorldDrawable*> world_;    // scratch, kept to avoid allocating per frame
     std::vector<CanvasLayer*> layers_;
 };

@@ -15,6 +15,7 @@
 #include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/FramePacer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
 #include "platform/storage/SaveStore.h"
@@ -249,11 +250,12 @@ Vector2 PointerToScreen(Display& d, int x, int y) {
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy};
 }
 
-void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
+void PumpEvents(Display& d, Engine& engine, InputSystem& input, FramePacer& pacer) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_WINDOWEVENT:
+                pacer.OnWindowEvent(e.window.event);
                 if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     // The player's drag keeps the canvas's shape: nothing is cut off or letterboxed.
                     const bool portrait = PortraitNow();
@@ -279,6 +281,19 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input) {
             default: AppLifecycle::Handle(e, engine); break;
         }
     }
+}
+
+// Sleeps until the tick that starts `interval` seconds after `start` is due, and wakes early for
+// any event but a bare pointer move: an input is answered in the frame it arrives, while a mouse
+// merely passing over the window would otherwise run frames at its own report rate.
+void WaitForTick(std::chrono::steady_clock::time_point start, double interval) {
+    using Clock = std::chrono::steady_clock;
+    const auto left = [&] { return interval - std::chrono::duration<double>(Clock::now() - start).count(); };
+    const int ms = static_cast<int>(left() * 1000.0);
+    if (ms <= 0) return;
+    if (!SDL_WaitEventTimeout(nullptr, ms)) return;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_MOUSEMOTION - 1) || SDL_HasEvents(SDL_MOUSEMOTION + 1, SDL_LASTEVENT)) return;
+    if (const int rest = static_cast<int>(left() * 1000.0); rest > 0) SDL_Delay(static_cast<Uint32>(rest));
 }
 
 // A sound server's socket or a sound card, or a driver chosen on purpose (SDL_AUDIODRIVER).
@@ -344,6 +359,10 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     {
         Engine engine;
         RuntimeSystems systems = InstallRuntime(engine, display.renderer.get());
+        // A window shows only changed pictures; headless runs draw every frame, as their
+        // screenshots and tests expect.
+        FramePacer pacer(*systems.render);
+        if (!o.headless) systems.render->SetSkipUnchanged(true);
         for (auto& hook : ReadyHooks()) hook(engine);
         for (const SceneEntry& s : scenes) engine.RegisterScene(s.buildIndex, s.name, s.build);
         if (!engine.HasScene(o.scene)) {
@@ -363,13 +382,15 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         if (!o.headless && Screen::Orientation() == ScreenOrientation::Landscape) orientation = ~0u;
         auto last = std::chrono::steady_clock::now();
         double elapsed = 0.0;
-        for (long frame = 1; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
+        long frame = 1;
+        for (; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
             double dt = step;
             if (!o.headless) {
+                if (frame > 1) WaitForTick(last, pacer.Interval(Screen::TargetFrameRate()));
                 const auto now = std::chrono::steady_clock::now();
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
                 last = now;
-                PumpEvents(display, engine, *systems.input);
+                PumpEvents(display, engine, *systems.input, pacer);
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
@@ -396,14 +417,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                     Screen::SetSize(w, h);
                 }
             }
-            if (!o.headless) {
-                // Vsync usually paces us; this keeps to the target where it does not.
-                const int fps = std::max(1, Screen::TargetFrameRate());
-                const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
-                const double budget = 1.0 / fps;
-                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-            }
         }
+        Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
         if (shot && !systems.render->ScreenshotTaken()) {
             LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
             exitCode = 1;

@@ -1,0 +1,120 @@
+// What the real game costs while it sits open: turtle-pet runs in a window (under xvfb-run -a -s
+// "-screen 0 1080x1920x24") in one scene state for a fixed time, and the figures are the game
+// process's own: CPU seconds per wall second over the measured stretch (read from /proc, so the
+// X server and this program are not counted), its peak resident memory, and the frames it drew
+// per wall second (from the line it logs at exit). The first seconds, while the state is reached,
+// are left out of the CPU figure.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kSettle = 2.5;    // seconds for the state to be reached before measuring
+constexpr double kMeasured = 8.0;  // seconds measured
+
+// utime + stime of a process in seconds, or a negative number once it is gone.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    unsigned long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+        if (i == 14) utime = std::stoul(f);
+        if (i == 15) stime = std::stoul(f);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Figures {
+    double cpuPerWall = 0, peakMiB = 0, framesPerSecond = 0;
+    bool ok = false;
+};
+
+Figures RunState(int scene, const std::string& input) {
+    const fs::path dir = fs::temp_directory_path() / ("tp-bench-idle-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const double total = kSettle + kMeasured;
+    std::vector<std::string> args = {TP_TURTLE_PET, "--save-dir", dir.string(), "--seconds", std::to_string(total),
+                                     "--scene", std::to_string(scene), "--now", "2026-06-01T12:00:00", "--seed", "7"};
+    if (!input.empty()) {
+        std::ofstream(dir / "input.txt") << input;
+        args.push_back("--input");
+        args.push_back((dir / "input.txt").string());
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Figures out;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return out;
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
+    const double cpu0 = CpuSeconds(pid);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasured));
+    const double cpu1 = CpuSeconds(pid);
+    const auto t1 = std::chrono::steady_clock::now();
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream log(dir / "log.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex("Frames drawn: ([0-9]+)")))
+        out.framesPerSecond = std::stod(m[1]) / wall;
+    out.cpuPerWall = (cpu1 - cpu0) / std::chrono::duration<double>(t1 - t0).count();
+    out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    out.ok = cpu0 >= 0 && cpu1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    fs::remove_all(dir);
+    return out;
+}
+
+void State(benchmark::State& state, int scene, const std::string& input) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"");
+        return;
+    }
+    Figures f;
+    for (auto _ : state) {
+        f = RunState(scene, input);
+        if (!f.ok) state.SkipWithError("turtle-pet failed or ended early");
+    }
+    state.counters["cpu_per_wall_s"] = f.cpuPerWall;
+    state.counters["peak_MiB"] = f.peakMiB;
+    state.counters["frames_per_s"] = f.framesPerSecond;
+}
+
+// Held on the climber's start spot and nudged: the run goes on without a fall for the whole stretch.
+const char* const kClimb = "at 0.5 down 540 1452\nat 0.7 move 545 1452\n";
+
+BENCHMARK_CAPTURE(State, HomeAtRest, 0, "")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, HomeListOpen, 0, "at 0.5 click OpenButton\n")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, WardrobeAtRest, 1, "")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, MinigameRun, 3, kClimb)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, MinigameGameOver, 3, std::string(kClimb) + "at 1.5 key Escape\n")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
