@@ -102,11 +102,15 @@ TEST(SkateFairness, APlayerLimitedAsAPersonRidesAMedianOf45s) {
     EXPECT_GE(Median(seconds), 45.0);
 }
 
-TEST(SkateFairness, AnUnhamperedPlayerRidesAMedianOfThreeMinutes) {
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(Play(seed, HumanLimits::Unhampered(), 181.0, "unhampered").runSeconds);
-    EXPECT_GE(Median(seconds), 180.0);
+// Every seed on its own, so the ten three-minute rides run side by side; each lasting the three
+// minutes is more than a median of three minutes asks.
+struct UnhamperedSeed : ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(UnhamperedSeed, AnUnhamperedPlayerRidesThreeMinutes) {
+    EXPECT_GE(Play(GetParam(), HumanLimits::Unhampered(), 181.0, "unhampered").runSeconds, 180.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UnhamperedSeed, ::testing::Range(1u, 11u));
 
 // The world holds still until Start: a player who starts at 0.5 s, 3 s or 10 s meets the same
 // tiles at the same moments of the run, and rides as long.
