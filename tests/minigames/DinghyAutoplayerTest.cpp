@@ -2,6 +2,7 @@
 // runs replayed through the program from the input files it writes.
 #include "DinghyAutoplayer.h"
 #include "DinghyFixture.h"
+#include "Fairness.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -73,11 +74,6 @@ AutoRun Report(const char* who, std::uint32_t seed, const AutoRun& r) {
     return r;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
 // One test per seed, so that they run side by side.
 struct DinghySeed : ::testing::TestWithParam<std::uint32_t> {};
 
@@ -91,16 +87,17 @@ INSTANTIATE_TEST_SUITE_P(TenSeeds, DinghySeed, ::testing::Range(1u, 11u));
 
 TEST(DinghyFairness, TheMedianRunOfAPlayerLimitedAsAPersonIsLastsFortyFiveSeconds) {
     // Past 46 s a run's exact length changes neither figure.
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(PlayDinghy(seed, HumanLimits::Human(), 0.5, 46.0).runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
+        return Report("human-limited", seed, PlayDinghy(seed, HumanLimits::Human(), 0.5, 46.0)).runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
 }
 
 TEST(DinghyFairness, TheMedianRunOfAnUnhamperedPlayerLastsThreeMinutes) {
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed)
-        seconds.push_back(Report("unhampered", seed, PlayDinghy(seed, HumanLimits::Unhampered(), 0.5, 181.0)).runSeconds);
-    EXPECT_GE(Median(seconds), 180.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
+        return Report("unhampered", seed, PlayDinghy(seed, HumanLimits::Unhampered(), 0.5, 181.0)).runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 180.0);
 }
 
 // Looking around before the first tap costs nothing: the bar waits, and a player who starts
@@ -121,20 +118,9 @@ TEST(DinghyReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     const AutoRun r = PlayDinghy(4, HumanLimits::Human(), 0.5, 300.0);
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
     ASSERT_GT(r.input.size(), 10u);
-    namespace fs = std::filesystem;
-    const fs::path dir = testsupport::ScratchDir("dinghy-replay");
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
-    }
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 5 --seed 4 --input '" +
-                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
-        "SDL_AUDIODRIVER=dummy");
-    fs::remove_all(dir);
+    const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
+        TP_TURTLE_PET, "dinghy-replay",
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 5, .seed = 4, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("Dinghy")) << run.out;

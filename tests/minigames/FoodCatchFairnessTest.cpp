@@ -2,6 +2,7 @@
 // without the limits; and that player's run replayed through the program from its input file.
 #include "FoodCatchAutoplayer.h"
 #include "FoodCatchFixture.h"
+#include "Fairness.h"
 #include "support/ProgramRun.h"
 
 #include <algorithm>
@@ -66,11 +67,6 @@ void Report(const char* who, std::uint32_t seed, const AutoRun& r) {
                 r.over ? "" : " (still going)", static_cast<double>(r.score), r.coins);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
 // One test a seed, so they run side by side: no seed ends a human-limited run before 10 s.
 struct HumanLimitedSeed : ::testing::TestWithParam<std::uint32_t> {};
 
@@ -84,9 +80,12 @@ INSTANTIATE_TEST_SUITE_P(TenSeeds, HumanLimitedSeed, ::testing::Range(1u, 11u));
 
 TEST(FoodCatchFairness, AHumanLimitedPlayerLastsAMedianOf45s) {
     // Past 46 s a run's exact length changes the median no more.
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(PlayFoodCatch(seed, HumanLimits::Human(), 0.5, 46.0).runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
+        const AutoRun r = PlayFoodCatch(seed, HumanLimits::Human(), 0.5, 46.0);
+        Report("human-limited", seed, r);
+        return r.runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
 }
 
 // The rules bound a run's length: from score 100 an item drops every frame, a quarter of them
@@ -125,19 +124,9 @@ TEST(FoodCatchReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
             << "middle=" << r.endedAt * 0.6 << "\nwave=" << (r.waveAt > 0 ? r.waveAt + 0.3 : r.endedAt / 2)
             << "\nover=" << r.endedAt << "\n";
     }
-    const fs::path dir = fs::temp_directory_path() / ("foodcatch-replay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
-    }
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 2 --seed 3 --input '" +
-                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
-        "SDL_AUDIODRIVER=dummy");
-    fs::remove_all(dir);
+    const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
+        TP_TURTLE_PET, "foodcatch-replay",
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 2, .seed = 3, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("FoodCatch")) << run.out;
