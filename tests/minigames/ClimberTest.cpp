@@ -434,27 +434,12 @@ AutoRun PlayClimber(ClimberScene& f, std::uint32_t seed, ClimberAutoplayer::Limi
     f.Load(seed);
     InputPlayer input({});
     ClimberAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
-    const double dt = 1.0 / 60.0;
-    double now = dt;  // the load's own frame
-    double started = -1;
-    player.Look(now);
     AutoRun r;
-    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
-        now += dt;
-        player.Act(now);
-        input.Advance(now, *f.systems.input);
-        f.Frame();
-        player.Look(now);
-        MinigamesManager& m = f.Manager();
-        if (started < 0 && m.gameStarted) started = now;
-        if (m.gameOverPanel->ActiveSelf()) {
-            r.over = true;
-            break;
-        }
-        if (started >= 0 && now - started >= capSeconds) break;
-    }
-    r.runSeconds = started < 0 ? 0 : now - started;
-    r.endedAt = now;
+    // The load was the scene's first frame.
+    const Fairness::Played played = Fairness::PlayFrames(f, input, player, 1.0 / 60.0, startAt, capSeconds);
+    r.runSeconds = played.runSeconds;
+    r.endedAt = played.endedAt;
+    r.over = played.over;
     r.input = player.Lines();
     r.score = f.Manager().score;
     r.coins = f.Manager().money;

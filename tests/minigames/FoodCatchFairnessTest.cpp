@@ -34,28 +34,14 @@ AutoRun PlayFoodCatch(std::uint32_t seed, FoodCatchAutoplayer::Limits limits, do
     f.Load(seed);
     InputPlayer input({});
     FoodCatchAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
-    const double dt = 1.0 / 60.0;
-    double now = f.now;
-    double started = -1;
-    player.Look(now);
     AutoRun r;
-    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
-        now += dt;
-        player.Act(now);
-        input.Advance(now, *f.systems.input);
-        f.Frame();
-        player.Look(now);
-        MinigamesManager& m = f.Manager();
-        if (started < 0 && m.gameStarted) started = now;
-        if (r.waveAt < 0 && f.engine.Find("CoinWaveBanner")) r.waveAt = now;
-        if (m.gameOverPanel->ActiveSelf()) {
-            r.over = true;
-            break;
-        }
-        if (started >= 0 && now - started >= capSeconds) break;
-    }
-    r.runSeconds = started < 0 ? 0 : now - started;
-    r.endedAt = now;
+    const Fairness::Played played = Fairness::PlayFrames(f, input, player, f.now, startAt, capSeconds,
+                                                         [&](double now) {
+                                                             if (r.waveAt < 0 && f.engine.Find("CoinWaveBanner")) r.waveAt = now;
+                                                         });
+    r.runSeconds = played.runSeconds;
+    r.endedAt = played.endedAt;
+    r.over = played.over;
     r.input = player.Lines();
     r.score = f.Manager().score;
     r.coins = f.Manager().money;
