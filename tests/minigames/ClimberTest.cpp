@@ -1,4 +1,5 @@
 #include "ClimberAutoplayer.h"
+#include "Fairness.h"
 
 #include "minigames/jumpup/CameraFollow.h"
 #include "minigames/jumpup/DeadZone.h"
@@ -433,65 +434,38 @@ AutoRun PlayClimber(ClimberScene& f, std::uint32_t seed, ClimberAutoplayer::Limi
     f.Load(seed);
     InputPlayer input({});
     ClimberAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
-    const double dt = 1.0 / 60.0;
-    double now = dt;  // the load's own frame
-    double started = -1;
-    player.Look(now);
     AutoRun r;
-    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
-        now += dt;
-        player.Act(now);
-        input.Advance(now, *f.systems.input);
-        f.Frame();
-        player.Look(now);
-        MinigamesManager& m = f.Manager();
-        if (started < 0 && m.gameStarted) started = now;
-        if (m.gameOverPanel->ActiveSelf()) {
-            r.over = true;
-            break;
-        }
-        if (started >= 0 && now - started >= capSeconds) break;
-    }
-    r.runSeconds = started < 0 ? 0 : now - started;
-    r.endedAt = now;
+    // The load was the scene's first frame.
+    const Fairness::Played played = Fairness::PlayFrames(f, input, player, 1.0 / 60.0, startAt, capSeconds);
+    r.runSeconds = played.runSeconds;
+    r.endedAt = played.endedAt;
+    r.over = played.over;
     r.input = player.Lines();
     r.score = f.Manager().score;
     r.coins = f.Manager().money;
     return r;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
-// Ten seeds, each on a scene of its own as the program would load it.
-std::vector<AutoRun> TenRuns(ClimberAutoplayer::Limits limits, double capSeconds, const char* who) {
-    std::vector<AutoRun> runs;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+// Ten seeds, each on a scene of its own as the program would load it: their run lengths.
+std::vector<double> TenRuns(ClimberAutoplayer::Limits limits, double capSeconds, const char* who) {
+    return Fairness::TenSeeds([&](std::uint32_t seed) {
         ClimberScene scene;
-        runs.push_back(PlayClimber(scene, seed, limits, 0.5, capSeconds));
-        const AutoRun& r = runs.back();
+        const AutoRun r = PlayClimber(scene, seed, limits, 0.5, capSeconds);
         std::printf("climber, %s, seed %u: %.1f s%s, height %.0f, %d coins\n", who, seed, r.runSeconds,
                     r.over ? "" : " (still going)", static_cast<double>(r.score), r.coins);
-    }
-    return runs;
+        return r.runSeconds;
+    });
 }
 
 TEST(ClimberFairness, APlayerLimitedAsAPersonIsLastsAMedianOf45sAndNeverUnder10s) {
     // Past 46 s a run's exact length changes neither figure.
-    const std::vector<AutoRun> runs = TenRuns(ClimberAutoplayer::Human(), 46.0, "human-limited");
-    std::vector<double> seconds;
-    for (const AutoRun& r : runs) seconds.push_back(r.runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds = TenRuns(ClimberAutoplayer::Human(), 46.0, "human-limited");
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
     EXPECT_GE(*std::min_element(seconds.begin(), seconds.end()), 10.0);
 }
 
 TEST(ClimberFairness, AnUnhamperedPlayerLastsAMedianOfThreeMinutes) {
-    const std::vector<AutoRun> runs = TenRuns(ClimberAutoplayer::Unhampered(), 181.0, "unhampered");
-    std::vector<double> seconds;
-    for (const AutoRun& r : runs) seconds.push_back(r.runSeconds);
-    EXPECT_GE(Median(seconds), 180.0);
+    EXPECT_GE(Fairness::Median(TenRuns(ClimberAutoplayer::Unhampered(), 181.0, "unhampered")), 180.0);
 }
 
 // What the autoplayer did is an input file a player could have written: played through the
@@ -504,21 +478,10 @@ TEST(ClimberReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     }
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
     ASSERT_GT(r.input.size(), 20u);
-    namespace fs = std::filesystem;
-    const fs::path dir = testsupport::ScratchDir("climber-replay");
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        // Leaving from the game-over panel pays the coins into the save, where they can be read.
-        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
-    }
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 3 --seed 4 --input '" +
-                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
-        "SDL_AUDIODRIVER=dummy");
-    fs::remove_all(dir);
+    // Leaving from the game-over panel pays the coins into the save, where they can be read.
+    const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
+        TP_TURTLE_PET, "climber-replay",
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 3, .seed = 4, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("JumpUp")) << run.out;

@@ -2,6 +2,7 @@
 // runs replayed through the program from the input files it writes.
 #include "DinghyAutoplayer.h"
 #include "DinghyFixture.h"
+#include "Fairness.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -38,27 +39,12 @@ AutoRun PlayDinghy(std::uint32_t seed, DinghyAutoplayer::Limits limits, double s
     f.Load(seed);
     InputPlayer input({});
     DinghyAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
-    const double dt = 1.0 / 60.0;
-    double now = dt;  // the load's own frame
-    double started = -1;
-    player.Look(now);
     AutoRun r;
-    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
-        now += dt;
-        player.Act(now);
-        input.Advance(now, *f.systems.input);
-        f.Frame();
-        player.Look(now);
-        MinigamesManager& m = f.Manager();
-        if (started < 0 && m.gameStarted) started = now;
-        if (m.gameOverPanel->ActiveSelf()) {
-            r.over = true;
-            break;
-        }
-        if (started >= 0 && now - started >= capSeconds) break;
-    }
-    r.runSeconds = started < 0 ? 0 : now - started;
-    r.endedAt = now;
+    // The load was the scene's first frame.
+    const Fairness::Played played = Fairness::PlayFrames(f, input, player, 1.0 / 60.0, startAt, capSeconds);
+    r.runSeconds = played.runSeconds;
+    r.endedAt = played.endedAt;
+    r.over = played.over;
     r.input = player.Lines();
     r.hops = f.Game().points;
     r.coins = f.Manager().money;
@@ -71,11 +57,6 @@ AutoRun Report(const char* who, std::uint32_t seed, const AutoRun& r) {
     std::printf("dinghy, %s, seed %u: %.1f s%s, %d hops, %d coins, %d taps too soon\n", who, seed, r.runSeconds,
                 r.over ? (r.fell ? ", fell in" : ", out of time") : " (still going)", r.hops, r.coins, r.tooSoon);
     return r;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
 // One test per seed, so that they run side by side.
@@ -91,16 +72,17 @@ INSTANTIATE_TEST_SUITE_P(TenSeeds, DinghySeed, ::testing::Range(1u, 11u));
 
 TEST(DinghyFairness, TheMedianRunOfAPlayerLimitedAsAPersonIsLastsFortyFiveSeconds) {
     // Past 46 s a run's exact length changes neither figure.
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(PlayDinghy(seed, HumanLimits::Human(), 0.5, 46.0).runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
+        return Report("human-limited", seed, PlayDinghy(seed, HumanLimits::Human(), 0.5, 46.0)).runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
 }
 
 TEST(DinghyFairness, TheMedianRunOfAnUnhamperedPlayerLastsThreeMinutes) {
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed)
-        seconds.push_back(Report("unhampered", seed, PlayDinghy(seed, HumanLimits::Unhampered(), 0.5, 181.0)).runSeconds);
-    EXPECT_GE(Median(seconds), 180.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
+        return Report("unhampered", seed, PlayDinghy(seed, HumanLimits::Unhampered(), 0.5, 181.0)).runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 180.0);
 }
 
 // Looking around before the first tap costs nothing: the bar waits, and a player who starts
@@ -121,20 +103,9 @@ TEST(DinghyReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     const AutoRun r = PlayDinghy(4, HumanLimits::Human(), 0.5, 300.0);
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
     ASSERT_GT(r.input.size(), 10u);
-    namespace fs = std::filesystem;
-    const fs::path dir = testsupport::ScratchDir("dinghy-replay");
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
-    }
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 5 --seed 4 --input '" +
-                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
-        "SDL_AUDIODRIVER=dummy");
-    fs::remove_all(dir);
+    const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
+        TP_TURTLE_PET, "dinghy-replay",
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 5, .seed = 4, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("Dinghy")) << run.out;

@@ -2,6 +2,7 @@
 // without the limits; and that player's run replayed through the program from its input file.
 #include "FoodCatchAutoplayer.h"
 #include "FoodCatchFixture.h"
+#include "Fairness.h"
 #include "support/ProgramRun.h"
 
 #include <algorithm>
@@ -33,28 +34,14 @@ AutoRun PlayFoodCatch(std::uint32_t seed, FoodCatchAutoplayer::Limits limits, do
     f.Load(seed);
     InputPlayer input({});
     FoodCatchAutoplayer player(f.engine, input, limits, seed * 7919u + 1u, startAt);
-    const double dt = 1.0 / 60.0;
-    double now = f.now;
-    double started = -1;
-    player.Look(now);
     AutoRun r;
-    for (long frame = 0; frame < static_cast<long>((startAt + capSeconds + 1.0) / dt); ++frame) {
-        now += dt;
-        player.Act(now);
-        input.Advance(now, *f.systems.input);
-        f.Frame();
-        player.Look(now);
-        MinigamesManager& m = f.Manager();
-        if (started < 0 && m.gameStarted) started = now;
-        if (r.waveAt < 0 && f.engine.Find("CoinWaveBanner")) r.waveAt = now;
-        if (m.gameOverPanel->ActiveSelf()) {
-            r.over = true;
-            break;
-        }
-        if (started >= 0 && now - started >= capSeconds) break;
-    }
-    r.runSeconds = started < 0 ? 0 : now - started;
-    r.endedAt = now;
+    const Fairness::Played played = Fairness::PlayFrames(f, input, player, f.now, startAt, capSeconds,
+                                                         [&](double now) {
+                                                             if (r.waveAt < 0 && f.engine.Find("CoinWaveBanner")) r.waveAt = now;
+                                                         });
+    r.runSeconds = played.runSeconds;
+    r.endedAt = played.endedAt;
+    r.over = played.over;
     r.input = player.Lines();
     r.score = f.Manager().score;
     r.coins = f.Manager().money;
@@ -64,11 +51,6 @@ AutoRun PlayFoodCatch(std::uint32_t seed, FoodCatchAutoplayer::Limits limits, do
 void Report(const char* who, std::uint32_t seed, const AutoRun& r) {
     std::printf("food catch, %s, seed %u: %.1f s%s, score %.0f, %d coins\n", who, seed, r.runSeconds,
                 r.over ? "" : " (still going)", static_cast<double>(r.score), r.coins);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
 // One test a seed, so they run side by side: no seed ends a human-limited run before 10 s.
@@ -84,9 +66,12 @@ INSTANTIATE_TEST_SUITE_P(TenSeeds, HumanLimitedSeed, ::testing::Range(1u, 11u));
 
 TEST(FoodCatchFairness, AHumanLimitedPlayerLastsAMedianOf45s) {
     // Past 46 s a run's exact length changes the median no more.
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(PlayFoodCatch(seed, HumanLimits::Human(), 0.5, 46.0).runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
+        const AutoRun r = PlayFoodCatch(seed, HumanLimits::Human(), 0.5, 46.0);
+        Report("human-limited", seed, r);
+        return r.runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
 }
 
 // The rules bound a run's length: from score 100 an item drops every frame, a quarter of them
@@ -125,19 +110,9 @@ TEST(FoodCatchReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
             << "middle=" << r.endedAt * 0.6 << "\nwave=" << (r.waveAt > 0 ? r.waveAt + 0.3 : r.endedAt / 2)
             << "\nover=" << r.endedAt << "\n";
     }
-    const fs::path dir = fs::temp_directory_path() / ("foodcatch-replay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
-    }
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 2 --seed 3 --input '" +
-                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
-        "SDL_AUDIODRIVER=dummy");
-    fs::remove_all(dir);
+    const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
+        TP_TURTLE_PET, "foodcatch-replay",
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 2, .seed = 3, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("FoodCatch")) << run.out;

@@ -1,9 +1,9 @@
 // The jet is tuned for people: a player who sees late, aims with a shaking finger and taps at
 // most 8 times a second flies most runs for well over the median target, none ends in the first
 // seconds, and one without those limits keeps flying for minutes.
+#include "Fairness.h"
 #include "JetFixture.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,10 +21,13 @@ TEST_P(HumanLimited, NoRunEndsInTheFirstTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Seeds, HumanLimited, ::testing::Range<std::uint64_t>(1, 11));
 
 TEST_F(JetFixture, HumanLimitedRunsLastFortyFiveSecondsAtTheMedian) {
-    std::vector<double> lengths;
-    for (std::uint64_t seed = 1; seed <= 10; ++seed) lengths.push_back(FlyJet(*this, static_cast<std::uint32_t>(seed), HumanLimits::Human(), 120.0).seconds);
-    std::sort(lengths.begin(), lengths.end());
-    EXPECT_GE((lengths[4] + lengths[5]) / 2.0, 45.0);
+    const std::vector<double> lengths = Fairness::TenSeeds([this](std::uint32_t seed) {
+        const JetFlight r = FlyJet(*this, seed, HumanLimits::Human(), 120.0);
+        std::printf("jet human-limited, seed %u: %.1f s, score %.0f%s\n", seed, r.seconds, r.score,
+                    r.crashed ? "" : " (still flying at the cap)");
+        return r.seconds;
+    });
+    EXPECT_GE(Fairness::Median(lengths), 45.0);
 }
 
 struct Unhampered : JetFixture, ::testing::WithParamInterface<std::uint64_t> {};

@@ -1,5 +1,6 @@
 // The skate runner played by a player limited as a person is, and by one with no lag and no aim
 // error, over ten seeds; and the input file a run leaves behind, replayed through the program.
+#include "Fairness.h"
 #include "SkateAutoplayer.h"
 #include "SkateScene.h"
 
@@ -82,11 +83,6 @@ AutoRun Play(std::uint32_t seed, HumanLimits::Limits limits, double capSeconds, 
     return r;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
 struct EverySeed : ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(EverySeed, APlayerLimitedAsAPersonRidesAtLeast10s) {
@@ -97,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EverySeed, ::testing::Range(1u, 11u));
 
 TEST(SkateFairness, APlayerLimitedAsAPersonRidesAMedianOf45s) {
     // Past 46 s a run's exact length changes neither figure.
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(Play(seed, HumanLimits::Human(), 46.0, "human-limited").runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds =
+        Fairness::TenSeeds([](std::uint32_t seed) { return Play(seed, HumanLimits::Human(), 46.0, "human-limited").runSeconds; });
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
 }
 
 // Every seed on its own, so the ten three-minute rides run side by side; each lasting the three
@@ -128,28 +124,19 @@ TEST(SkateStart, StartingAtHalfASecondThreeOrTenSecondsGivesTheSameFairRun) {
 TEST(SkateReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgramTwice) {
     const AutoRun r = Play(3, HumanLimits::Human(), 40.0, "replayed", 0.5, true);
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("skate-replay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        file << "at " << r.endedAt + 0.5 << " click ExitButton\n";
-    }
     std::vector<std::map<std::string, testsupport::SavedValue>> saves;
     for (int i = 0; i < 2; ++i) {
-        const fs::path save = dir / ("save" + std::to_string(i));
-        fs::create_directories(save);
-        const testsupport::ProgramRun run = testsupport::RunProgram(
-            TP_TURTLE_PET, "--headless --now 2025-03-01T10:00:00 --save-dir '" + save.string() + "' --scene 4 --seed 3 --input '" + (dir / "input.txt").string() +
-                               "' --seconds " + std::to_string(r.endedAt + 1.0) + " --dump-save",
-            "SDL_AUDIODRIVER=dummy");
+        const testsupport::ProgramRun run = Fairness::PlayThroughProgram(TP_TURTLE_PET, "skate-replay",
+                                                                         {.input = r.input,
+                                                                          .exitAt = r.endedAt + 0.5,
+                                                                          .scene = 4,
+                                                                          .seed = 3,
+                                                                          .seconds = r.endedAt + 1.0,
+                                                                          .extraArgs = "--now 2025-03-01T10:00:00"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("to click"), std::string::npos) << run.err;
         saves.push_back(testsupport::ParseDump(run.out));
     }
-    fs::remove_all(dir);
     ASSERT_TRUE(saves[0].count("money"));
     EXPECT_EQ(saves[0].at("money").AsFloat(), static_cast<float>(r.coins));
     if (r.score > 0) {

@@ -1,5 +1,6 @@
 // The tiles' tuning, proven by a player limited as a person is, over ten seeds; and the same
 // player without the eye's lag and the aim's error.
+#include "Fairness.h"
 #include "TilesAutoplayer.h"
 #include "TilesFixture.h"
 #include "support/ProgramRun.h"
@@ -62,11 +63,6 @@ void Report(const char* who, std::uint32_t seed, const AutoRun& r) {
                 r.score, r.level);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
 // One seed a test, so they run side by side: none of a person's runs ends before 10 s.
 struct HumanLimited : TilesPlay, ::testing::WithParamInterface<std::uint32_t> {};
 
@@ -89,9 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Unhampered, ::testing::Range(1u, 11u));
 
 // The median of the ten, in one place; past 46 s a run's exact length changes neither figure.
 TEST_F(TilesPlay, TheMedianPersonLastsAtLeast45Seconds) {
-    std::vector<double> seconds;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) seconds.push_back(Play(seed, HumanLimits::Human(), 0.5, 46.0).runSeconds);
-    EXPECT_GE(Median(seconds), 45.0);
+    const std::vector<double> seconds = Fairness::TenSeeds([this](std::uint32_t seed) {
+        const AutoRun r = Play(seed, HumanLimits::Human(), 0.5, 46.0);
+        Report("human-limited", seed, r);
+        return r.runSeconds;
+    });
+    EXPECT_GE(Fairness::Median(seconds), 45.0);
 }
 
 // What the autoplayer did is an input file a player could have written: played through the
@@ -99,25 +98,14 @@ TEST_F(TilesPlay, TheMedianPersonLastsAtLeast45Seconds) {
 TEST_F(TilesPlay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
     const AutoRun r = Play(4, HumanLimits::Human(), 0.5, 300.0);
     ASSERT_TRUE(r.over) << "a run that ends, so that its score is stored";
-    namespace fs = std::filesystem;
-    const fs::path dir = testsupport::ScratchDir("tiles-replay");
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    {
-        std::ofstream file(dir / "input.txt");
-        for (const std::string& line : r.input) file << line << "\n";
-        file << "at " << r.endedAt + 1.0 << " click ExitButton\n";
-    }
     // The screenshot script plays this very run: it asks for the file here.
     if (const char* keep = std::getenv("TP_TILES_INPUT")) {
         std::ofstream out(keep);
         for (const std::string& line : r.input) out << line << "\n";
     }
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        TP_TURTLE_PET, "--headless --save-dir '" + (dir / "save").string() + "' --scene 6 --seed 4 --input '" +
-                           (dir / "input.txt").string() + "' --seconds " + std::to_string(r.endedAt + 2.0) + " --dump-save",
-        "SDL_AUDIODRIVER=dummy");
-    fs::remove_all(dir);
+    const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
+        TP_TURTLE_PET, "tiles-replay",
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 6, .seed = 4, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("Tiles")) << run.out;

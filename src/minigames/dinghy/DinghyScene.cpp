@@ -10,8 +10,7 @@
 #include "minigames/dinghy/DinghyTurtleOutfit.h"
 #include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/runs/MinigamesManager.h"
-#include "minigames/runs/RunAds.h"
-#include "minigames/runs/RunButtons.h"
+#include "minigames/runs/RunPanels.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -24,7 +23,6 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
 
 #include <array>
@@ -223,16 +221,6 @@ World BuildWorld(Engine& engine) {
     return w;
 }
 
-Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
-
-SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, Art("button"));
-    Text& t = LabelOf(b);
-    t.color = Color::White();
-    t.fontSize = 50;
-    return b;
-}
-
 void Anchor(SceneObject& o, Vector2 anchor) {
     auto* r = o.GetComponent<UiRect>();
     r->anchorMin = r->anchorMax = anchor;
@@ -284,53 +272,25 @@ void BuildUi(Engine& engine, const World& w) {
     LabelOf(startRanking).fontSize = 40;
     hint.AddComponent<StartHint>()->manager = &m;
 
-    // --- game over: the death panel is the run manager's panel
-    SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, Art("panel"));
-    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
-    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Your score: 0", 72, ink);
-    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
-    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
-    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings");
-    LabelOf(rankingButton).fontSize = 36;
-    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit");
-    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart");
-
-    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, {0.05f, 0.25f, 0.4f, 0.92f});
-    jackpot.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-260, 0}, {200, 120}, "0", 70, Color::White());
-    ui::MakeText(jackpot, "Times", {-130, 0}, {80, 120}, "x", 60, Color::White());
-    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 0}, {160, 160}, "o.o", 100, Color::White());
-    ui::MakeText(jackpot, "Equals", {130, 0}, {80, 120}, "=", 60, Color::White());
-    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {270, 0}, {220, 120}, "?", 70, Color::White());
-    jackpot.SetActive(false);
-
-    auto* death = over.AddComponent<DeathPanel>();
-    death->retryButton = restartButton.GetComponent<Button>();
-    death->endScore = finalScore.GetComponent<Text>();
+    // --- game over: the death panel is the run manager's panel, and its retry button is the
+    // panel's Restart, which goes through the run manager, so the run panels leave it unbound.
+    RunPanels panels = RunPanels::Build(canvas, m,
+                                        {.panel = Art("panel"),
+                                         .button = Art("button"),
+                                         .ink = ink,
+                                         .jackpotBack = {0.05f, 0.25f, 0.4f, 0.92f},
+                                         .finalScore = "Your score: 0",
+                                         .rankingLabelSize = 36,
+                                         .rankingTitle = "Best hoppers"},
+                                        {.score = score.GetComponent<Text>(),
+                                         .money = coins.GetComponent<Text>(),
+                                         .startRanking = startRanking.GetComponent<Button>()},
+                                        /*bindRestart=*/false);
+    auto* death = panels.gameOver->AddComponent<DeathPanel>();
+    death->retryButton = panels.restart;
+    death->endScore = panels.finalScore;
     death->gameManager = w.game;
-    w.game->deathPanel = &over;
-
-    // --- global ranking
-    SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, Art("panel"));
-    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "Best hoppers", 70, ink);
-    SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
-    grid.AddComponent<ListLayout>()->spacing = 8;
-    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close");
-    ranking.SetActive(false);
-
-    // --- wiring
-    m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
-    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
-    m.highscore = best.GetComponent<Text>();
-    m.gameOverPanel = &over;
-    m.jackpotPanel = &jackpot;
-    m.multiplyText = multiply.GetComponent<Text>();
-    m.gridTransform = &grid;
-    m.globalRankingButton = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()};
-    m.listTemplate = {"RankingRow", [ink](SceneObject& row) {
-                          row.AddComponent<UiRect>()->sizeDelta = {780, 80};
-                          ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
-                      }};
+    w.game->deathPanel = panels.gameOver;
 
     auto& fx = w.feedback->effects;
     fx[DinghyFeedback::kHop].pop = score.GetComponent<UiRect>();
@@ -338,16 +298,7 @@ void BuildUi(Engine& engine, const World& w) {
     fx[DinghyFeedback::kClock].pop = clock.GetComponent<UiRect>();
     fx[DinghyFeedback::kTimeUp].pop = clock.GetComponent<UiRect>();
 
-    // The jackpot is a rewarded ad's prize, once per run.
-    AddRunAds(engine, m, jackpotButton);
-    // Restart is the death panel's retry button, which goes through the run manager.
-    RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
-               .closeRanking = closeRanking.GetComponent<Button>(),
-               .rankingPanel = &ranking,
-               .exit = exitButton.GetComponent<Button>(),
-               .restart = nullptr}
-        .Bind(m);
-    over.SetActive(false);
+    panels.gameOver->SetActive(false);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "minigames/foodcatch/Spawner.h"
 #include "minigames/foodcatch/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
-#include "minigames/runs/RunAds.h"
+#include "minigames/runs/RunPanels.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -20,7 +20,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
 
 #include <string>
@@ -183,19 +182,8 @@ World BuildWorld(Engine& engine) {
     return w;
 }
 
-Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
-
-SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, PanelArt("button"));
-    Text& t = LabelOf(b);
-    t.color = Color::White();
-    t.fontSize = 50;
-    return b;
-}
-
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
-    Ref<MinigamesManager> mref(&m);
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
     const Color ink{0.16f, 0.10f, 0.05f, 1.0f};
 
@@ -228,70 +216,20 @@ void BuildUi(Engine& engine, const World& w) {
     LabelOf(startRanking).fontSize = 40;
     hint.AddComponent<StartHint>()->manager = &m;
 
-    // --- game over
-    SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, PanelArt("panel"));
-    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
-    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Score: 0", 72, ink);
-    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
-    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
-    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings");
-    LabelOf(rankingButton).fontSize = 36;
-    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit");
-    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart");
-
-    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, {0.2f, 0.1f, 0.3f, 0.9f});
-    jackpot.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-260, 0}, {200, 120}, "0", 70, Color::White());
-    ui::MakeText(jackpot, "Times", {-130, 0}, {80, 120}, "x", 60, Color::White());
-    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 0}, {160, 160}, "o.o", 100, Color::White());
-    ui::MakeText(jackpot, "Equals", {130, 0}, {80, 120}, "=", 60, Color::White());
-    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {270, 0}, {220, 120}, "?", 70, Color::White());
-    jackpot.SetActive(false);
-
-    // --- global ranking
-    SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, PanelArt("panel"));
-    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "Best catchers", 70, ink);
-    SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
-    grid.AddComponent<ListLayout>()->spacing = 8;
-    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close");
-    ranking.SetActive(false);
-
-    // --- wiring
-    m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
-    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
-    m.highscore = best.GetComponent<Text>();
-    m.gameOverPanel = &over;
-    m.jackpotPanel = &jackpot;
-    m.multiplyText = multiply.GetComponent<Text>();
-    m.gridTransform = &grid;
-    m.globalRankingButton = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()};
-    m.listTemplate = {"RankingRow", [ink](SceneObject& row) {
-                          row.AddComponent<UiRect>()->sizeDelta = {780, 80};
-                          ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
-                      }};
+    RunPanels panels = RunPanels::Build(canvas, m,
+                                        {.panel = PanelArt("panel"),
+                                         .button = PanelArt("button"),
+                                         .ink = ink,
+                                         .jackpotBack = {0.2f, 0.1f, 0.3f, 0.9f},
+                                         .rankingLabelSize = 36,
+                                         .rankingTitle = "Best catchers"},
+                                        {.score = score.GetComponent<Text>(),
+                                         .money = coins.GetComponent<Text>(),
+                                         .startRanking = startRanking.GetComponent<Button>()});
     w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Food)].pop = score.GetComponent<UiRect>();
     w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Coin)].pop = coins.GetComponent<UiRect>();
     w.feedback->waveBanner = &banner;
-
-    // The jackpot is a rewarded ad's prize, once per run.
-    AddRunAds(canvas.GetEngine(), m, jackpotButton);
-    Ref<SceneObject> rankingRef(&ranking);
-    auto openRanking = [mref, rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(true);
-        if (MinigamesManager* mm = mref.Get()) mm->LoadGlobalRanking();
-    };
-    rankingButton.GetComponent<Button>()->AddSceneListener(openRanking);
-    startRanking.GetComponent<Button>()->AddSceneListener(openRanking);
-    closeRanking.GetComponent<Button>()->AddSceneListener([rankingRef] {
-        if (SceneObject* r = rankingRef.Get()) r->SetActive(false);
-    });
-    exitButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Exit();
-    });
-    restartButton.GetComponent<Button>()->AddSceneListener([mref] {
-        if (MinigamesManager* mm = mref.Get()) mm->Restart();
-    });
-    over.SetActive(false);
+    panels.gameOver->SetActive(false);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include "minigames/jumpup/StagePoint.h"
 #include "minigames/jumpup/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
-#include "minigames/runs/RunAds.h"
-#include "minigames/runs/RunButtons.h"
+#include "minigames/runs/RunPanels.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
@@ -19,7 +18,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
 
 #include <algorithm>
@@ -126,16 +124,6 @@ Template StagePointTemplate() {
             }};
 }
 
-Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
-
-SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, Art("button"));
-    Text& t = LabelOf(b);
-    t.color = Color::White();
-    t.fontSize = 50;
-    return b;
-}
-
 struct World {
     SceneObject* turtle = nullptr;
     SceneObject* camera = nullptr;
@@ -235,59 +223,17 @@ void BuildUi(Engine& engine, const World& w) {
     LabelOf(startRanking).fontSize = 38;
     hint.AddComponent<StartHint>()->manager = &m;
 
-    // --- game over
-    SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, Art("panel"));
-    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
-    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "Score: 0", 72, ink);
-    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
-    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!");
-    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings");
-    LabelOf(rankingButton).fontSize = 34;
-    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit");
-    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart");
-
-    SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, {0.2f, 0.1f, 0.3f, 0.9f});
-    jackpot.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& before = ui::MakeText(jackpot, "CoinsBefore", {-260, 0}, {200, 120}, "0", 70, Color::White());
-    ui::MakeText(jackpot, "Times", {-130, 0}, {80, 120}, "x", 60, Color::White());
-    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 0}, {160, 160}, "o.o", 100, Color::White());
-    ui::MakeText(jackpot, "Equals", {130, 0}, {80, 120}, "=", 60, Color::White());
-    SceneObject& after = ui::MakeText(jackpot, "CoinsAfter", {270, 0}, {220, 120}, "?", 70, Color::White());
-    jackpot.SetActive(false);
-
-    // --- global ranking
-    SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, Art("panel"));
-    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "Best climbers", 70, ink);
-    SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
-    auto* list = grid.AddComponent<ListLayout>();
-    list->spacing = 8;
-    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close");
-    ranking.SetActive(false);
-
-    // --- wiring
-    m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
-    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
-    m.highscore = best.GetComponent<Text>();
-    m.gameOverPanel = &over;
-    m.jackpotPanel = &jackpot;
-    m.multiplyText = multiply.GetComponent<Text>();
-    m.gridTransform = &grid;
-    m.globalRankingButton = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()};
-    m.listTemplate = {"RankingRow", [ink](SceneObject& row) {
-                          auto* rect = row.AddComponent<UiRect>();
-                          rect->sizeDelta = {780, 80};
-                          ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
-                      }};
-
-    // The jackpot is a rewarded ad's prize, once per run; the rest of the panel as every minigame binds it.
-    AddRunAds(engine, m, jackpotButton);
-    RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
-               .closeRanking = closeRanking.GetComponent<Button>(),
-               .rankingPanel = &ranking,
-               .exit = exitButton.GetComponent<Button>(),
-               .restart = restartButton.GetComponent<Button>()}
-        .Bind(m);
-    over.SetActive(false);
+    RunPanels::Build(canvas, m,
+                     {.panel = Art("panel"),
+                      .button = Art("button"),
+                      .ink = ink,
+                      .jackpotBack = {0.2f, 0.1f, 0.3f, 0.9f},
+                      .rankingLabelSize = 34,
+                      .rankingTitle = "Best climbers"},
+                     {.score = score.GetComponent<Text>(),
+                      .money = coins.GetComponent<Text>(),
+                      .startRanking = startRanking.GetComponent<Button>()})
+        .gameOver->SetActive(false);
 }
 
 }  // namespace

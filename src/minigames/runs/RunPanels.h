@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+class MinigamesManager;
+
+// The label a panel button was made with.
+engine::Text& LabelOf(engine::SceneObject& button);
+// The plain run-panel button: white label over the given art.
+engine::SceneObject& PanelButton(engine::SceneObject& parent, const char* name, engine::Vector2 at, const char* label,
+                                 engine::SpritePtr art);
+
+// The game-over panel with its jackpot and the ranking panel, as the minigames with the plain
+// panel art build them, wired to the run manager. Names, texts and places are the ones the
+// end-to-end tests click and the screenshots show, so only what the scenes vary is a parameter.
+struct RunPanels {
+    struct Look {
+        engine::SpritePtr panel;
+        engine::SpritePtr button;
+        engine::Color ink;
+        engine::Color jackpotBack;
+        const char* finalScore = "Score: 0";  // what the score line reads before the first run ends
+        float rankingLabelSize = 36;
+        const char* rankingTitle = "";
+    };
+    // The scene's own parts the panels are wired with.
+    struct Hud {
+        engine::Text* score = nullptr;
+        engine::Text* money = nullptr;
+        engine::Button* startRanking = nullptr;
+    };
+
+    engine::SceneObject* gameOver = nullptr;
+    engine::SceneObject* jackpot = nullptr;
+    engine::SceneObject* ranking = nullptr;
+    engine::Text* finalScore = nullptr;
+    engine::Button* restart = nullptr;
+
+    // Builds the panels under the canvas, fills the manager's fields and binds the buttons. A scene
+    // whose own retry goes through the run manager binds Restart itself (bindRestart false). The
+    // game-over panel is left shown so the scene can add to it; the scene hides it last.
+    static RunPanels Build(engine::SceneObject& canvas, MinigamesManager& manager, const Look& look, const Hud& hud,
+                           bool bindRestart = true);
+};
