@@ -166,6 +166,19 @@ TEST_F(HomeProgramTest, TapsAndKeysCareWithoutADrag) {
     EXPECT_EQ(save.at("RoomID"), Int(1));
 }
 
+// The gear's panel: the sound switched off there is the mute kept in the save; while the panel
+// is up a tap on the room's arrow does not reach it, and Escape puts the panel away.
+TEST_F(HomeProgramTest, TheSettingsPanelSwitchesTheSoundAndEscapeClosesIt) {
+    const auto save = Play("at 0.3 click SettingsButton\n"
+                           "at 0.6 click SoundToggle\n"
+                           "at 0.9 tap 980 1790\n"
+                           "at 1.2 key Escape\n"
+                           "at 1.5 tap 980 1790\n",
+                           2);
+    EXPECT_EQ(save.at("muted"), Int(1));
+    EXPECT_EQ(save.at("RoomID"), Int(1)) << "one arrow tap only, after the panel was put away";
+}
+
 // The menu opened in one room is put away by the arrows, so the last room's list can neither
 // sell nor feed anything in the next one; reopened, it lists the new room's items.
 TEST_F(HomeProgramTest, TheArrowsPutTheMenuAway) {
