@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
@@ -18,11 +19,18 @@ void Press(const engine::Ref<engine::SceneObject>& control) {
         if (auto* button = o->GetComponent<engine::Button>()) button->Click();
 }
 
+// A panel over the scene (it claims the back key) keeps the keys from the room under it.
+bool PanelUp(engine::Engine& engine) {
+    for (const engine::BackKey* claim : engine.FindObjectsOfType<engine::BackKey>())
+        if (claim->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 }  // namespace
 
 void TapCare::OnUpdate() {
     // Keys typed into a form belong to the form.
-    if (!engine::UiSystem::FocusedInput()) {
+    if (!engine::UiSystem::FocusedInput() && !PanelUp(GetEngine())) {
         if (engine::Input::GetKeyDown(engine::Key::Left)) Press(roomLeft);
         if (engine::Input::GetKeyDown(engine::Key::Right)) Press(roomRight);
         if (engine::Input::GetKeyDown(engine::Key::Return)) UseOnTurtle();

@@ -50,7 +50,7 @@ TEST_F(SettingsPanelTest, TheSoundSwitchAndTheMuteButtonAreOneSetting) {
     EXPECT_EQ(SoundLabel(), "Sound: on") << "the panel follows the mute button";
 }
 
-TEST_F(SettingsPanelTest, ATapOnTheTurtleUnderThePanelUsesNothing) {
+TEST_F(SettingsPanelTest, NoTapOrKeyReachesTheRoomUnderThePanel) {
     Hold(pet::ItemCategory::fruit, 1, 2);
     Click("SettingsButton");
     const Vector2 p = Camera::Main()->WorldToScreenPoint(kShell).XY();
@@ -59,6 +59,12 @@ TEST_F(SettingsPanelTest, ATapOnTheTurtleUnderThePanelUsesNothing) {
     Step(2);
     EXPECT_EQ(Count("fruit1"), 2);
     EXPECT_TRUE(shade->ActiveInHierarchy());
+    for (Key key : {Key::Return, Key::Right}) {
+        systems.input->QueueKey(key);
+        Step();
+    }
+    EXPECT_EQ(Count("fruit1"), 2) << "Return under the panel";
+    EXPECT_EQ(rooms->roomID, 0) << "an arrow key under the panel";
 }
 
 }  // namespace
