@@ -7,6 +7,7 @@
 #include "home/ColorsManager.h"
 #include "home/Frame.h"
 #include "home/Item.h"
+#include "home/TapCare.h"
 #include "home/RoomManager.h"
 #include "home/StatsInfo.h"
 #include "home/TurtleLook.h"
@@ -537,6 +538,21 @@ std::vector<Color> RoomPalette() {
             {0.70f, 0.72f, 0.78f, 1}, {0.45f, 0.60f, 0.80f, 1}};
 }
 
+// Tap-then-tap care and the keys, over the turtle's touch areas and the room arrows.
+void BuildTapCare(Engine& engine) {
+    // Find() sees only live objects, and none is live while the scene is being built.
+    auto built = [&engine](const std::string& name) -> SceneObject* {
+        for (const auto& o : engine.Objects())
+            if (o->name == name) return o.get();
+        return nullptr;
+    };
+    auto* care = engine.CreateObject("TapCare").AddComponent<home::TapCare>();
+    care->mouth = built("MouthBody");
+    care->shell = built("ShellBody");
+    care->roomLeft = built("RoomLeft");
+    care->roomRight = built("RoomRight");
+}
+
 void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
 
     engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
@@ -569,6 +585,7 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
     BuildPictureFrame(engine, *view.room, canvas, panels);
     LinkPanels(canvas, *view.room, panels);
     BuildPopups(canvas, screen, *info);
+    BuildTapCare(engine);
 }
 
 void InstallHomeContent() {

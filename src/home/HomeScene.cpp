@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
 #include "home/ButtonItemController.h"
+#include "home/SettingsPanel.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
 #include "pet/Timer.h"
@@ -19,6 +20,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -103,6 +105,47 @@ SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
     return panel;
 }
 
+// The gear and its panel. The panel has a canvas of its own, above the room and its menus.
+void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& settings) {
+    Ref<home::SettingsPanel> settingsRef = &settings;
+    auto click = [] {
+        if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+    };
+    SceneObject& gear = ui::MakeButton(hud, "SettingsButton", {-430, 310}, {140, 140}, "", Art("UI/gear"));
+    gear.FindChild("Text")->SetActive(false);
+    OnClick(gear, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->Open();
+    });
+
+    SceneObject& canvas = ui::MakeCanvas(engine, "SettingsCanvas", 10);
+    // The shade takes every press around the panel, so none reaches the turtle or the room.
+    SceneObject& shade = ui::MakeImage(canvas, "SettingsShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+    shade.AddComponent<Button>();
+    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 800}, Art("UI/panel"));
+    ui::MakeText(panel, "SettingsTitle", {0, 335}, {560, 90}, "Settings", 56, kInk);
+    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 60}, {600, 140}, home::SettingsPanel::SoundLabel(),
+                                        Art("UI/buttonGreen"));
+    TextOf(*sound.FindChild("Text"))->color = kWhite;
+    settings.soundLabel = TextOf(*sound.FindChild("Text"));
+    OnClick(sound, [settingsRef, click] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
+        click();  // after the switch, so turning the sound on is heard
+    });
+    ui::MakeText(panel, "VersionText", {0, -200}, {700, 80}, std::string("Version ") + TP_VERSION, 40, kInk);
+    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {360, 310}, {120, 120}, "", Art("UI/close"));
+    close.FindChild("Text")->SetActive(false);
+    OnClick(close, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->Close();
+    });
+    shade.AddComponent<BackKey>()->onBack = [settingsRef] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->Close();
+    };
+    settings.panel = &shade;
+    shade.SetActive(false);
+}
+
 SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
 
@@ -148,13 +191,14 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud)
     SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "",
                                        Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn"));
     mute.FindChild("Text")->SetActive(false);
-    auto* settings = canvas.AddComponent<foundation::Settings>();
-    Ref<foundation::Settings> settingsRef = settings;
-    Ref<Image> muteIcon = mute.GetComponent<Image>();
-    OnClick(mute, [settingsRef, muteIcon] {
-        if (foundation::Settings* s = settingsRef.Get()) s->ToggleMute();
-        if (Image* icon = muteIcon.Get()) icon->sprite = Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn");
+    canvas.AddComponent<foundation::Settings>();
+    auto* settings = canvas.AddComponent<home::SettingsPanel>();
+    settings->muteIcon = mute.GetComponent<Image>();
+    Ref<home::SettingsPanel> settingsRef = settings;
+    OnClick(mute, [settingsRef] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
     });
+    BuildSettingsPanel(engine, canvas, *settings);
     return canvas;
 }
 

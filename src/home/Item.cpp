@@ -100,6 +100,18 @@ void Item::Release() {
     if (TurtleLook* look = TurtleLook::Instance()) look->OnEat();
 }
 
+void Item::DropAt(engine::Vector3 worldPoint) {
+    const engine::BoxCollider* box = Collider();
+    if (!currentItem || !box || !box->Enabled()) return;
+    GetTransform().SetPosition({worldPoint.x, worldPoint.y, 0.0f});
+    // No physics step runs between the move and the release, so no contact says where the item
+    // is: the point stands for the mouth, and the flag goes back so a later drag is not fooled.
+    const bool wasInMouth = inMouth;
+    inMouth = true;
+    Release();
+    inMouth = wasInMouth;
+}
+
 void Item::LoadItemStats() {
     if (!currentItem) return;
     for (std::size_t i = 0; i < statsToAdd.size(); ++i)

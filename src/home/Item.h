@@ -48,6 +48,9 @@ public:
     // The drag and release steps at a world point, as the pointer hooks run them.
     void Drag(engine::Vector3 worldPoint);
     void Release();
+    // A drop at a world point without the drag before it, for taps and keys. Nothing happens
+    // when nothing is in hand (no item picked, or the last one used up), as no drag could start.
+    void DropAt(engine::Vector3 worldPoint);
 
     void LoadItemStats();
     void ItemPulse();

@@ -57,7 +57,7 @@ struct HomeFixture : ::testing::Test {
         engine::SaveStore::SetCurrent(store.get());
         engine::Clock::Set(*engine::DateTime::ParseIso("2024-01-01T10:00:00"));
         engine::Random::Seed(7);
-        engine::InstallRuntime(engine, &renderer);
+        systems = engine::InstallRuntime(engine, &renderer);
         InstallHomeContent();
         engine.RegisterScene(0, "Home", BuildHomeScene);
         for (const engine::SceneEntry& scene : HomePlaceholderScenes())
@@ -171,6 +171,7 @@ struct HomeFixture : ::testing::Test {
     std::unique_ptr<engine::SaveStore> store;
     engine::NullRenderer renderer;
     engine::Engine engine;
+    engine::RuntimeSystems systems;
     const pet::CatalogueManager* catalogue = nullptr;
     pet::Stats* stats = nullptr;
     foundation::Audio* audio = nullptr;

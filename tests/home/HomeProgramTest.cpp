@@ -146,6 +146,39 @@ TEST_F(HomeProgramTest, TheArrowsChangeRoomsAndTheRoomIsKept) {
     EXPECT_EQ(save.at("firstRun"), Int(1));
 }
 
+// Without a drag: the apple picked from the list, a tap on the shell feeds it and Return feeds
+// the next; a drag let go in the mouth feeds one, not one and a tap's worth. The arrow keys
+// change rooms and the room is kept.
+TEST_F(HomeProgramTest, TapsAndKeysCareWithoutADrag) {
+    Preset({}, {{"fruit0", 4}});
+    const auto save = Play("at 0.3 click OpenButton\n"
+                           "at 0.7 click fruit0\n"
+                           "at 0.9 click CloseButton\n"
+                           "at 1.2 tap 540 1350\n"
+                           "at 1.6 key Return\n"
+                           "at 2 drag " + std::string(kItemRest) + " " + kMouth + " 0.6\n"
+                           "at 3 key Right\n"
+                           "at 3.3 key Right\n"
+                           "at 3.6 key Left\n",
+                           4);
+    EXPECT_EQ(save.at("fruit0"), Int(1));
+    EXPECT_NEAR(save.at("hunger").AsFloat(), 80.0f, 0.01f);  // three apples of 10, less a little hunger
+    EXPECT_EQ(save.at("RoomID"), Int(1));
+}
+
+// The gear's panel: the sound switched off there is the mute kept in the save; while the panel
+// is up a tap on the room's arrow does not reach it, and Escape puts the panel away.
+TEST_F(HomeProgramTest, TheSettingsPanelSwitchesTheSoundAndEscapeClosesIt) {
+    const auto save = Play("at 0.3 click SettingsButton\n"
+                           "at 0.6 click SoundToggle\n"
+                           "at 0.9 tap 980 1790\n"
+                           "at 1.2 key Escape\n"
+                           "at 1.5 tap 980 1790\n",
+                           2);
+    EXPECT_EQ(save.at("muted"), Int(1));
+    EXPECT_EQ(save.at("RoomID"), Int(1)) << "one arrow tap only, after the panel was put away";
+}
+
 // The menu opened in one room is put away by the arrows, so the last room's list can neither
 // sell nor feed anything in the next one; reopened, it lists the new room's items.
 TEST_F(HomeProgramTest, TheArrowsPutTheMenuAway) {
