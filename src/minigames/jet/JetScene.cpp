@@ -12,6 +12,7 @@
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunAds.h"
 #include "minigames/runs/RunButtons.h"
+#include "minigames/runs/RunPanels.h"
 #include "pet/CatalogueManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -302,7 +303,6 @@ World BuildWorld(Engine& engine) {
     return w;
 }
 
-Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
 
 SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* label, const char* art) {
     SceneObject& b = ui::MakeButton(parent, name, at, size, label, UiArt(art));

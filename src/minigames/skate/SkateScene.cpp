@@ -1,5 +1,6 @@
 #include "minigames/skate/SkateScene.h"
 
+#include "minigames/runs/RunPanels.h"
 #include "minigames/skate/Coin.h"
 #include "minigames/skate/CoinsSpawn.h"
 #include "minigames/skate/Manager.h"
@@ -237,7 +238,6 @@ World BuildWorld(Engine& engine) {
     return w;
 }
 
-Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
 
 SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* label) {
     SceneObject& b = ui::MakeButton(parent, name, at, size, label, Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/button"));

@@ -2,6 +2,7 @@
 
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunAds.h"
+#include "minigames/runs/RunPanels.h"
 #include "minigames/tiles/GameManager.h"
 #include "minigames/tiles/KremowkaAnimator.h"
 #include "minigames/tiles/Tile.h"
@@ -77,7 +78,6 @@ struct CoinsRow : Component {
     }
 };
 
-Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
 
 SceneObject& WideButton(SceneObject& parent, const char* name, Vector2 at, const char* label, const char* sprite) {
     SceneObject& b = ui::MakeButton(parent, name, at, {460, 150}, label, Ui(sprite));
