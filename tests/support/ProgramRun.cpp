@@ -18,7 +18,9 @@ ProgramRun RunProgram(const std::string& program, const std::string& args, const
     ProgramRun r;
     if (fd < 0) return r;
     ::close(fd);
-    const std::string cmd = environment + " '" + program + "' " + args + " </dev/null 2>'" + errPath + "'";
+    // The game follows the machine's preferred language; a run starts from English unless the
+    // test says otherwise, so a developer's own locale never changes what a test reads.
+    const std::string cmd = "LANG=C.UTF-8 LANGUAGE= " + environment + " '" + program + "' " + args + " </dev/null 2>'" + errPath + "'";
     if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf{};
         std::size_t n = 0;

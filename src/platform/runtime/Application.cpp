@@ -12,6 +12,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/Strings.h"
 #include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
@@ -138,6 +139,9 @@ void PreferSoftwareWithoutGpu() {
 constexpr const char* kWindowSizeKey = "windowSize";
 // The save key of the mute, so a player who silenced the game is not greeted by sound next time.
 constexpr const char* kMutedKey = "muted";
+
+// The save key of the language: "system" follows the platform's preferred locales.
+constexpr const char* kLanguageKey = "language";
 
 // Writes the mute the moment it changes (a crash or a killed app keeps it), and only then, so
 // a run that never touches it leaves the save as it was.
@@ -354,6 +358,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
 
     bool muted = SaveStore::Current().GetInt(kMutedKey, 0) != 0;
     AudioSystem::SetPaused(muted);
+    Strings::UseSetting(SaveStore::Current().GetString(kLanguageKey, "system"));
 
     int exitCode = 0;
     {

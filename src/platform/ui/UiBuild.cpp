@@ -1,6 +1,7 @@
 #include "platform/ui/UiBuild.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
 
@@ -27,6 +28,16 @@ SceneObject& MakeImage(SceneObject& parent, const std::string& name, Vector2 pos
     Image* img = o.AddComponent<Image>(std::move(sprite));
     img->color = color;
     return o;
+}
+
+SceneObject& Localize(SceneObject& object, std::string key, std::vector<std::string> args) {
+    Text* t = object.GetComponent<Text>();
+    if (!t) {
+        if (SceneObject* label = object.FindChild("Text")) t = label->GetComponent<Text>();
+    }
+    if (t) t->SetKey(std::move(key), std::move(args));
+    else LogWarning("Localize: \"" + object.name + "\" has no text for \"" + key + "\"");
+    return object;
 }
 
 SceneObject& MakeText(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size, const std::string& text,

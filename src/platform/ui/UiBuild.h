@@ -35,6 +35,9 @@ SceneObject& MakeButton(SceneObject& parent, const std::string& name, Vector2 po
 // A field with a child "Text" showing the input and a grey child "Placeholder".
 SceneObject& MakeTextInput(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
                            const std::string& placeholder, bool password = false);
+// Makes the object's text (its own, else its child "Text"'s, as on a button) show a key's text in
+// the language chosen (see Strings). Returns the object, so it wraps a Make... call.
+SceneObject& Localize(SceneObject& object, std::string key, std::vector<std::string> args = {});
 // A masked viewport with a ScrollView and a child "Content" anchored at its top, full width.
 // Returns the viewport; the content is viewport.GetComponent<ScrollView>()->content.
 SceneObject& MakeScrollView(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
