@@ -20,6 +20,7 @@
 #include "pet/Turtle.h"
 #include "pet/UIController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -206,7 +207,8 @@ Template EmptyButton() {
                 image->preserveAspect = true;
                 o.AddComponent<Button>();
                 // The price of a locked picture, along the bottom; shown only on locked ones.
-                SceneObject& price = ui::MakeText(o, "Price", {0, 0}, {0, 50}, "250 coins", 36, kInk);
+                SceneObject& price = ui::Localize(ui::MakeText(o, "Price", {0, 0}, {0, 50}, "", 36, kInk), "common.coins",
+                                                     {NumberFormat::Float(home::Frame::kPicturePrice)});
                 auto* priceRect = price.GetComponent<UiRect>();
                 priceRect->anchorMin = {0, 0};
                 priceRect->anchorMax = {1, 0};
@@ -253,8 +255,7 @@ Template ItemButton() {
 void BuildMenu(Engine& engine, SceneObject& canvas, home::UISpawner& spawner, home::RoomManager& rooms) {
     // Under the level and coins, so the balance stays in sight while shopping.
     SceneObject& panel = ui::MakeImage(canvas, "Panel", {0, 60}, {1000, 620}, Art("UI/panel"));
-    SceneObject& title = ui::MakeText(panel, "Title", {0, 255}, {600, 90}, "Menu", 52, Color::White());
-    (void)title;
+    ui::Localize(ui::MakeText(panel, "Title", {0, 255}, {600, 90}, "", 52, Color::White()), "home.menu.title");
     SceneObject& back = ui::MakeButton(panel, "BackButton", {-420, 255}, {100, 100}, "", Art("UI/back"));
     SceneObject& close = ui::MakeButton(panel, "CloseButton", {430, 255}, {90, 90}, "", Art("UI/close"));
     Ref<SceneObject> panelRef = &panel;
@@ -396,7 +397,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     SceneObject& paint = ui::MakeButton(canvas, "PaintButton", {440, 340}, {160, 160}, "", Art("UI/paintRoller"));
     paint.FindChild("Text")->SetActive(false);
     SceneObject& panel = ui::MakeImage(canvas, "RoomColorPanel", {0, -10}, {1000, 640}, Art("UI/panel"));
-    ui::MakeText(panel, "Title", {-40, 263}, {600, 90}, "Room colours", 52, Color::White());
+    ui::Localize(ui::MakeText(panel, "Title", {-40, 263}, {600, 90}, "", 52, Color::White()), "home.colors.title");
     SceneObject& close = CloseControl(panel, "ColorPanelClose", {425, 263});
 
     auto* custom = panel.AddComponent<home::UIRoomCustomization>();
@@ -404,7 +405,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     custom->unselectedTab = {0.93f, 0.87f, 0.74f, 1};
     const std::array<const char*, 3> parts = {"background", "floor", "floorStrip"};
     const std::array<const char*, 3> names = {"WallTab", "FloorTab", "SkirtingTab"};
-    const std::array<const char*, 3> labels = {"Wall", "Floor", "Skirting"};
+    const std::array<const char*, 3> labels = {"home.colors.tab.wall", "home.colors.tab.floor", "home.colors.tab.skirting"};
     Ref<home::UIRoomCustomization> customRef = custom;
     for (int t = 0; t < 3; ++t) {
         const auto n = static_cast<std::size_t>(t);
@@ -413,7 +414,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
         tab.FindChild("Text")->SetActive(false);
         ui::MakeImage(tab, "Icon", {-90, 0}, {90, 90}, Art(std::string("UI/RoomParts/") + parts[n]))
             .GetComponent<Image>()->raycastTarget = false;
-        SceneObject& label = ui::MakeText(tab, "Label", {45, 0}, {180, 80}, labels[n], 36, kInk);
+        SceneObject& label = ui::Localize(ui::MakeText(tab, "Label", {45, 0}, {180, 80}, "", 36, kInk), labels[n]);
         label.GetComponent<Text>()->alignment = TextAlign::Left;
         tab.GetComponent<Button>()->AddSceneListener([customRef, t] {
             PlayClick();
@@ -463,7 +464,7 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
         ->SetActive(false);
 
     SceneObject& chooser = ui::MakeImage(canvas, "FramePanel", {0, -220}, {960, 980}, Art("UI/panelTall"));
-    ui::MakeText(chooser, "Title", {-40, 448}, {600, 80}, "Pictures", 52, Color::White());
+    ui::Localize(ui::MakeText(chooser, "Title", {-40, 448}, {600, 80}, "", 52, Color::White()), "home.pictures.title");
     SceneObject& close = CloseControl(chooser, "FramePanelClose", {400, 440});
     SceneObject& view = ui::MakeScrollView(chooser, "PictureList", {0, -40}, {900, 760}, Color{0, 0, 0, 0});
     SceneObject* gridObject = &view.GetComponent<ScrollView>()->content.Get()->Object();

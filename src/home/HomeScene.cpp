@@ -65,7 +65,7 @@ HomeContentBuilder& ContentBuilder() {
 // The level details, opened by the level badge: the level and the experience towards the next.
 SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
     SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, 60}, {860, 700}, Art("UI/dialog"));
-    ui::MakeText(panel, "Title", {0, 290}, {600, 90}, "Level", 56, kWhite);
+    ui::Localize(ui::MakeText(panel, "Title", {0, 290}, {600, 90}, "", 56, kWhite), "home.levelpanel.title");
     SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 80}, {700, 150}, "1", 120, kInk);
     stats.panelLvl = TextOf(lvl);
     ui::MakeImage(panel, "ExperienceFrame", {0, -90}, {640, 60}, Art("UI/barFrame"));
@@ -87,7 +87,7 @@ SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
 // Shown by the level-up's wear unlock, with the wearable just won and the coins paid.
 SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
     SceneObject& panel = ui::MakeImage(canvas, "LvlUpPanel", {0, 0}, {860, 760}, Art("UI/levelUpPanel"));
-    ui::MakeText(panel, "Title", {0, 170}, {760, 90}, "Level up!", 64, kInk);
+    ui::Localize(ui::MakeText(panel, "Title", {0, 170}, {760, 90}, "", 64, kInk), "home.levelup.title");
     SceneObject& newItem = ui::MakeImage(panel, "NewItemImage", {0, 10}, {220, 220});
     newItem.GetComponent<Image>()->preserveAspect = true;
     hud.newItemImage = newItem.GetComponent<Image>();
@@ -95,7 +95,7 @@ SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
     SceneObject& bonus = ui::MakeText(panel, "BonusMoney", {60, -150}, {200, 90}, "0", 60, kInk);
     TextOf(bonus)->alignment = TextAlign::Left;
     hud.bonusMoney = TextOf(bonus);
-    SceneObject& ok = ui::MakeButton(panel, "Ok", {0, -290}, {360, 118}, "OK", Art("UI/buttonGreen"));
+    SceneObject& ok = ui::Localize(ui::MakeButton(panel, "Ok", {0, -290}, {360, 118}, "", Art("UI/buttonGreen")), "common.ok");
     TextOf(*ok.FindChild("Text"))->color = kWhite;
     Ref<SceneObject> self = &panel;
     OnClick(ok, [self] {

@@ -4,6 +4,7 @@
 #include "platform/ui/UiRect.h"
 
 #include <cmath>
+#include <string>
 
 namespace home {
 
@@ -12,16 +13,12 @@ constexpr float kShakeDegrees = 10.0f;
 constexpr float kShakesPerSecond = 9.0f;
 }  // namespace
 
-std::string MissingCoins::NoteText(int coins) {
-    return std::to_string(coins) + (coins == 1 ? " more coin needed" : " more coins needed");
-}
-
 void MissingCoins::Show(engine::SceneObject* pressed, int coins) {
     // A second refusal restarts the shake from rest, so the control never stays tilted.
     StopAllRoutines();
     Settle();
     if (engine::Text* t = note.Get()) {
-        t->text = NoteText(coins);
+        t->SetKey("home.missingcoins", {std::to_string(coins)});
         t->Object().SetActive(true);
     }
     shaking_ = pressed;

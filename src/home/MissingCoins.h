@@ -6,8 +6,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
-#include <string>
-
 namespace home {
 
 // What a purchase the balance cannot pay for shows: the pressed control shakes and a note says
@@ -20,9 +18,6 @@ public:
 
     void Show(engine::SceneObject* pressed, int coins);
     void OnDisable() override;
-
-    // "1 more coin needed", "51 more coins needed".
-    static std::string NoteText(int coins);
 
 private:
     engine::Routine Shake(engine::Ref<engine::SceneObject> pressed);

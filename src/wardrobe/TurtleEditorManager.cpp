@@ -339,7 +339,7 @@ engine::Routine TurtleEditorManager::UnlockNewRandomItem() {
         if (!panel) co_return;
         panel->SetActive(true);
         if (auto* text = panel->GetComponentInChildren<engine::Text>(true))
-            text->text = "You unlocked all items! Come back later!";
+            text->SetKey("wardrobe.gift.allunlocked");
         if (SceneObject* picture = panel->Child(1))
             if (auto* image = picture->GetComponent<engine::Image>()) image->SetEnabled(false);
         co_return;

@@ -201,7 +201,7 @@ void BuildRandomOffers(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
 
 void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& editor) {
     SceneObject& panel = ui::MakeImage(canvas, "UnlockPanel", FromTopLeft(540, 900), {860, 700}, Art("UI/dialog"));
-    ui::MakeText(panel, "Title", {0, 270}, {760, 90}, "Unlock this colour?", 54, kWhite);
+    ui::Localize(ui::MakeText(panel, "Title", {0, 270}, {760, 90}, "", 54, kWhite), "wardrobe.unlock.title");
     SceneObject& swatch = ui::MakeImage(panel, "ObjectToUnlock", {0, 90}, {200, 200}, Art("Color"));
     editor.ObjectToUnlock = swatch.GetComponent<Image>();
     ui::MakeImage(panel, "PriceCoin", {-60, -60}, {70, 70}, Art("UI/coin"));
@@ -212,7 +212,7 @@ void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     HideLabel(yes);
     SceneObject& free = ui::MakeButton(panel, "Free", {0, -170}, {160, 160}, "", Art("UI/adPlay"));
     HideLabel(free);
-    ui::MakeText(free, "FreeLabel", {0, -98}, {200, 44}, "Free", 36, kInk);
+    ui::Localize(ui::MakeText(free, "FreeLabel", {0, -98}, {200, 44}, "", 36, kInk), "wardrobe.unlock.free");
     free.AddComponent<foundation::AdButton>();
     SceneObject& no = ui::MakeButton(panel, "No", {250, -170}, {160, 160}, "", Art("UI/no"));
     HideLabel(no);
@@ -226,11 +226,11 @@ void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
 // The won wearable: its text first and its picture second, as the random unlock expects.
 void BuildWonItemPanel(SceneObject& canvas, wardrobe::TurtleEditorManager& editor) {
     SceneObject& panel = ui::MakeImage(canvas, "UnlockedItemPanel", FromTopLeft(540, 900), {860, 700}, Art("UI/dialog"));
-    ui::MakeText(panel, "Message", {0, 270}, {760, 90}, "You won a new item!", 50, kWhite);
+    ui::Localize(ui::MakeText(panel, "Message", {0, 270}, {760, 90}, "", 50, kWhite), "wardrobe.gift.won");
     SceneObject& picture = ui::MakeImage(panel, "ItemSprite", {0, 30}, {260, 260});
     picture.GetComponent<Image>()->preserveAspect = true;
     editor.itemSprite = picture.GetComponent<Image>();
-    SceneObject& ok = ui::MakeButton(panel, "OkButton", {0, -240}, {360, 118}, "OK", Art("UI/buttonGreen"));
+    SceneObject& ok = ui::Localize(ui::MakeButton(panel, "OkButton", {0, -240}, {360, 118}, "", Art("UI/buttonGreen")), "common.ok");
     TextOf(*ok.FindChild("Text"))->color = kWhite;
     Ref<SceneObject> self = &panel;
     OnClick(ok, [self] {

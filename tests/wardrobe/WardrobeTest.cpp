@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/Strings.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Button.h"
@@ -522,6 +523,59 @@ TEST_F(WardrobeTest, SignedInTheWardrobeAsksForTheWearListAndSendsTheBalanceAfte
         pet::CloudSave::SetCurrent(nullptr);
         store->SetInt(keys::PartColorUnlocked("shell", 5), 0);
     }
+}
+
+// ---------------------------------------------------------------- languages
+
+// A text under a named object, whether or not its panel is open.
+std::string TextUnder(const engine::Engine& engine, const std::string& parent, const std::string& child) {
+    for (const auto& o : engine.Objects()) {
+        if (o->IsRemoved() || o->name != parent) continue;
+        for (SceneObject* found : o->Children())
+            if (!found->IsRemoved() && found->name == child)
+                if (auto* text = found->GetComponent<engine::Text>()) return text->text;
+    }
+    return "<no " + parent + "/" + child + ">";
+}
+
+TEST_F(WardrobeTest, SwitchingToPolishRewritesTheWardrobeAtOnceWithNoKeyMissing) {
+    struct Label {
+        const char* parent;
+        const char* child;
+        const char* english;
+        const char* polish;
+    };
+    const Label labels[] = {
+        {"UnlockPanel", "Title", "Unlock this colour?", "Odblokować ten kolor?"},
+        {"Free", "FreeLabel", "Free", "Za darmo"},
+        {"OkButton", "Text", "OK", "OK"},
+        // Said when every wearable is already owned, in place of the prize.
+        {"UnlockedItemPanel", "Message", "You unlocked all items! Come back later!", "Masz już wszystko! Wróć później!"},
+    };
+    struct BackToEnglish {
+        ~BackToEnglish() { engine::Strings::SetLanguage("en"); }
+    } restore;
+    engine::Strings::Reset();  // so a fallback warned about by an earlier test is warned about again
+    engine::LogCapture log;
+    store->SetString(keys::kOwnedIDs, AllOwnedBut(-1));
+    Start();
+    EXPECT_EQ(TextUnder(engine, "UnlockedItemPanel", "Message"), "You won a new item!");
+    Step(52);
+    Click("RandomItemButton");
+    Step();
+    for (const Label& l : labels) EXPECT_EQ(TextUnder(engine, l.parent, l.child), l.english) << l.parent;
+
+    engine::Strings::SetLanguage("pl");
+    for (const Label& l : labels) EXPECT_EQ(TextUnder(engine, l.parent, l.child), l.polish) << l.parent;
+    engine.LoadScene(1);
+    engine.Frame(0.0);
+    engine.Frame(kStep);
+    EXPECT_EQ(TextUnder(engine, "UnlockedItemPanel", "Message"), "Masz nowy przedmiot!");
+    EXPECT_EQ(TextUnder(engine, "UnlockPanel", "Title"), "Odblokować ten kolor?");
+    engine::Strings::SetLanguage("en");
+
+    for (const std::string& line : log.Texts(engine::LogLevel::Warning))
+        EXPECT_EQ(line.find("Strings:"), std::string::npos) << line;
 }
 
 }  // namespace
