@@ -206,9 +206,11 @@ Template EmptyButton() {
                 auto* image = o.AddComponent<Image>();
                 image->preserveAspect = true;
                 o.AddComponent<Button>();
-                // The price of a locked picture, along the bottom; shown only on locked ones.
-                SceneObject& price = ui::Localize(ui::MakeText(o, "Price", {0, 0}, {0, 50}, "", 36, kInk), "common.coins",
-                                                     {NumberFormat::Float(home::Frame::kPicturePrice)});
+                // The price of a locked picture, along the bottom; shown only on locked ones. It
+                // reaches a little into the gaps beside the button, so a longer word for coins
+                // stays on one line.
+                SceneObject& price = ui::Localize(ui::MakeText(o, "Price", {0, 0}, {24, 50}, "", 36, kInk), "common.coins",
+                                                  {NumberFormat::Float(home::Frame::kPicturePrice)});
                 auto* priceRect = price.GetComponent<UiRect>();
                 priceRect->anchorMin = {0, 0};
                 priceRect->anchorMax = {1, 0};
