@@ -49,7 +49,7 @@ void AdCard::Open(HouseAdService& service) {
     ui::Localize(ui::MakeText(canvas, "AdHeadline", {0, 620}, {820, 150}, "", 60, kInk), HeadlineKey(card));
     SceneObject& countdown = ui::MakeText(canvas, "AdCountdown", {0, -480}, {820, 90}, "", 56, kInk);
     SceneObject& note = ui::MakeText(canvas, "AdNote", {0, -570}, {820, 70}, "", 38, kInk);
-    ui::Localize(ui::MakeText(canvas, "AdLabel", {-360, 790}, {160, 60}, "", 40, Color::White()), "ads.card.label");
+    ui::Localize(ui::MakeText(canvas, "AdLabel", {-350, 790}, {200, 60}, "", 40, Color::White()), "ads.card.label");
     SceneObject& close = ui::MakeButton(canvas, "AdClose", {380, 790}, {140, 140}, "",
                                         Resources::LoadSpriteOrPlaceholder("UI/close"));
     HouseAdService* svc = &service;
