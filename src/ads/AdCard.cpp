@@ -21,11 +21,11 @@ constexpr int kCardSortOrder = 1000;
 
 }  // namespace
 
-const char* AdCard::Headline(int card) {
+const char* AdCard::HeadlineKey(int card) {
     switch (card) {
-        case 0: return "Jump up! Try the other minigame";
-        case 1: return "Dress your turtle in the wardrobe";
-        default: return "Catch the falling food!";
+        case 0: return "ads.card.headline.jumpup";
+        case 1: return "ads.card.headline.wardrobe";
+        default: return "ads.card.headline.foodcatch";
     }
 }
 
@@ -46,10 +46,10 @@ void AdCard::Open(HouseAdService& service) {
     SceneObject& picture = ui::MakeImage(canvas, "AdPicture", {0, 60}, {900, 1400},
                                          Resources::LoadSpriteOrPlaceholder("Ads/card" + std::to_string(card)));
     picture.GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(canvas, "AdHeadline", {0, 620}, {820, 150}, Headline(card), 60, kInk);
+    ui::Localize(ui::MakeText(canvas, "AdHeadline", {0, 620}, {820, 150}, "", 60, kInk), HeadlineKey(card));
     SceneObject& countdown = ui::MakeText(canvas, "AdCountdown", {0, -480}, {820, 90}, "", 56, kInk);
     SceneObject& note = ui::MakeText(canvas, "AdNote", {0, -570}, {820, 70}, "", 38, kInk);
-    ui::MakeText(canvas, "AdLabel", {-360, 790}, {160, 60}, "Ad", 40, Color::White());
+    ui::Localize(ui::MakeText(canvas, "AdLabel", {-350, 790}, {200, 60}, "", 40, Color::White()), "ads.card.label");
     SceneObject& close = ui::MakeButton(canvas, "AdClose", {380, 790}, {140, 140}, "",
                                         Resources::LoadSpriteOrPlaceholder("UI/close"));
     HouseAdService* svc = &service;

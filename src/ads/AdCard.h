@@ -13,8 +13,8 @@ public:
     void Open(engine::HouseAdService& service) override;
     void Close() override;
 
-    // The card's headline, one per card.
-    static const char* Headline(int card);
+    // The key of the card's headline, one per card.
+    static const char* HeadlineKey(int card);
 
 private:
     engine::Ref<engine::SceneObject> canvas_;

@@ -4,8 +4,23 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace ads {
+
+namespace {
+
+// Sets the key only when it changes: the card refreshes every frame, the text far less often.
+void Show(engine::Text* text, const char* key, const std::vector<std::string>& args) {
+    if (!text) return;
+    if (!*key) {
+        if (!text->Key().empty() || !text->text.empty()) text->SetPlain("");
+        return;
+    }
+    if (text->Key() != key || text->Args() != args) text->SetKey(key, args);
+}
+
+}  // namespace
 
 void AdCardView::OnUpdate() { Refresh(); }
 
@@ -15,16 +30,17 @@ void AdCardView::Refresh() {
     if (!showing) return;
     const int seconds = static_cast<int>(std::ceil(showing->secondsLeft));
     const bool rewarded = showing->kind == engine::Ad::Kind::Rewarded;
-    std::string line;
-    std::string small;
+    const std::vector<std::string> left{std::to_string(seconds)};
+    const char* line = "";
+    const char* small = "";
     if (rewarded) {
-        line = seconds > 0 ? "Reward in " + std::to_string(seconds) : "Reward earned!";
-        small = seconds > 0 ? "Closing now gives no reward" : "Close the ad to collect it";
-    } else {
-        line = seconds > 0 ? "You can close this in " + std::to_string(seconds) : "";
+        line = seconds > 0 ? "ads.card.rewardin" : "ads.card.rewardearned";
+        small = seconds > 0 ? "ads.card.rewardlost" : "ads.card.collect";
+    } else if (seconds > 0) {
+        line = "ads.card.closein";
     }
-    if (engine::Text* t = countdown.Get()) t->text = line;
-    if (engine::Text* t = note.Get()) t->text = small;
+    Show(countdown.Get(), line, seconds > 0 ? left : std::vector<std::string>{});
+    Show(note.Get(), small, {});
     if (engine::SceneObject* close = closeButton.Get()) close->SetActive(showing->closable);
 }
 

@@ -5,10 +5,12 @@
 #include "online/LoginPanelUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/resources/Strings.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
+#include <set>
 
 namespace online {
 
@@ -19,8 +21,19 @@ using engine::Task;
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& ref, const std::string& text) {
-    if (engine::Text* t = ref.Get()) t->text = text;
+// A form's message by key, so that it follows a change of language while it shows.
+void ShowMessage(const engine::Ref<engine::Text>& ref, const char* key) {
+    if (engine::Text* t = ref.Get()) t->SetKey(key);
+}
+
+void ClearMessage(const engine::Ref<engine::Text>& ref) {
+    if (engine::Text* t = ref.Get()) t->SetPlain("");
+}
+
+// Keeps every message handed out as a C string alive for the run: there are a few dozen at most.
+const char* Interned(std::string text) {
+    static std::set<std::string> texts;
+    return texts.insert(std::move(text)).first->c_str();
 }
 
 std::string FieldText(const engine::Ref<engine::TextInput>& ref) {
@@ -147,28 +160,32 @@ std::string FirebaseManager::CleanEmail(const std::string& typed) {
     return out;
 }
 
-const char* FirebaseManager::LoginMessage(int code) {
+const char* FirebaseManager::LoginMessageKey(int code) {
     namespace c = engine::ServiceErrorCode;
     switch (code) {
-        case c::InvalidEmail: return "Invalid Email";
-        case c::WrongPassword: return "Wrong Password";
-        case c::UserNotFound: return "Account does not exist";
-        case c::MissingEmail: return "Missing Email";
-        case c::MissingPassword: return "Missing Password";
-        default: return "Login Failed!";
+        case c::InvalidEmail: return "online.signin.error.invalidemail";
+        case c::WrongPassword: return "online.signin.error.wrongpassword";
+        case c::UserNotFound: return "online.signin.error.nouser";
+        case c::MissingEmail: return "online.error.missingemail";
+        case c::MissingPassword: return "online.error.missingpassword";
+        default: return "online.signin.error.failed";
     }
 }
 
-const char* FirebaseManager::RegisterMessage(int code) {
+const char* FirebaseManager::RegisterMessageKey(int code) {
     namespace c = engine::ServiceErrorCode;
     switch (code) {
-        case c::EmailAlreadyInUse: return "Email Already In Use";
-        case c::WeakPassword: return "Weak Password";
-        case c::MissingEmail: return "Missing Email";
-        case c::MissingPassword: return "Missing Password";
-        default: return "Register Failed!";
+        case c::EmailAlreadyInUse: return "online.register.error.emailinuse";
+        case c::WeakPassword: return "online.register.error.weakpassword";
+        case c::MissingEmail: return "online.error.missingemail";
+        case c::MissingPassword: return "online.error.missingpassword";
+        default: return "online.register.error.failed";
     }
 }
+
+const char* FirebaseManager::LoginMessage(int code) { return Interned(engine::Tr(LoginMessageKey(code))); }
+
+const char* FirebaseManager::RegisterMessage(int code) { return Interned(engine::Tr(RegisterMessageKey(code))); }
 
 void FirebaseManager::LoginButton() {
     if (FormsBusy(forms)) return;
@@ -189,20 +206,20 @@ Routine FirebaseManager::Login(std::string _email, std::string _password) {
     BusyForms busy(forms);
     if (!auth) {
         // The services never started (the server was not there at launch): nobody can sign in.
-        SetText(warningLoginText, LoginMessage(engine::ServiceErrorCode::Unavailable));
+        ShowMessage(warningLoginText, LoginMessageKey(engine::ServiceErrorCode::Unavailable));
         co_return;
     }
     Task<engine::User> task = auth->SignInWithEmailAndPasswordAsync(_email, _password);
     co_await engine::Until([w = &task] { return (*w).IsCompleted(); });
     if (task.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(task.Error())));
-        SetText(warningLoginText, LoginMessage(task.Error().code));
+        ShowMessage(warningLoginText, LoginMessageKey(task.Error().code));
         co_return;
     }
     user = task.Result();
     Log(fmt::format("User signed in successfully: {0} ({1})", user->displayName, user->email));
-    SetText(warningLoginText, "");
-    SetText(confirmLoginText, "Logged In");
+    ClearMessage(warningLoginText);
+    ShowMessage(confirmLoginText, "online.signin.done");
     if (DatabaseManager* db = DatabaseManager::Instance()) db->LoadUserData();
     AskForNicknameIfMissing();
 }
@@ -251,17 +268,17 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     const std::string email = CleanEmail(_email);
     Log(email + " to twoj email bez spacji");
     if (Blank(_username)) {
-        SetText(warningRegisterText, "Missing Username");
+        ShowMessage(warningRegisterText, "online.error.missingusername");
         co_return;
     }
     if (FieldText(passwordRegisterField) != FieldText(passwordRegisterVerifyField)) {
-        SetText(warningRegisterText, "Password Does Not Match!");
+        ShowMessage(warningRegisterText, "online.register.error.passwordmismatch");
         co_return;
     }
     auto check = CheckNickname(_username);
     co_await engine::Until([w = &check] { return (*w)->done; });
     if (check->taken) {
-        SetText(warningRegisterText, "nickname already in use");
+        ShowMessage(warningRegisterText, "online.error.nicknametaken");
         co_return;
     }
     // Not a conditional expression, for the same reason as the waits' captures.
@@ -270,7 +287,7 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     co_await engine::Until([w = &created] { return (*w).IsCompleted(); });
     if (created.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(created.Error())));
-        SetText(warningRegisterText, RegisterMessage(created.Error().code));
+        ShowMessage(warningRegisterText, RegisterMessageKey(created.Error().code));
         co_return;
     }
     if (created.Result().userId.empty()) co_return;
@@ -279,27 +296,27 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     co_await engine::Until([w = &named] { return (*w).IsCompleted(); });
     if (named.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(named.Error())));
-        SetText(warningRegisterText, "Username Set Failed!");
+        ShowMessage(warningRegisterText, "online.error.nicknamefailed");
         co_return;
     }
     if (engine::SceneObject* r = registerSection.Get()) r->SetActive(false);
     if (engine::SceneObject* l = loginSection.Get()) l->SetActive(true);
-    SetText(warningRegisterText, "");
+    ClearMessage(warningRegisterText);
     if (DatabaseManager* db = DatabaseManager::Instance()) db->UpdateUserData();
     if (auto u = CurrentUser()) Write("nicknames/" + u->userId, _username);
 }
 
 Routine FirebaseManager::SetNickname(std::string _username) {
     BusyForms busy(forms);
-    SetText(warningNicknameText, "");
+    ClearMessage(warningNicknameText);
     if (Blank(_username)) {
-        SetText(warningNicknameText, "Missing Username");
+        ShowMessage(warningNicknameText, "online.error.missingusername");
         co_return;
     }
     auto check = CheckNickname(_username);
     co_await engine::Until([w = &check] { return (*w)->done; });
     if (check->taken) {
-        SetText(warningNicknameText, "nickname already in use");
+        ShowMessage(warningNicknameText, "online.error.nicknametaken");
         co_return;
     }
     if (!CurrentUser()) co_return;
@@ -307,7 +324,7 @@ Routine FirebaseManager::SetNickname(std::string _username) {
     co_await engine::Until([w = &named] { return (*w).IsCompleted(); });
     if (named.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(named.Error())));
-        SetText(warningNicknameText, "Username Set Failed!");
+        ShowMessage(warningNicknameText, "online.error.nicknamefailed");
         co_return;
     }
     auto u = CurrentUser();

@@ -65,6 +65,9 @@ public:
 
     // The e-mail as registration sends it: blanks at both ends and inside removed.
     static std::string CleanEmail(const std::string& typed);
+    // The key of the message a form shows for a failure code, and that message in the language chosen.
+    static const char* LoginMessageKey(int code);
+    static const char* RegisterMessageKey(int code);
     static const char* LoginMessage(int code);
     static const char* RegisterMessage(int code);
 

@@ -5,20 +5,20 @@
 
 namespace online {
 
-void LoginPanelUI::Paint(const engine::Color& color, const char* label) {
+void LoginPanelUI::Paint(const engine::Color& color, const char* labelKey) {
     engine::SceneObject* button = b.Get();
     if (!button) return;
     if (auto* image = button->GetComponent<engine::Image>()) image->color = color;
     const auto& children = button->Children();
     if (!children.empty())
         if (auto* image = children.front()->GetComponent<engine::Image>()) image->color = color;
-    if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->text = label;
+    if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->SetKey(labelKey);
 }
 
 void LoginPanelUI::LogIn() {
     auto user = FirebaseManager::CurrentUser();
-    if (engine::Text* n = nickname.Get()) n->text = user ? user->displayName : std::string();
-    Paint(kSignedInColor, "sign out");
+    if (engine::Text* n = nickname.Get()) n->SetPlain(user ? user->displayName : std::string());
+    Paint(kSignedInColor, "online.account.signout");
     if (signOutAdded_) return;
     if (engine::SceneObject* button = b.Get())
         if (auto* control = button->GetComponent<engine::Button>()) {
@@ -35,8 +35,8 @@ void LoginPanelUI::SignOut() {
     if (engine::SceneObject* button = b.Get())
         if (auto* control = button->GetComponent<engine::Button>()) control->RemoveAllListeners();
     signOutAdded_ = false;
-    Paint(bColor, "login");
-    if (engine::Text* n = nickname.Get()) n->text = "-";
+    Paint(bColor, "online.account.login");
+    if (engine::Text* n = nickname.Get()) n->SetPlain("-");
 }
 
 }  // namespace online

@@ -24,7 +24,7 @@ public:
     static constexpr engine::Color kSignedInColor{1.0f, 0.0f, 0.0f, 1.0f};
 
 private:
-    void Paint(const engine::Color& color, const char* label);
+    void Paint(const engine::Color& color, const char* labelKey);
     // LogIn runs after every load of the record; one sign-out action is enough.
     bool signOutAdded_ = false;
 };

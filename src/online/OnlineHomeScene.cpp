@@ -25,13 +25,17 @@ const Color kSuccess{0.10f, 0.55f, 0.20f, 1};
 
 engine::SpritePtr Art(const char* path) { return engine::Resources::LoadSpriteOrPlaceholder(path); }
 
-engine::TextInput* Field(SceneObject& parent, const char* name, float y, const char* hint, bool password = false) {
-    return ui::MakeTextInput(parent, name, {0, y}, {780, 120}, hint, password).GetComponent<engine::TextInput>();
+engine::TextInput* Field(SceneObject& parent, const char* name, float y, const char* hintKey, bool password = false) {
+    auto* input = ui::MakeTextInput(parent, name, {0, y}, {780, 120}, "", password).GetComponent<engine::TextInput>();
+    // Localize would key the typed text (the field's child "Text"); the hint is the placeholder.
+    if (engine::Text* p = input->placeholder.Get()) p->SetKey(hintKey);
+    return input;
 }
 
-engine::Button* Action(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* label,
+engine::Button* Action(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* labelKey,
                        const char* art, std::function<void()> fn) {
-    SceneObject& o = ui::MakeButton(parent, name, at, size, label, Art(art));
+    SceneObject& o = ui::MakeButton(parent, name, at, size, "", Art(art));
+    if (*labelKey) ui::Localize(o, labelKey);
     auto* b = o.GetComponent<engine::Button>();
     b->AddSceneListener(std::move(fn));
     return b;
@@ -42,9 +46,9 @@ engine::Text* Message(SceneObject& parent, const char* name, float y, Color colo
     return t;
 }
 
-SceneObject& Dialog(SceneObject& parent, const char* name, float height, const char* title, AccountForms& forms) {
+SceneObject& Dialog(SceneObject& parent, const char* name, float height, const char* titleKey, AccountForms& forms) {
     SceneObject& d = ui::MakeImage(parent, name, {0, 60}, {960, height}, Art("UI/dialog"));
-    ui::MakeText(d, "Title", {0, height / 2 - 120}, {760, 100}, title, 64, kInk);
+    ui::Localize(ui::MakeText(d, "Title", {0, height / 2 - 120}, {760, 100}, "", 64, kInk), titleKey);
     engine::Ref<AccountForms> f(&forms);
     Action(d, "CloseForm", {400, height / 2 - 70}, {130, 130}, "", "UI/close", [f] {
         if (AccountForms* a = f.Get()) a->Close();
@@ -76,7 +80,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     account.AddComponent<engine::Button>();
     ui::MakeImage(account, "Icon", {0, 0}, {100, 100}, Art("UI/account"), signedOut);
     // Under the button, on the wall, where it reads in either colour.
-    ui::MakeText(account, "Label", {-20, -100}, {240, 48}, "login", 38, kInk);
+    ui::Localize(ui::MakeText(account, "Label", {-20, -100}, {240, 48}, "", 38, kInk), "online.account.login");
     auto* panelUI = engine.CreateObject("LoginPanelUI").AddComponent<LoginPanelUI>();
     panelUI->b = &account;
     panelUI->bColor = signedOut;
@@ -92,12 +96,12 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     forms->panel = &backdrop;
     engine::Ref<AccountForms> f(forms);
 
-    SceneObject& login = Dialog(backdrop, "LoginSection", 1200, "Sign in", *forms);
-    manager->emailLoginField = Field(login, "EmailLogin", 320, "e-mail");
-    manager->passwordLoginField = Field(login, "PasswordLogin", 170, "password", true);
-    forms->login.submit = Action(login, "LoginButton", {0, 10}, {560, 140}, "Log in", "UI/buttonGreen",
+    SceneObject& login = Dialog(backdrop, "LoginSection", 1200, "online.signin.title", *forms);
+    manager->emailLoginField = Field(login, "EmailLogin", 320, "online.field.email");
+    manager->passwordLoginField = Field(login, "PasswordLogin", 170, "online.field.password", true);
+    forms->login.submit = Action(login, "LoginButton", {0, 10}, {560, 140}, "online.signin.submit", "UI/buttonGreen",
                                  call(&FirebaseManager::LoginButton));
-    Action(login, "ToRegister", {0, -150}, {640, 120}, "No account? Register", "UI/buttonTint", [f] {
+    Action(login, "ToRegister", {0, -150}, {640, 120}, "online.signin.toregister", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowRegister();
     });
     manager->warningLoginText = Message(login, "WarningLogin", -290, kFailure);
@@ -105,14 +109,14 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     forms->login.root = &login;
     forms->login.fields = {manager->emailLoginField, manager->passwordLoginField};
 
-    SceneObject& reg = Dialog(backdrop, "RegisterSection", 1560, "Register", *forms);
-    manager->usernameRegisterField = Field(reg, "UsernameRegister", 500, "nickname");
-    manager->emailRegisterField = Field(reg, "EmailRegister", 350, "e-mail");
-    manager->passwordRegisterField = Field(reg, "PasswordRegister", 200, "password", true);
-    manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", 50, "password again", true);
-    forms->registration.submit = Action(reg, "RegisterButton", {0, -110}, {560, 140}, "Register", "UI/buttonGreen",
+    SceneObject& reg = Dialog(backdrop, "RegisterSection", 1560, "online.register.title", *forms);
+    manager->usernameRegisterField = Field(reg, "UsernameRegister", 500, "online.field.nickname");
+    manager->emailRegisterField = Field(reg, "EmailRegister", 350, "online.field.email");
+    manager->passwordRegisterField = Field(reg, "PasswordRegister", 200, "online.field.password", true);
+    manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", 50, "online.field.passwordagain", true);
+    forms->registration.submit = Action(reg, "RegisterButton", {0, -110}, {560, 140}, "online.register.submit", "UI/buttonGreen",
                                         call(&FirebaseManager::RegisterButton));
-    Action(reg, "ToLogin", {0, -270}, {640, 120}, "Back to sign in", "UI/buttonTint", [f] {
+    Action(reg, "ToLogin", {0, -270}, {640, 120}, "online.register.tosignin", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowLogin();
     });
     manager->warningRegisterText = Message(reg, "WarningRegister", -420, kFailure);
@@ -120,12 +124,12 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     forms->registration.fields = {manager->usernameRegisterField, manager->emailRegisterField,
                                   manager->passwordRegisterField, manager->passwordRegisterVerifyField};
 
-    SceneObject& nick = Dialog(backdrop, "NicknameSection", 1000, "Choose a nickname", *forms);
-    manager->nicknameField = Field(nick, "NicknameField", 200, "nickname");
-    forms->nickname.submit = Action(nick, "NicknameButton", {0, 30}, {560, 140}, "Save", "UI/buttonGreen",
+    SceneObject& nick = Dialog(backdrop, "NicknameSection", 1000, "online.nickname.title", *forms);
+    manager->nicknameField = Field(nick, "NicknameField", 200, "online.field.nickname");
+    forms->nickname.submit = Action(nick, "NicknameButton", {0, 30}, {560, 140}, "online.nickname.submit", "UI/buttonGreen",
                                     call(&FirebaseManager::NicknameButton));
     manager->warningNicknameText = Message(nick, "WarningNickname", -120, kFailure);
-    ui::MakeText(nick, "NicknameHint", {0, -260}, {820, 110}, "Rankings list you by nickname", 40, kInk);
+    ui::Localize(ui::MakeText(nick, "NicknameHint", {0, -260}, {820, 110}, "", 40, kInk), "online.nickname.hint");
     forms->nickname.root = &nick;
     forms->nickname.fields = {manager->nicknameField};
 
@@ -150,10 +154,10 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     // --- the update panel
     SceneObject& updateCanvas = ui::MakeCanvas(engine, "UpdateCanvas", 21);
     SceneObject& update = ui::MakeImage(updateCanvas, "UpdatePanel", {0, 60}, {900, 760}, Art("UI/dialog"));
-    ui::MakeText(update, "Title", {0, 230}, {760, 100}, "New version", 64, kInk);
-    ui::MakeText(update, "Body", {0, 80}, {760, 160}, "A newer Turtle Pet is out. Update to keep playing online.", 44, kInk);
+    ui::Localize(ui::MakeText(update, "Title", {0, 230}, {760, 100}, "", 64, kInk), "online.update.title");
+    ui::Localize(ui::MakeText(update, "Body", {0, 80}, {760, 160}, "", 44, kInk), "online.update.body");
     engine::Ref<AplicationsSettings> s(settings);
-    Action(update, "UpdateButton", {0, -150}, {520, 140}, "Update", "UI/buttonGreen", [s] {
+    Action(update, "UpdateButton", {0, -150}, {520, 140}, "online.update.submit", "UI/buttonGreen", [s] {
         if (AplicationsSettings* a = s.Get()) a->OpenAppPage();
     });
     engine::Ref<SceneObject> u(&update);

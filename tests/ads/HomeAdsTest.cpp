@@ -5,6 +5,7 @@
 #include "home/HomeFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/resources/Strings.h"
 #include "support/HouseAdsScope.h"
 
 #include <algorithm>
@@ -195,6 +196,79 @@ TEST_F(HomeAds, TheGameStandsStillUnderTheCardAndGoesOnAfterIt) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     RunSeconds(1.0);
     EXPECT_GT(Time::GameTime(), gameTime + 0.9f);
+}
+
+// The card in Polish from the moment the language changes, its countdown in the plural forms of
+// the seconds left, and back in English after.
+TEST_F(HomeAds, TheCardChangesLanguageAtOnceAndCountsDownInPolishPlurals) {
+    struct EnglishAfter {
+        ~EnglishAfter() { engine::Strings::SetLanguage("en"); }
+    } english;
+    LogCapture log;
+    Save(60, 60, 500, 1);
+    Start();
+    WaitForAd();
+    PressCoinAd();
+    ASSERT_TRUE(houseAds.Showing());
+    const int card = houseAds.service->Current()->card;
+    ASSERT_GE(card, 0);
+    ASSERT_LT(card, 3);
+    const char* polishHeadlines[] = {"Skacz w górę! Wypróbuj inną minigrę", "Ubierz żółwia w garderobie",
+                                     "Łap spadające jedzenie!"};
+    EXPECT_EQ(TextOf("AdCountdown"), "Reward in 5");
+    EXPECT_EQ(TextOf("AdLabel"), "Ad");
+
+    engine::Strings::SetLanguage("pl");
+    EXPECT_EQ(TextOf("AdHeadline"), polishHeadlines[card]);
+    EXPECT_EQ(TextOf("AdLabel"), "Reklama");
+    EXPECT_EQ(TextOf("AdCountdown"), "Nagroda za 5 sekund");
+    EXPECT_EQ(TextOf("AdNote"), "Zamknij teraz, a stracisz nagrodę");
+
+    std::vector<std::string> countdown{TextOf("AdCountdown")};
+    for (int i = 0; i < 400 && houseAds.service->Current()->secondsLeft > 0.0; ++i) {
+        Step();
+        if (TextOf("AdCountdown") != countdown.back()) countdown.push_back(TextOf("AdCountdown"));
+    }
+    Step();
+    if (TextOf("AdCountdown") != countdown.back()) countdown.push_back(TextOf("AdCountdown"));
+    EXPECT_EQ(countdown, (std::vector<std::string>{"Nagroda za 5 sekund", "Nagroda za 4 sekundy", "Nagroda za 3 sekundy",
+                                                   "Nagroda za 2 sekundy", "Nagroda za 1 sekundę", "Nagroda zdobyta!"}));
+    EXPECT_EQ(TextOf("AdNote"), "Zamknij reklamę i odbierz nagrodę");
+
+    engine::Strings::SetLanguage("en");
+    EXPECT_EQ(TextOf("AdCountdown"), "Reward earned!");
+    EXPECT_EQ(TextOf("AdNote"), "Close the ad to collect it");
+    EXPECT_EQ(TextOf("AdLabel"), "Ad");
+    for (const std::string& line : log.Texts(LogLevel::Warning))
+        EXPECT_EQ(line.find("is missing in pl"), std::string::npos) << line;
+}
+
+// The card's counts as a Polish player reads them, the teens and the twenties included.
+TEST(AdCountsInPolish, SecondsTakeTheirPluralForm) {
+    struct Scope {
+        Scope() {
+            Resources::SetRoot(TP_ASSETS_DIR);
+            Strings::Reset();
+            Strings::SetLanguage("pl");
+        }
+        ~Scope() { Strings::SetLanguage("en"); }
+    } scope;
+    struct Row {
+        int seconds;
+        const char* reward;
+        const char* close;
+    };
+    const Row rows[] = {
+        {1, "Nagroda za 1 sekundę", "Zamknięcie za 1 sekundę"},   {2, "Nagroda za 2 sekundy", "Zamknięcie za 2 sekundy"},
+        {4, "Nagroda za 4 sekundy", "Zamknięcie za 4 sekundy"},   {5, "Nagroda za 5 sekund", "Zamknięcie za 5 sekund"},
+        {12, "Nagroda za 12 sekund", "Zamknięcie za 12 sekund"},  {14, "Nagroda za 14 sekund", "Zamknięcie za 14 sekund"},
+        {22, "Nagroda za 22 sekundy", "Zamknięcie za 22 sekundy"}, {25, "Nagroda za 25 sekund", "Zamknięcie za 25 sekund"},
+    };
+    for (const Row& row : rows) {
+        const std::string n = std::to_string(row.seconds);
+        EXPECT_EQ(Tr("ads.card.rewardin", {n}), row.reward);
+        EXPECT_EQ(Tr("ads.card.closein", {n}), row.close);
+    }
 }
 
 }  // namespace

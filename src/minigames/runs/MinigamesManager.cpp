@@ -160,9 +160,9 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
         SceneObject& row = GetEngine().Spawn(listTemplate, {.parent = grid});
         Text* t = row.GetComponentInChildren<Text>(true);
         if (!t) continue;
-        t->text = pieces[i];
+        t->SetPlain(pieces[i]);
         if (own.size() > 2 && pieces[i].starts_with(own)) {
-            t->text = "> " + pieces[i] + " (you)";
+            t->SetKey("online.rankings.own", {pieces[i]});
             t->color = kOwnEntryColor;
         }
     }
