@@ -138,7 +138,7 @@ const std::vector<SceneTexts>& Scenes() {
           {"RestartButton", "Restart", "Jeszcze raz"}}},
         {5, "Dinghy",
          {{"HintText", "Tap to start", "Dotknij, by zacząć"},
-          {"HintHow", "Left half: one boat. Right half: two.", "Lewa połowa: jedna łódka. Prawa: dwie."},
+          {"HintHow", "Left half: one boat. Right half: two.", "Lewa: jedna łódka. Prawa: dwie."},
           {"HopOneLabel", "< hop 1", "< skok o 1"},
           {"HopTwoLabel", "hop 2 >>", "skok o 2 >>"},
           {"RankingTitle", "Best hoppers", "Najlepsi skoczkowie"}},
