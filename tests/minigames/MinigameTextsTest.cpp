@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,36 @@ TEST_F(MinigameTexts, TheRunsCoinCountTakesEachLanguagesPluralForm) {
         m.GameOver();
         EXPECT_EQ(ShownText("RunCoins"), c.shown) << c.language << " " << c.coins;
     }
+}
+
+// A signed-in player's ranking: the own row is marked in the language shown, the name kept as typed.
+struct SignedInCloud : MinigamesManager::Cloud {
+    bool SignedIn() const override { return true; }
+    std::string Nickname() const override { return "Żaneta"; }
+    void ReadEntry(const std::string&, std::function<void(const std::string*)>) override {}
+    void ReadTopTen(const std::string&, std::function<void(const std::vector<std::pair<std::string, double>>&)> done) override {
+        done({{"Żaneta", 12.0}, {"Bob", 30.0}});
+    }
+    void UpdateLeaderboard(const std::string&, float) override {}
+    void WriteMoney(float) override {}
+};
+
+TEST_F(MinigameTexts, TheOwnRankingRowIsMarkedInTheLanguageShown) {
+    SignedInCloud cloud;
+    MinigamesManager::cloud = &cloud;
+    Load(7);
+    MinigamesManager::Instance()->LoadGlobalRanking();
+    auto rows = [this] {
+        std::vector<std::string> out;
+        for (SceneObject* row : MinigamesManager::Instance()->gridTransform->Children())
+            if (!row->IsRemoved()) out.push_back(row->GetComponentInChildren<Text>(true)->text);
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Bob: 30", "> Żaneta: 12 (you)"}));
+    EXPECT_EQ(ShownText("RankingButton"), "Rankings");
+    Strings::SetLanguage("pl");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Bob: 30", "> Żaneta: 12 (ty)"}));
+    EXPECT_EQ(ShownText("RankingButton"), "Rankingi");
 }
 
 }  // namespace
