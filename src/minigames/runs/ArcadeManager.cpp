@@ -13,8 +13,8 @@ namespace keys = foundation::SaveKeys;
 
 namespace {
 
-// The arcade panels show numbers alone, the same in every language.
-void SetNumber(const std::vector<Ref<Text>>& texts, std::size_t i, std::string value) {
+// Numbers alone, and the wheel's "o.o", read the same in every language.
+void ShowPlain(const std::vector<Ref<Text>>& texts, std::size_t i, std::string value) {
     if (i < texts.size())
         if (Text* t = texts[i].Get()) t->SetPlain(std::move(value));
 }
@@ -38,16 +38,16 @@ void ArcadeManager::StartGame() {
 }
 
 void ArcadeManager::UpdateFields() {
-    SetNumber(Score, 0, NumberFormat::Fixed(score, scoreDecimals_));
-    SetNumber(ClaimedCoins, 0, std::to_string(Coins));
+    ShowPlain(Score, 0, NumberFormat::Fixed(score, scoreDecimals_));
+    ShowPlain(ClaimedCoins, 0, std::to_string(Coins));
 }
 
 void ArcadeManager::GameOver() {
     SaveStore& store = SaveStore::Current();
     if (score > store.GetFloat(higscoreBoardName)) store.SetFloat(higscoreBoardName, score);
     if (SceneObject* board = Scoreboard.Get()) board->SetActive(true);
-    SetNumber(Score, 1, NumberFormat::Fixed(score, scoreDecimals_));
-    SetNumber(ClaimedCoins, 1, std::to_string(Coins));
+    ShowPlain(Score, 1, NumberFormat::Fixed(score, scoreDecimals_));
+    ShowPlain(ClaimedCoins, 1, std::to_string(Coins));
     gameStarted = false;
     over_ = true;
     Time::SetTimeScale(0.0f);

@@ -23,12 +23,12 @@ namespace {
 
 Text* At(const std::vector<Ref<Text>>& texts, std::size_t i) { return i < texts.size() ? texts[i].Get() : nullptr; }
 
-// Numbers alone read the same in every language.
-void SetNumber(Text* t, std::string value) {
+// Numbers alone, and the wheel's "o.o", read the same in every language.
+void ShowPlain(Text* t, std::string value) {
     if (t) t->SetPlain(std::move(value));
 }
 
-void SetKey(Text* t, const char* key, std::string value) {
+void ShowKey(Text* t, const char* key, std::string value) {
     if (t) t->SetKey(key, {std::move(value)});
 }
 
@@ -48,7 +48,7 @@ void MinigamesManager::OnStart() {
     money = 0;
     SaveStore& store = SaveStore::Current();
     if (store.HasKey(gameName))
-        SetKey(highscore.Get(), "minigames.gameover.highscore", NumberFormat::Fixed(store.GetFloat(gameName), 0));
+        ShowKey(highscore.Get(), "minigames.gameover.highscore", NumberFormat::Fixed(store.GetFloat(gameName), 0));
     if (SignedIn()) {
         GetLastScore();
         return;
@@ -79,12 +79,12 @@ void MinigamesManager::StartGame() {
 }
 
 void MinigamesManager::UpdateFields() {
-    SetNumber(At(scoreText, 0), NumberFormat::Fixed(score, 0));
-    SetNumber(At(moneyText, 0), std::to_string(money));
+    ShowPlain(At(scoreText, 0), NumberFormat::Fixed(score, 0));
+    ShowPlain(At(moneyText, 0), std::to_string(money));
 }
 
 void MinigamesManager::GameOver() {
-    SetKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
+    ShowKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
     gameStarted = false;
     over_ = true;
     if (SceneObject* t = turtle.Get(); t && !t->IsRemoved()) GetEngine().Destroy(t);
@@ -107,8 +107,8 @@ void MinigamesManager::JackPot() { StartRoutine(StartJackPot()); }
 Routine MinigamesManager::StartJackPot() {
     co_await EndOfFrame();
     if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
-    SetNumber(At(moneyText, 1), std::to_string(money));
-    SetNumber(multiplyText.Get(), "o.o");
+    ShowPlain(At(moneyText, 1), std::to_string(money));
+    ShowPlain(multiplyText.Get(), "o.o");
     // Each turn of the wheel keeps its own pause and draw: a second start while one turns must
     // neither speed the first one up nor hand it the other's multiplier.
     float wait = 0.01f;
@@ -119,7 +119,7 @@ Routine MinigamesManager::StartJackPot() {
         multip = Random::Range(2, 10);
         wait_ = wait;
         multip_ = multip;
-        SetNumber(multiplyText.Get(), std::to_string(multip));
+        ShowPlain(multiplyText.Get(), std::to_string(multip));
         // Real seconds: the wheel has to stop even where game over has stopped game time.
         co_await WaitUnscaled(wait);
         if (wait >= 1.0f) break;
