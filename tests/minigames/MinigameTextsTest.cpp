@@ -146,7 +146,7 @@ const std::vector<SceneTexts>& Scenes() {
          {{"FinalScore", "Your score: 12", "Twój wynik: 12"}}},
         {6, "Tiles",
          {{"Title", "Angry tiles", "Wściekłe kafelki"},
-          {"HintText", "Tap the angry faces before time runs out", "Dotykaj wściekłych minek, zanim minie czas"},
+          {"HintText", "Tap the angry faces before time runs out", "Dotykaj wściekłych minek, zanim skończy się czas"},
           {"StartButton", "Start", "Graj"},
           {"PlayHint", "Tap the angry faces!", "Dotykaj wściekłych minek!"},
           {"LevelText", "Level 1", "Poziom 1"},
