@@ -14,7 +14,7 @@ void DeathPanel::OnStart() {
 }
 
 void DeathPanel::OnEnable() {
-    if (Text* t = endScore.Get(); t && gameManager) t->text = "Your score: " + std::to_string(gameManager->points);
+    if (Text* t = endScore.Get(); t && gameManager) t->SetKey("minigames.dinghy.score", {std::to_string(gameManager->points)});
 }
 
 void DeathPanel::RestartLevel() {

@@ -255,19 +255,22 @@ void BuildUi(Engine& engine, const World& w) {
     timer->gameManager = w.game;
 
     // Which half does what, at the bottom of each half, over the sea where nothing else is drawn.
-    SceneObject& one = ui::MakeText(canvas, "HopOneLabel", {270, 150}, {460, 90}, "< hop 1", 56, {1, 1, 1, 0.85f});
+    SceneObject& one = ui::Localize(ui::MakeText(canvas, "HopOneLabel", {270, 150}, {460, 90}, "", 56, {1, 1, 1, 0.85f}),
+                                    "minigames.dinghy.hint.left");
     Anchor(one, {0.0f, 0.0f});
-    SceneObject& two = ui::MakeText(canvas, "HopTwoLabel", {-270, 150}, {460, 90}, "hop 2 >>", 56, {1, 1, 1, 0.85f});
+    SceneObject& two = ui::Localize(ui::MakeText(canvas, "HopTwoLabel", {-270, 150}, {460, 90}, "", 56, {1, 1, 1, 0.85f}),
+                                    "minigames.dinghy.hint.right");
     Anchor(two, {1.0f, 0.0f});
 
     // Above the row, below the bar: nothing of the play sits under it.
     SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, 330}, {1000, 360});
     ui::MakeImage(hint, "HintBack", {0, 0}, {960, 360}, nullptr, {0.0f, 0.2f, 0.35f, 0.45f})
         .GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(hint, "HintText", {0, 110}, {920, 90}, "Tap to start", 72, Color::White());
-    ui::MakeText(hint, "HintHow", {0, 15}, {920, 80}, "Left half: one boat. Right half: two.", 46, Color::White());
-    SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -105}, {620, 120}, "Rankings",
-                                               nullptr, {0.0f, 0.0f, 0.0f, 0.3f});
+    ui::Localize(ui::MakeText(hint, "HintText", {0, 110}, {920, 90}, "", 72, Color::White()), "minigames.dinghy.hint.start");
+    ui::Localize(ui::MakeText(hint, "HintHow", {0, 15}, {920, 80}, "", 46, Color::White()), "minigames.dinghy.hint.how");
+    SceneObject& startRanking = ui::Localize(
+        ui::MakeButton(hint, "StartRankingButton", {0, -105}, {620, 120}, "", nullptr, {0.0f, 0.0f, 0.0f, 0.3f}),
+        "minigames.button.rankings");
     LabelOf(startRanking).color = Color::White();
     LabelOf(startRanking).fontSize = 40;
     hint.AddComponent<StartHint>()->manager = &m;
@@ -279,9 +282,9 @@ void BuildUi(Engine& engine, const World& w) {
                                          .button = Art("button"),
                                          .ink = ink,
                                          .jackpotBack = {0.05f, 0.25f, 0.4f, 0.92f},
-                                         .finalScore = "Your score: 0",
+                                         .finalScoreKey = "minigames.dinghy.score",
                                          .rankingLabelSize = 36,
-                                         .rankingTitle = "Best hoppers"},
+                                         .rankingTitleKey = "minigames.dinghy.ranking.title"},
                                         {.score = score.GetComponent<Text>(),
                                          .money = coins.GetComponent<Text>(),
                                          .startRanking = startRanking.GetComponent<Button>()},

@@ -202,16 +202,16 @@ void BuildUi(Engine& engine, const World& w) {
 
     SceneObject& banner = ui::MakeImage(canvas, "CoinWaveBanner", {0, 520}, {760, 130}, nullptr, {0.95f, 0.66f, 0.1f, 0.9f});
     banner.GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(banner, "CoinWaveText", {0, 0}, {740, 120}, "Coin shower!", 72, Color::White());
+    ui::Localize(ui::MakeText(banner, "CoinWaveText", {0, 0}, {740, 120}, "", 72, Color::White()), "minigames.foodcatch.wave");
     banner.SetActive(false);
 
     // Above the turtle, clear of it, so a press on the ranking button never grabs the turtle.
     SceneObject& hint = ui::MakeImage(canvas, "StartHint", {0, 80}, {960, 400}, nullptr, {0.36f, 0.23f, 0.18f, 0.7f});
     hint.GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(hint, "HintText", {0, 110}, {920, 90}, "Drag to move the turtle", 60, Color::White());
-    ui::MakeText(hint, "HintSoap", {0, 20}, {920, 80}, "Catch the food, never the soap!", 52, Color::White());
-    SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -120}, {560, 120}, "Rankings",
-                                               PanelArt("button"));
+    ui::Localize(ui::MakeText(hint, "HintText", {0, 110}, {920, 90}, "", 60, Color::White()), "minigames.foodcatch.hint.drag");
+    ui::Localize(ui::MakeText(hint, "HintSoap", {0, 20}, {920, 80}, "", 52, Color::White()), "minigames.foodcatch.hint.soap");
+    SceneObject& startRanking = ui::Localize(
+        ui::MakeButton(hint, "StartRankingButton", {0, -120}, {560, 120}, "", PanelArt("button")), "minigames.button.rankings");
     LabelOf(startRanking).color = Color::White();
     LabelOf(startRanking).fontSize = 40;
     hint.AddComponent<StartHint>()->manager = &m;
@@ -222,7 +222,7 @@ void BuildUi(Engine& engine, const World& w) {
                                          .ink = ink,
                                          .jackpotBack = {0.2f, 0.1f, 0.3f, 0.9f},
                                          .rankingLabelSize = 36,
-                                         .rankingTitle = "Best catchers"},
+                                         .rankingTitleKey = "minigames.foodcatch.ranking.title"},
                                         {.score = score.GetComponent<Text>(),
                                          .money = coins.GetComponent<Text>(),
                                          .startRanking = startRanking.GetComponent<Button>()});

@@ -130,7 +130,7 @@ struct CoinRow : Component {
     Ref<MinigamesManager> manager;
     Ref<Text> text;
     void OnEnable() override {
-        if (MinigamesManager* m = manager.Get(); m && text.Get()) text->text = "Coins: " + std::to_string(m->money);
+        if (MinigamesManager* m = manager.Get(); m && text.Get()) text->SetKey("minigames.gameover.coins", {std::to_string(m->money)});
     }
 };
 
@@ -304,8 +304,8 @@ World BuildWorld(Engine& engine) {
 }
 
 
-SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* label, const char* art) {
-    SceneObject& b = ui::MakeButton(parent, name, at, size, label, UiArt(art));
+SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* labelKey, const char* art) {
+    SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, size, "", UiArt(art)), labelKey);
     Text& t = LabelOf(b);
     t.color = Color::White();
     t.fontSize = 54;
@@ -334,23 +334,26 @@ void BuildUi(Engine& engine, const World& w) {
 
     // Well under the turtle, so the first tap on the hint never lands on the rankings button.
     SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, -420}, {1000, 360});
-    ui::MakeText(hint, "HintText", {0, 90}, {1000, 120}, "Tap to fly!", 84, Color::White());
-    ui::MakeText(hint, "HintKeys", {0, 0}, {1000, 70}, "tap, click or Space: up you go", 44, Color::White());
-    SceneObject& startRanking = PanelButton(hint, "StartRankingButton", {0, -120}, {560, 140}, "Rankings", "buttonBlue");
+    ui::Localize(ui::MakeText(hint, "HintText", {0, 90}, {1000, 120}, "", 84, Color::White()), "minigames.jet.hint.start");
+    ui::Localize(ui::MakeText(hint, "HintKeys", {0, 0}, {1000, 70}, "", 44, Color::White()), "minigames.jet.hint.keys");
+    SceneObject& startRanking =
+        PanelButton(hint, "StartRankingButton", {0, -120}, {560, 140}, "minigames.button.rankings", "buttonBlue");
     LabelOf(startRanking).fontSize = 40;
     hint.AddComponent<StartHint>()->manager = &m;
 
     // --- game over. The rows sit in the panel art's three white bands; the jackpot, once
     // started, covers those bands and leaves every button free.
     SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 40}, {900, 1200}, UiArt("gameOverPanel"));
-    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {40, 320}, {640, 110}, "Score: 0", 66, ink);
-    SceneObject& best = ui::MakeText(over, "Highscore", {40, 160}, {640, 100}, "Highscore: 0", 54, ink);
+    SceneObject& finalScore =
+        ui::Localize(ui::MakeText(over, "FinalScore", {40, 320}, {640, 110}, "", 66, ink), "minigames.gameover.score", {"0"});
+    SceneObject& best =
+        ui::Localize(ui::MakeText(over, "Highscore", {40, 160}, {640, 100}, "", 54, ink), "minigames.gameover.highscore", {"0"});
     SceneObject& runCoins = ui::MakeText(over, "RunCoins", {40, 0}, {640, 100}, "0", 60, ink);
-    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, -150}, {460, 150}, "Jackpot!", "buttonOrange");
-    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -315}, {460, 150}, "Rankings", "buttonBlue");
+    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, -150}, {460, 150}, "minigames.button.jackpot", "buttonOrange");
+    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -315}, {460, 150}, "minigames.button.rankings", "buttonBlue");
     LabelOf(rankingButton).fontSize = 40;
-    SceneObject& exitButton = PanelButton(over, "ExitButton", {-215, -480}, {400, 150}, "Exit", "buttonBlue");
-    SceneObject& restartButton = PanelButton(over, "RestartButton", {215, -480}, {400, 150}, "Restart", "buttonGreen");
+    SceneObject& exitButton = PanelButton(over, "ExitButton", {-215, -480}, {400, 150}, "minigames.button.exit", "buttonBlue");
+    SceneObject& restartButton = PanelButton(over, "RestartButton", {215, -480}, {400, 150}, "minigames.button.restart", "buttonGreen");
 
     SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, 180}, {600, 500}, UiArt("jackpotPanel"));
     jackpot.GetComponent<Image>()->raycastTarget = false;
@@ -366,11 +369,11 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- global ranking
     SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, UiArt("rankingPanel"));
-    ui::MakeText(ranking, "RankingTitle", {0, 560}, {800, 110}, "Best pilots", 70, Color::White());
+    ui::Localize(ui::MakeText(ranking, "RankingTitle", {0, 560}, {800, 110}, "", 70, Color::White()), "minigames.jet.ranking.title");
     SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {820, 960});
     auto* list = grid.AddComponent<ListLayout>();
     list->spacing = 6;
-    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, {400, 140}, "Close", "buttonOrange");
+    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, {400, 140}, "minigames.button.close", "buttonOrange");
     ranking.SetActive(false);
 
     // --- wiring

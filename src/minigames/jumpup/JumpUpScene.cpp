@@ -216,9 +216,10 @@ void BuildUi(Engine& engine, const World& w) {
     // Under the turtle's ledge, so neither hides the other and a press on the turtle is never
     // taken by the ranking button.
     SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, -790}, {1000, 260});
-    ui::MakeText(hint, "HintText", {0, 40}, {1000, 120}, "Drag the turtle to start climbing", 56, Color::White());
-    SceneObject& startRanking = ui::MakeButton(hint, "StartRankingButton", {0, -80}, {620, 100}, "Rankings",
-                                               nullptr, {0.0f, 0.0f, 0.0f, 0.3f});
+    ui::Localize(ui::MakeText(hint, "HintText", {0, 40}, {1000, 120}, "", 56, Color::White()), "minigames.jumpup.hint.start");
+    SceneObject& startRanking = ui::Localize(
+        ui::MakeButton(hint, "StartRankingButton", {0, -80}, {620, 100}, "", nullptr, {0.0f, 0.0f, 0.0f, 0.3f}),
+        "minigames.button.rankings");
     LabelOf(startRanking).color = Color::White();
     LabelOf(startRanking).fontSize = 38;
     hint.AddComponent<StartHint>()->manager = &m;
@@ -229,7 +230,7 @@ void BuildUi(Engine& engine, const World& w) {
                       .ink = ink,
                       .jackpotBack = {0.2f, 0.1f, 0.3f, 0.9f},
                       .rankingLabelSize = 34,
-                      .rankingTitle = "Best climbers"},
+                      .rankingTitleKey = "minigames.jumpup.ranking.title"},
                      {.score = score.GetComponent<Text>(),
                       .money = coins.GetComponent<Text>(),
                       .startRanking = startRanking.GetComponent<Button>()})

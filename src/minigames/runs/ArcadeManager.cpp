@@ -13,9 +13,10 @@ namespace keys = foundation::SaveKeys;
 
 namespace {
 
-void SetText(const std::vector<Ref<Text>>& texts, std::size_t i, std::string value) {
+// Numbers alone, and the wheel's "o.o", read the same in every language.
+void ShowPlain(const std::vector<Ref<Text>>& texts, std::size_t i, std::string value) {
     if (i < texts.size())
-        if (Text* t = texts[i].Get()) t->text = std::move(value);
+        if (Text* t = texts[i].Get()) t->SetPlain(std::move(value));
 }
 
 constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -37,16 +38,16 @@ void ArcadeManager::StartGame() {
 }
 
 void ArcadeManager::UpdateFields() {
-    SetText(Score, 0, NumberFormat::Fixed(score, scoreDecimals_));
-    SetText(ClaimedCoins, 0, std::to_string(Coins));
+    ShowPlain(Score, 0, NumberFormat::Fixed(score, scoreDecimals_));
+    ShowPlain(ClaimedCoins, 0, std::to_string(Coins));
 }
 
 void ArcadeManager::GameOver() {
     SaveStore& store = SaveStore::Current();
     if (score > store.GetFloat(higscoreBoardName)) store.SetFloat(higscoreBoardName, score);
     if (SceneObject* board = Scoreboard.Get()) board->SetActive(true);
-    SetText(Score, 1, NumberFormat::Fixed(score, scoreDecimals_));
-    SetText(ClaimedCoins, 1, std::to_string(Coins));
+    ShowPlain(Score, 1, NumberFormat::Fixed(score, scoreDecimals_));
+    ShowPlain(ClaimedCoins, 1, std::to_string(Coins));
     gameStarted = false;
     over_ = true;
     Time::SetTimeScale(0.0f);
@@ -55,9 +56,9 @@ void ArcadeManager::GameOver() {
 
 void ArcadeManager::JackPot() {
     if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
-    if (Text* t = allCoins.Get()) t->text = std::to_string(Coins);
-    if (Text* t = startCoins.Get()) t->text = std::to_string(Coins);
-    if (Text* t = multiplyBy.Get()) t->text = "o.o";
+    if (Text* t = allCoins.Get()) t->SetPlain(std::to_string(Coins));
+    if (Text* t = startCoins.Get()) t->SetPlain(std::to_string(Coins));
+    if (Text* t = multiplyBy.Get()) t->SetPlain("o.o");
     StartRoutine(GetMultiplayer());
 }
 
@@ -69,7 +70,7 @@ Routine ArcadeManager::GetMultiplayer() {
         multip = Random::Range(2, 10);
         wait_ = wait;
         multip_ = multip;
-        if (Text* t = multiplyBy.Get()) t->text = std::to_string(multip);
+        if (Text* t = multiplyBy.Get()) t->SetPlain(std::to_string(multip));
         // Real seconds: game over has stopped game time, and the wheel still has to stop.
         co_await WaitUnscaled(wait);
         if (wait >= 1.0f) break;
@@ -80,7 +81,7 @@ Routine ArcadeManager::GetMultiplayer() {
 void ArcadeManager::FinishJackPot(int multip) {
     Coins = Coins * multip;
     if (Text* t = allCoins.Get()) {
-        t->text = std::to_string(Coins);
+        t->SetPlain(std::to_string(Coins));
         t->color = kJackpotYellow;
     }
 }

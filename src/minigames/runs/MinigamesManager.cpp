@@ -23,8 +23,13 @@ namespace {
 
 Text* At(const std::vector<Ref<Text>>& texts, std::size_t i) { return i < texts.size() ? texts[i].Get() : nullptr; }
 
-void SetText(Text* t, std::string value) {
-    if (t) t->text = std::move(value);
+// Numbers alone, and the wheel's "o.o", read the same in every language.
+void ShowPlain(Text* t, std::string value) {
+    if (t) t->SetPlain(std::move(value));
+}
+
+void ShowKey(Text* t, const char* key, std::string value) {
+    if (t) t->SetKey(key, {std::move(value)});
 }
 
 // The jackpot's result stands out in the game's coin yellow.
@@ -42,7 +47,8 @@ void MinigamesManager::OnStart() {
     score = 0.0f;
     money = 0;
     SaveStore& store = SaveStore::Current();
-    if (store.HasKey(gameName)) SetText(highscore.Get(), "Highscore: " + NumberFormat::Fixed(store.GetFloat(gameName), 0));
+    if (store.HasKey(gameName))
+        ShowKey(highscore.Get(), "minigames.gameover.highscore", NumberFormat::Fixed(store.GetFloat(gameName), 0));
     if (SignedIn()) {
         GetLastScore();
         return;
@@ -51,7 +57,7 @@ void MinigamesManager::OnStart() {
         Button* b = globalRankingButton[i].Get();
         if (!b) continue;
         b->interactable = false;
-        if (Text* label = b->Object().GetComponentInChildren<Text>(true)) label->text = "Log in to see rankings";
+        if (Text* label = b->Object().GetComponentInChildren<Text>(true)) label->SetKey("minigames.ranking.login");
     }
 }
 
@@ -73,12 +79,12 @@ void MinigamesManager::StartGame() {
 }
 
 void MinigamesManager::UpdateFields() {
-    SetText(At(scoreText, 0), NumberFormat::Fixed(score, 0));
-    SetText(At(moneyText, 0), std::to_string(money));
+    ShowPlain(At(scoreText, 0), NumberFormat::Fixed(score, 0));
+    ShowPlain(At(moneyText, 0), std::to_string(money));
 }
 
 void MinigamesManager::GameOver() {
-    SetText(At(scoreText, 1), "Score: " + NumberFormat::Fixed(score, 0));
+    ShowKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
     gameStarted = false;
     over_ = true;
     if (SceneObject* t = turtle.Get(); t && !t->IsRemoved()) GetEngine().Destroy(t);
@@ -101,8 +107,8 @@ void MinigamesManager::JackPot() { StartRoutine(StartJackPot()); }
 Routine MinigamesManager::StartJackPot() {
     co_await EndOfFrame();
     if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
-    SetText(At(moneyText, 1), std::to_string(money));
-    SetText(multiplyText.Get(), "o.o");
+    ShowPlain(At(moneyText, 1), std::to_string(money));
+    ShowPlain(multiplyText.Get(), "o.o");
     // Each turn of the wheel keeps its own pause and draw: a second start while one turns must
     // neither speed the first one up nor hand it the other's multiplier.
     float wait = 0.01f;
@@ -113,7 +119,7 @@ Routine MinigamesManager::StartJackPot() {
         multip = Random::Range(2, 10);
         wait_ = wait;
         multip_ = multip;
-        SetText(multiplyText.Get(), std::to_string(multip));
+        ShowPlain(multiplyText.Get(), std::to_string(multip));
         // Real seconds: the wheel has to stop even where game over has stopped game time.
         co_await WaitUnscaled(wait);
         if (wait >= 1.0f) break;
@@ -124,7 +130,7 @@ Routine MinigamesManager::StartJackPot() {
 void MinigamesManager::FinishJackPot(int multip) {
     money = money * multip;
     if (Text* t = At(moneyText, 2)) {
-        t->text = std::to_string(money);
+        t->SetPlain(std::to_string(money));
         t->color = kJackpotYellow;
     }
 }
@@ -162,7 +168,7 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
         if (!t) continue;
         t->SetPlain(pieces[i]);
         if (own.size() > 2 && pieces[i].starts_with(own)) {
-            t->SetKey("online.rankings.own", {pieces[i]});
+            t->SetKey("minigames.ranking.own", {pieces[i]});
             t->color = kOwnEntryColor;
         }
     }

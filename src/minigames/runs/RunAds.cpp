@@ -25,7 +25,7 @@ void AddRunAds(Engine& engine, MinigamesManager& manager, SceneObject& jackpotBu
         .GetComponent<Image>()
         ->raycastTarget = false;
     if (Text* label = jackpotButton.GetComponentInChildren<Text>()) {
-        label->text = "Jackpot x2-x9";
+        label->SetKey("minigames.button.jackpotad");
         label->fontSize = std::min(label->fontSize, 40.0f);
         if (UiRect* labelRect = label->Object().GetComponent<UiRect>())
             labelRect->Stretch(kMargin + kIcon + 4, 4, 12, 4);

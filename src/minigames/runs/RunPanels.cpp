@@ -11,8 +11,8 @@ using namespace engine;
 
 Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
 
-SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* label, SpritePtr art) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {400, 140}, label, std::move(art));
+SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* labelKey, SpritePtr art) {
+    SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, {400, 140}, "", std::move(art)), labelKey);
     Text& t = LabelOf(b);
     t.color = Color::White();
     t.fontSize = 50;
@@ -23,14 +23,16 @@ RunPanels RunPanels::Build(SceneObject& canvas, MinigamesManager& m, const Look&
     const Color ink = look.ink;
 
     SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 0}, {900, 1250}, look.panel);
-    ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "Game over", 90, ink);
-    SceneObject& finalScore = ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, look.finalScore, 72, ink);
-    SceneObject& best = ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "Highscore: 0", 52, ink);
-    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "Jackpot!", look.button);
-    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "Rankings", look.button);
+    ui::Localize(ui::MakeText(over, "GameOverTitle", {0, 500}, {800, 120}, "", 90, ink), "minigames.gameover.title");
+    SceneObject& finalScore =
+        ui::Localize(ui::MakeText(over, "FinalScore", {0, 370}, {800, 110}, "", 72, ink), look.finalScoreKey, {"0"});
+    SceneObject& best =
+        ui::Localize(ui::MakeText(over, "Highscore", {0, 270}, {800, 90}, "", 52, ink), "minigames.gameover.highscore", {"0"});
+    SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, 130}, "minigames.button.jackpot", look.button);
+    SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -40}, "minigames.button.rankings", look.button);
     LabelOf(rankingButton).fontSize = look.rankingLabelSize;
-    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "Exit", look.button);
-    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "Restart", look.button);
+    SceneObject& exitButton = PanelButton(over, "ExitButton", {-210, -470}, "minigames.button.exit", look.button);
+    SceneObject& restartButton = PanelButton(over, "RestartButton", {210, -470}, "minigames.button.restart", look.button);
 
     SceneObject& jackpot = ui::MakeImage(over, "JackpotPanel", {0, -250}, {760, 280}, nullptr, look.jackpotBack);
     jackpot.GetComponent<Image>()->raycastTarget = false;
@@ -42,10 +44,10 @@ RunPanels RunPanels::Build(SceneObject& canvas, MinigamesManager& m, const Look&
     jackpot.SetActive(false);
 
     SceneObject& ranking = ui::MakeImage(canvas, "RankingPanel", {0, 0}, {900, 1300}, look.panel);
-    ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, look.rankingTitle, 70, ink);
+    ui::Localize(ui::MakeText(ranking, "RankingTitle", {0, 540}, {800, 110}, "", 70, ink), look.rankingTitleKey);
     SceneObject& grid = ui::MakeRect(ranking, "RankingGrid", {0, 20}, {780, 900});
     grid.AddComponent<ListLayout>()->spacing = 8;
-    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "Close", look.button);
+    SceneObject& closeRanking = PanelButton(ranking, "CloseRankingButton", {0, -540}, "minigames.button.close", look.button);
     ranking.SetActive(false);
 
     m.scoreText = {hud.score, finalScore.GetComponent<Text>()};

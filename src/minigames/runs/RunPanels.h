@@ -14,8 +14,8 @@ class MinigamesManager;
 
 // The label a panel button was made with.
 engine::Text& LabelOf(engine::SceneObject& button);
-// The plain run-panel button: white label over the given art.
-engine::SceneObject& PanelButton(engine::SceneObject& parent, const char* name, engine::Vector2 at, const char* label,
+// The plain run-panel button: white label over the given art, the label's text by key.
+engine::SceneObject& PanelButton(engine::SceneObject& parent, const char* name, engine::Vector2 at, const char* labelKey,
                                  engine::SpritePtr art);
 
 // The game-over panel with its jackpot and the ranking panel, as the minigames with the plain
@@ -27,9 +27,10 @@ struct RunPanels {
         engine::SpritePtr button;
         engine::Color ink;
         engine::Color jackpotBack;
-        const char* finalScore = "Score: 0";  // what the score line reads before the first run ends
+        // The score line's key; it reads the score 0 until the first run ends.
+        const char* finalScoreKey = "minigames.gameover.score";
         float rankingLabelSize = 36;
-        const char* rankingTitle = "";
+        const char* rankingTitleKey = "";
     };
     // The scene's own parts the panels are wired with.
     struct Hud {

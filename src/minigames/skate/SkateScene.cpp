@@ -239,8 +239,9 @@ World BuildWorld(Engine& engine) {
 }
 
 
-SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* label) {
-    SceneObject& b = ui::MakeButton(parent, name, at, size, label, Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/button"));
+SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* labelKey) {
+    SceneObject& b = ui::Localize(
+        ui::MakeButton(parent, name, at, size, "", Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/button")), labelKey);
     Text& t = LabelOf(b);
     t.color = Color::White();
     t.fontSize = 56;
@@ -297,9 +298,9 @@ void BuildUi(Engine& engine, const World& w) {
 
     SceneObject& hint = ui::MakeImage(canvas, "StartHint", {0, 120}, {1100, 300}, nullptr, {1.0f, 0.97f, 0.88f, 0.85f});
     hint.GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(hint, "HintTitle", {0, 80}, {1040, 100}, "Skate!", 80, ink);
-    ui::MakeText(hint, "HintText", {0, -40}, {1040, 120}, "Jump over the tiles, drop to dodge them", 48, ink);
-    SceneObject& start = PanelButton(canvas, "StartButton", {0, -170}, {460, 160}, "Start");
+    ui::Localize(ui::MakeText(hint, "HintTitle", {0, 80}, {1040, 100}, "", 80, ink), "minigames.skate.hint.title");
+    ui::Localize(ui::MakeText(hint, "HintText", {0, -40}, {1040, 120}, "", 48, ink), "minigames.skate.hint.how");
+    SceneObject& start = PanelButton(canvas, "StartButton", {0, -170}, {460, 160}, "minigames.button.start");
     start.GetComponent<Button>()->AddSceneListener([mref] {
         if (Manager* mm = mref.Get()) mm->StartGame();
     });
@@ -307,14 +308,14 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- game over
     SceneObject& board = ui::MakeImage(canvas, "Scoreboard", {0, -70}, {1000, 840}, Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/panel"));
-    ui::MakeText(board, "BoardTitle", {0, 310}, {900, 110}, "Game over", 84, ink);
-    ui::MakeText(board, "ScoreLabel", {-170, 190}, {400, 100}, "Score", 60, ink);
+    ui::Localize(ui::MakeText(board, "BoardTitle", {0, 310}, {900, 110}, "", 84, ink), "minigames.gameover.title");
+    ui::Localize(ui::MakeText(board, "ScoreLabel", {-170, 190}, {400, 100}, "", 60, ink), "minigames.skate.board.score");
     SceneObject& finalScore = ui::MakeText(board, "FinalScore", {190, 190}, {300, 100}, "0", 72, ink);
-    ui::MakeText(board, "CoinsLabel", {-170, 85}, {400, 100}, "Coins", 60, ink);
+    ui::Localize(ui::MakeText(board, "CoinsLabel", {-170, 85}, {400, 100}, "", 60, ink), "minigames.skate.board.coins");
     SceneObject& finalCoins = ui::MakeText(board, "FinalCoins", {190, 85}, {300, 100}, "0", 72, ink);
-    SceneObject& jackpotButton = PanelButton(board, "JackpotButton", {0, -60}, {460, 150}, "Jackpot!");
-    SceneObject& exitButton = PanelButton(board, "ExitButton", {-240, -280}, {400, 150}, "Exit");
-    SceneObject& restartButton = PanelButton(board, "RestartButton", {240, -280}, {400, 150}, "Restart");
+    SceneObject& jackpotButton = PanelButton(board, "JackpotButton", {0, -60}, {460, 150}, "minigames.button.jackpot");
+    SceneObject& exitButton = PanelButton(board, "ExitButton", {-240, -280}, {400, 150}, "minigames.button.exit");
+    SceneObject& restartButton = PanelButton(board, "RestartButton", {240, -280}, {400, 150}, "minigames.button.restart");
 
     SceneObject& jackpot = ui::MakeImage(board, "JackpotPanel", {0, -60}, {840, 190}, nullptr, {0.25f, 0.12f, 0.32f, 0.95f});
     jackpot.GetComponent<Image>()->raycastTarget = false;

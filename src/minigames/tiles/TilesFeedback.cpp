@@ -27,8 +27,8 @@ void TilesFeedback::Play(const AudioClipPtr& clip) {
     source->Play();
 }
 
-void TilesFeedback::ShowBanner(const char* text, float seconds) {
-    if (Text* t = bannerText.Get()) t->text = text;
+void TilesFeedback::ShowBanner(const char* key, std::vector<std::string> args, float seconds) {
+    if (Text* t = bannerText.Get()) t->SetKey(key, std::move(args));
     if (SceneObject* b = banner.Get()) b->SetActive(true);
     banner_ = seconds;
 }
@@ -45,18 +45,16 @@ void TilesFeedback::Answer(bool right) {
 
 void TilesFeedback::NewLevel(int levelIndex) {
     Play(levelClip);
-    const std::string text = "Level " + std::to_string(levelIndex + 1);
-    if (Text* t = levelText.Get()) t->text = text;
-    if (Text* t = bannerText.Get()) t->text = text;
-    if (SceneObject* b = banner.Get()) b->SetActive(true);
-    banner_ = 1.2f;
+    const std::string level = std::to_string(levelIndex + 1);
+    if (Text* t = levelText.Get()) t->SetKey("minigames.tiles.level", {level});
+    ShowBanner("minigames.tiles.level", {level}, 1.2f);
 }
 
 void TilesFeedback::End() {
     Play(endClip);
     flash_ = 0.0f;
     // Under the end panel the banner stays, so the board itself says why the run stopped.
-    ShowBanner("Time's up!", 1.0f);
+    ShowBanner("minigames.tiles.timeup", {}, 1.0f);
     bannerStays_ = true;
 }
 

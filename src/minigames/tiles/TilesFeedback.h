@@ -10,6 +10,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
+#include <string>
+#include <vector>
+
 namespace Project {
 
 // What the player hears and sees for each answer, each new level and the end of the run: a
@@ -47,7 +50,7 @@ public:
 
 private:
     void Play(const engine::AudioClipPtr& clip);
-    void ShowBanner(const char* text, float seconds);
+    void ShowBanner(const char* key, std::vector<std::string> args, float seconds);
 
     float flash_ = 0.0f;
     float pop_ = 0.0f;

@@ -74,22 +74,22 @@ struct CoinsRow : Component {
         Text* t = text.Get();
         if (!m || !t || m->money == shown) return;
         shown = m->money;
-        t->text = std::to_string(shown);
+        t->SetPlain(std::to_string(shown));
     }
 };
 
 
-SceneObject& WideButton(SceneObject& parent, const char* name, Vector2 at, const char* label, const char* sprite) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {460, 150}, label, Ui(sprite));
+SceneObject& WideButton(SceneObject& parent, const char* name, Vector2 at, const char* labelKey, const char* sprite) {
+    SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, {460, 150}, "", Ui(sprite)), labelKey);
     LabelOf(b).color = Color::White();
     LabelOf(b).fontSize = 60;
     return b;
 }
 
 // A round button with its caption underneath: the caption is the button's own label, so a run
-// manager that writes into the label ("Log in to see rankings") writes under the icon.
-SceneObject& IconButton(SceneObject& parent, const char* name, Vector2 at, const char* label, const char* sprite) {
-    SceneObject& b = ui::MakeButton(parent, name, at, {180, 180}, label, Ui(sprite));
+// manager that writes into the label (the sign-in prompt) writes under the icon.
+SceneObject& IconButton(SceneObject& parent, const char* name, Vector2 at, const char* labelKey, const char* sprite) {
+    SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, {180, 180}, "", Ui(sprite)), labelKey);
     UiRect* caption = LabelOf(b).Object().GetComponent<UiRect>();
     caption->anchorMin = caption->anchorMax = {0.5f, 0.0f};
     caption->pivot = {0.5f, 1.0f};
@@ -188,7 +188,8 @@ void BuildHud(SceneObject& canvas, const Built& b) {
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {250, -120}, {200, 100}, "0", 72, Color::White());
     Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
-    SceneObject& level = ui::MakeText(canvas, "LevelText", {-170, -120}, {300, 100}, "Level 1", 56, Color::White());
+    SceneObject& level =
+        ui::Localize(ui::MakeText(canvas, "LevelText", {-170, -120}, {300, 100}, "", 56, Color::White()), "minigames.tiles.level", {"1"});
     Anchor(level, {1.0f, 1.0f});
 
     // The time bar: its picture under a mask that the animator narrows from the right.
@@ -213,12 +214,13 @@ void BuildHud(SceneObject& canvas, const Built& b) {
 SceneObject& BuildStartPanel(SceneObject& canvas, const Built& b) {
     SceneObject& panel = FullScreen(canvas, "StartPanel", Color{0.12f, 0.08f, 0.2f, 0.45f});
     SceneObject& dialog = ui::MakeImage(panel, "StartDialog", {0, kBoardY}, {860, 760}, Ui("dialog"));
-    ui::MakeText(dialog, "Title", {0, 312}, {760, 110}, "Angry tiles", 72, Color::White());
+    ui::Localize(ui::MakeText(dialog, "Title", {0, 312}, {760, 110}, "", 72, Color::White()), "minigames.tiles.title");
     ui::MakeImage(dialog, "HintAngry", {-150, 140}, {170, 170}, Art("angry")).GetComponent<Image>()->raycastTarget = false;
     ui::MakeImage(dialog, "HintHappy", {150, 140}, {170, 170}, Art("happy")).GetComponent<Image>()->raycastTarget = false;
-    ui::MakeText(dialog, "HintText", {0, 0}, {760, 120}, "Tap the angry faces before time runs out", 44, kInk);
-    SceneObject& start = WideButton(dialog, "StartButton", {0, -140}, "Start", "buttonGreen");
-    SceneObject& ranking = ui::MakeButton(dialog, "StartRankingButton", {0, -262}, {460, 120}, "Rankings", Ui("buttonBlue"));
+    ui::Localize(ui::MakeText(dialog, "HintText", {0, 0}, {760, 120}, "", 44, kInk), "minigames.tiles.hint.start");
+    SceneObject& start = WideButton(dialog, "StartButton", {0, -140}, "minigames.button.start", "buttonGreen");
+    SceneObject& ranking = ui::Localize(ui::MakeButton(dialog, "StartRankingButton", {0, -262}, {460, 120}, "", Ui("buttonBlue")),
+                                        "minigames.button.rankings");
     LabelOf(ranking).color = Color::White();
     LabelOf(ranking).fontSize = 38;
 
@@ -241,15 +243,17 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     // The end panel covers the whole screen, so the board takes no taps once the run is over.
     SceneObject& over = FullScreen(canvas, "GameOverPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
     SceneObject& card = ui::MakeImage(over, "GameOverCard", {0, -20}, {900, 1200}, Ui("gameOverPanel"));
-    ui::MakeText(card, "GameOverTitle", {0, 466}, {700, 90}, "Time's up!", 58, Color::White());
-    SceneObject& finalScore = ui::MakeText(card, "FinalScore", {40, 320}, {600, 100}, "Score: 0", 60, kInk);
-    SceneObject& best = ui::MakeText(card, "Highscore", {40, 160}, {600, 90}, "Highscore: 0", 50, kInk);
+    ui::Localize(ui::MakeText(card, "GameOverTitle", {0, 466}, {700, 90}, "", 58, Color::White()), "minigames.tiles.timeup");
+    SceneObject& finalScore =
+        ui::Localize(ui::MakeText(card, "FinalScore", {40, 320}, {600, 100}, "", 60, kInk), "minigames.gameover.score", {"0"});
+    SceneObject& best =
+        ui::Localize(ui::MakeText(card, "Highscore", {40, 160}, {600, 90}, "", 50, kInk), "minigames.gameover.highscore", {"0"});
     SceneObject& runCoins = ui::MakeText(card, "RunCoins", {40, 0}, {600, 90}, "0", 56, kInk);
     card.AddComponent<CoinsRow>()->text = runCoins.GetComponent<Text>();
-    SceneObject& jackpotButton = WideButton(card, "JackpotButton", {0, -170}, "Jackpot!", "buttonOrange");
-    SceneObject& rankingButton = IconButton(card, "RankingButton", {-280, -400}, "Rankings", "ranking");
-    SceneObject& exitButton = IconButton(card, "ExitButton", {0, -400}, "Exit", "home");
-    SceneObject& restartButton = IconButton(card, "RestartButton", {280, -400}, "Restart", "restart");
+    SceneObject& jackpotButton = WideButton(card, "JackpotButton", {0, -170}, "minigames.button.jackpot", "buttonOrange");
+    SceneObject& rankingButton = IconButton(card, "RankingButton", {-280, -400}, "minigames.button.rankings", "ranking");
+    SceneObject& exitButton = IconButton(card, "ExitButton", {0, -400}, "minigames.button.exit", "home");
+    SceneObject& restartButton = IconButton(card, "RestartButton", {280, -400}, "minigames.button.restart", "restart");
 
     SceneObject& jackpot = ui::MakeImage(card, "JackpotPanel", {0, 90}, {840, 700}, Ui("jackpotPanel"));
     jackpot.GetComponent<Image>()->raycastTarget = false;
@@ -263,10 +267,10 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
 
     SceneObject& ranking = FullScreen(canvas, "RankingPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
     SceneObject& rankingCard = ui::MakeImage(ranking, "RankingCard", {0, 0}, {900, 1300}, Ui("rankingPanel"));
-    ui::MakeText(rankingCard, "RankingTitle", {0, 420}, {800, 100}, "Best tile tappers", 60, kInk);
+    ui::Localize(ui::MakeText(rankingCard, "RankingTitle", {0, 420}, {800, 100}, "", 60, kInk), "minigames.tiles.ranking.title");
     SceneObject& grid = ui::MakeRect(rankingCard, "RankingGrid", {0, -40}, {820, 800});
     grid.AddComponent<ListLayout>()->spacing = 8;
-    SceneObject& closeRanking = WideButton(rankingCard, "CloseRankingButton", {0, -540}, "Close", "buttonGreen");
+    SceneObject& closeRanking = WideButton(rankingCard, "CloseRankingButton", {0, -540}, "minigames.button.close", "buttonGreen");
     ranking.SetActive(false);
 
     m.scoreText.push_back(finalScore.GetComponent<Text>());
@@ -328,7 +332,7 @@ void BuildTilesSceneWith(Engine& engine, const Project::TilesTuning& tuning) {
     BuildBoard(engine, canvas, tuning, b);
     BuildHud(canvas, b);
 
-    ui::MakeText(canvas, "PlayHint", {0, -700}, {900, 80}, "Tap the angry faces!", 48, Color::White());
+    ui::Localize(ui::MakeText(canvas, "PlayHint", {0, -700}, {900, 80}, "", 48, Color::White()), "minigames.tiles.hint.play");
     // Below the board, so a new level's faces are never hidden while the clock runs.
     SceneObject& banner = ui::MakeImage(canvas, "Banner", {0, -730}, {800, 220}, Art("banner"));
     banner.GetComponent<Image>()->raycastTarget = false;
