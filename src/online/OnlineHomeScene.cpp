@@ -72,8 +72,9 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
         };
     };
 
-    // --- the account button, under the paint roller on the right-hand wall
-    SceneObject& buttons = ui::MakeCanvas(engine, "AccountCanvas", 2);
+    // --- the account button, under the paint roller on the right-hand wall. Its canvas lies under
+    // the home canvas, so the room colour panel and the picture chooser cover it when they open.
+    SceneObject& buttons = ui::MakeCanvas(engine, "AccountCanvas", 0);
     // The picture first and the text after it: signing in tints the button and its first child.
     const Color signedOut{0.30f, 0.62f, 0.95f, 1};
     SceneObject& account = ui::MakeImage(buttons, "AccountButton", {420, 130}, {150, 150}, Art("UI/buttonTint"), signedOut);
