@@ -243,7 +243,8 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     // The end panel covers the whole screen, so the board takes no taps once the run is over.
     SceneObject& over = FullScreen(canvas, "GameOverPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
     SceneObject& card = ui::MakeImage(over, "GameOverCard", {0, -20}, {900, 1200}, Ui("gameOverPanel"));
-    ui::Localize(ui::MakeText(card, "GameOverTitle", {0, 466}, {700, 90}, "", 58, Color::White()), "minigames.tiles.timeup");
+    // Under the card's starred band, on the card itself: on the band's edge it read across two colours.
+    ui::Localize(ui::MakeText(card, "GameOverTitle", {0, 418}, {760, 80}, "", 64, Color{0.85f, 0.3f, 0.27f, 1}), "minigames.tiles.timeup");
     SceneObject& finalScore =
         ui::Localize(ui::MakeText(card, "FinalScore", {40, 320}, {600, 100}, "", 60, kInk), "minigames.gameover.score", {"0"});
     SceneObject& best =
