@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -296,14 +297,18 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool requireStarted) {
+// The hook comes as a lambda making a plain virtual call: through a member-function pointer
+// every call first had to test whether the pointer was virtual.
+template <class Hook>
+void Engine::RunHooks(const std::vector<Component*>& list, Hook hook) {
+    // Components added by a hook wait for the next frame; the list may grow (and move) meanwhile.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         // hooksActive_ already says "enabled, on a live object active in the hierarchy", so the
         // object itself, elsewhere on the heap, need not be read for every component every frame.
-        if ((requireStarted && !c->started_) || !c->hooksActive_ || c->removed_) continue;
-        (c->*hook)();
+        if (!c->started_ || !c->hooksActive_ || c->removed_) continue;
+        hook(*c);
     }
 }
 
@@ -315,78 +320,133 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
         return {};
     }
     auto state = std::make_shared<RoutineState>();
-    state->handle = routine.Release();
-    state->owner = &owner;
-    state->handle.promise().state = state.get();
-    routines_.push_back(state);
-    Resume(*state);
+    RoutineSlot slot;
+    slot.handle = routine.Release();
+    slot.handle.promise().state = state.get();
+    slot.state = state;
+    slot.owner = &owner;
+    routines_.push_back(std::move(slot));
+    Resume(routines_.size() - 1);
     return RoutineHandle(state);
 }
 
-void Engine::Resume(RoutineState& s) {
-    s.running = true;
-    s.kind = WaitKind::None;
-    s.handle.resume();
+Engine::RoutineSlot& Engine::RoutineSlot::operator=(RoutineSlot&& other) noexcept {
+    if (this == &other) return *this;
+    DestroyFrame();
+    handle = std::exchange(other.handle, {});
+    state = std::move(other.state);
+    owner = other.owner;
+    target = other.target;
+    frame = other.frame;
+    sequence = other.sequence;
+    waiting = other.waiting;
+    running = other.running;
+    ended = other.ended;
+    return *this;
+}
+
+void Engine::RoutineSlot::DestroyFrame() {
+    if (!handle) return;
+    handle.destroy();
+    handle = {};
+}
+
+// By index, and the slot is looked up again after the step: a routine that starts others moves
+// the vector.
+void Engine::Resume(std::size_t index) {
+    Routine::Handle h;
+    {
+        RoutineSlot& s = routines_[index];
+        EndWait(s);
+        s.running = true;
+        h = s.handle;
+    }
+    auto& promise = h.promise();
+    promise.kind = WaitKind::None;
+    h.resume();
+    RoutineSlot& s = routines_[index];
     s.running = false;
-    auto& promise = s.handle.promise();
     if (promise.error) {
         std::exception_ptr error = promise.error;
         promise.error = nullptr;
-        s.done = true;
-        s.handle.destroy();
-        s.handle = {};
+        s.state->done = true;
+        EndRoutine(s);
+        s.DestroyFrame();
         std::rethrow_exception(error);
     }
-    if (s.handle.done()) s.done = true;
-    if (s.done || s.stopped) {
-        s.handle.destroy();
-        s.handle = {};
+    if (h.done()) {
+        s.state->done = true;
+        EndRoutine(s);
+    }
+    if (s.ended) {
+        s.DestroyFrame();
         return;
     }
-    AfterSuspend(s);
-}
-
-void Engine::AfterSuspend(RoutineState& s) {
     s.frame = frame_;
     s.sequence = sequence_;
-    if (s.kind == WaitKind::Seconds) s.target = gameTime_ + s.parameter;
-    if (s.kind == WaitKind::UnscaledSeconds) s.target = unscaledTime_ + s.parameter;
+    if (promise.kind == WaitKind::Seconds) s.target = gameTime_ + promise.parameter;
+    if (promise.kind == WaitKind::UnscaledSeconds) s.target = unscaledTime_ + promise.parameter;
+    s.waiting = promise.kind;
+    if (s.waiting != WaitKind::None) ++waits_[static_cast<std::size_t>(s.waiting)];
+}
+
+void Engine::EndWait(RoutineSlot& s) {
+    if (s.waiting == WaitKind::None) return;
+    --waits_[static_cast<std::size_t>(s.waiting)];
+    s.waiting = WaitKind::None;
+}
+
+void Engine::EndRoutine(RoutineSlot& s) {
+    EndWait(s);
+    s.ended = true;
+    routineEnded_ = true;
 }
 
 void Engine::ResumeRoutines(WaitKind phase) {
+    auto waiting = [&](WaitKind kind) { return waits_[static_cast<std::size_t>(kind)] != 0; };
+    if (phase == WaitKind::NextFrame ? !(waiting(WaitKind::NextFrame) || waiting(WaitKind::Seconds) ||
+                                         waiting(WaitKind::UnscaledSeconds) || waiting(WaitKind::Until))
+                                     : !waiting(phase))
+        return;
+    // A removed owner whose routines still wait is always on its way out through one of the
+    // pending lists, so the owners, elsewhere on the heap, need reading only while those are not
+    // empty. (A slot that waits has its owner: the owner's end ends the wait.)
+    const bool removalsPending = !pendingRemoval_.empty() || !pendingComponentRemoval_.empty();
+    // Routines started during this pass wait for the next one.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // States leave routines_ only in Compact, after every phase, so the pointee outlives this
-        // step even if a resumed routine starts others and the vector moves; no reference count
-        // needs touching for each of them every frame.
-        RoutineState& s = *routines_[i];
-        if (s.done || s.stopped || s.running || !s.owner || s.owner->removed_) continue;
+        const RoutineSlot& s = routines_[i];
+        if (s.waiting == WaitKind::None || (removalsPending && s.owner->removed_)) continue;
         bool ready = false;
         if (phase == WaitKind::NextFrame) {  // the frame phase serves every frame-based wait
             if (s.frame >= frame_) continue;
-            switch (s.kind) {
+            switch (s.waiting) {
                 case WaitKind::NextFrame: ready = true; break;
                 case WaitKind::Seconds: ready = gameTime_ + kTimeSlack >= s.target; break;
                 case WaitKind::UnscaledSeconds: ready = unscaledTime_ + kTimeSlack >= s.target; break;
-                case WaitKind::Until: ready = s.condition && s.condition(); break;
+                case WaitKind::Until: {
+                    // The state stays put whatever the condition does: should it start routines,
+                    // the slots move, but only Compact lets a state go. It may stop this very one.
+                    RoutineState& state = *s.state;
+                    ready = state.condition && state.condition() && !routines_[i].ended;
+                    break;
+                }
                 default: break;
             }
         } else {
-            ready = s.kind == phase && s.sequence < sequence_;
+            ready = s.waiting == phase && s.sequence < sequence_;
         }
-        // The condition may have stopped this very routine.
-        if (ready && !s.stopped && !s.done) Resume(s);
+        if (ready) Resume(i);
     }
 }
 
 void Engine::StopRoutines(Component& owner) {
     for (auto& s : routines_) {
-        if (s->owner != &owner || s->done || s->stopped) continue;
-        s->stopped = true;
-        if (!s->running && s->handle) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        if (s.owner != &owner || s.ended) continue;
+        s.state->stopped = true;
+        EndRoutine(s);
+        // A routine that stops itself finishes its step; its frame goes when the step ends.
+        if (!s.running) s.DestroyFrame();
     }
 }
 
@@ -483,13 +543,11 @@ void Engine::ForgetComponents(const std::vector<Component*>& list) {
     EraseIf(pendingStart_, gone);
     EraseIf(pendingComponentRemoval_, gone);
     for (auto& s : routines_) {
-        if (!s->owner || !dying.count(s->owner)) continue;
-        s->owner = nullptr;
-        s->stopped = true;
-        if (!s->running && s->handle) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        if (!s.owner || !dying.count(s.owner)) continue;
+        s.owner = nullptr;
+        s.state->stopped = true;
+        EndRoutine(s);
+        if (!s.running) s.DestroyFrame();
     }
     for (auto& t : timers_)
         if (t.owner && dying.count(t.owner)) {
@@ -499,7 +557,15 @@ void Engine::ForgetComponents(const std::vector<Component*>& list) {
 }
 
 void Engine::Compact() {
-    EraseIf(routines_, [](const std::shared_ptr<RoutineState>& s) { return (s->done || s->stopped) && !s->running; });
+    if (routineEnded_) {
+        bool stillRunning = false;  // ended inside a frame run from its own step: taken next time
+        EraseIf(routines_, [&](const RoutineSlot& s) {
+            if (!s.ended) return false;
+            if (s.running) stillRunning = true;
+            return !s.running;
+        });
+        routineEnded_ = stillRunning;
+    }
     EraseIf(timers_, [](const Timer& t) { return t.cancelled; });
     EraseIf(delayedRemovals_, [](const DelayedRemoval& d) { return !d.object; });
 }
@@ -516,7 +582,7 @@ void Engine::PhysicsPhase() {
     while (physicsTime_ + kFixedStep <= gameTime_ + kTimeSlack) {
         physicsTime_ += kFixedStep;
         inPhysics_ = true;
-        RunHooks(physicsList_, &Component::OnPhysicsStep, true);
+        RunHooks(physicsList_, [](Component& c) { c.OnPhysicsStep(); });
         ForEachSubsystem([](Subsystem& s) { s.PhysicsStep(kFixedDeltaTime); });
         ++sequence_;
         ResumeRoutines(WaitKind::PhysicsStep);
@@ -540,11 +606,11 @@ void Engine::Frame(double realSeconds) {
     PhysicsPhase();
     ForEachSubsystem([](Subsystem& s) { s.ProcessInput(); });
     RunStarts();
-    RunHooks(updateList_, &Component::OnUpdate, true);
+    RunHooks(updateList_, [](Component& c) { c.OnUpdate(); });
     ResumeRoutines(WaitKind::NextFrame);
     RunTimers();
     RunDelayedRemovals();
-    RunHooks(lateList_, &Component::OnLateUpdate, true);
+    RunHooks(lateList_, [](Component& c) { c.OnLateUpdate(); });
     ForEachSubsystem([](Subsystem& s) { s.Draw(); });
     ++sequence_;
     ResumeRoutines(WaitKind::EndOfFrame);
