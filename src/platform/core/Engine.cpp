@@ -215,9 +215,9 @@ void Engine::BringLive(SceneObject& o) {
 }
 
 void Engine::OnAttached(Component& c) {
-    if (c.hooks_ & kHookUpdate) updateList_.push_back(&c);
-    if (c.hooks_ & kHookLateUpdate) lateList_.push_back(&c);
-    if (c.hooks_ & kHookPhysicsStep) physicsList_.push_back(&c);
+    if (c.hooks_ & kHookUpdate) updateList_.push_back({&c, c.calls_->update});
+    if (c.hooks_ & kHookLateUpdate) lateList_.push_back({&c, c.calls_->lateUpdate});
+    if (c.hooks_ & kHookPhysicsStep) physicsList_.push_back({&c, c.calls_->physicsStep});
     SceneObject& o = *c.object_;
     if (o.removed_) c.removed_ = true;
     if (o.live_ && o.activeInHierarchy_ && !o.removed_) Awaken(c);
@@ -297,18 +297,15 @@ void Engine::RunStarts() {
     }
 }
 
-// The hook comes as a lambda making a plain virtual call: through a member-function pointer
-// every call first had to test whether the pointer was virtual.
-template <class Hook>
-void Engine::RunHooks(const std::vector<Component*>& list, Hook hook) {
+void Engine::RunHooks(const std::vector<HookEntry>& list) {
     // Components added by a hook wait for the next frame; the list may grow (and move) meanwhile.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        const HookEntry e = list[i];
         // hooksActive_ already says "enabled, on a live object active in the hierarchy", so the
         // object itself, elsewhere on the heap, need not be read for every component every frame.
-        if (!c->started_ || !c->hooksActive_ || c->removed_) continue;
-        hook(*c);
+        if (!e.component->started_ || !e.component->hooksActive_ || e.component->removed_) continue;
+        e.call(*e.component);
     }
 }
 
@@ -537,9 +534,10 @@ void Engine::ForgetComponents(const std::vector<Component*>& list) {
     if (list.empty()) return;
     std::unordered_set<const Component*> dying(list.begin(), list.end());
     auto gone = [&](Component* c) { return dying.count(c) != 0; };
-    EraseIf(updateList_, gone);
-    EraseIf(lateList_, gone);
-    EraseIf(physicsList_, gone);
+    auto entryGone = [&](const HookEntry& e) { return gone(e.component); };
+    EraseIf(updateList_, entryGone);
+    EraseIf(lateList_, entryGone);
+    EraseIf(physicsList_, entryGone);
     EraseIf(pendingStart_, gone);
     EraseIf(pendingComponentRemoval_, gone);
     for (auto& s : routines_) {
@@ -582,7 +580,7 @@ void Engine::PhysicsPhase() {
     while (physicsTime_ + kFixedStep <= gameTime_ + kTimeSlack) {
         physicsTime_ += kFixedStep;
         inPhysics_ = true;
-        RunHooks(physicsList_, [](Component& c) { c.OnPhysicsStep(); });
+        RunHooks(physicsList_);
         ForEachSubsystem([](Subsystem& s) { s.PhysicsStep(kFixedDeltaTime); });
         ++sequence_;
         ResumeRoutines(WaitKind::PhysicsStep);
@@ -606,11 +604,11 @@ void Engine::Frame(double realSeconds) {
     PhysicsPhase();
     ForEachSubsystem([](Subsystem& s) { s.ProcessInput(); });
     RunStarts();
-    RunHooks(updateList_, [](Component& c) { c.OnUpdate(); });
+    RunHooks(updateList_);
     ResumeRoutines(WaitKind::NextFrame);
     RunTimers();
     RunDelayedRemovals();
-    RunHooks(lateList_, [](Component& c) { c.OnLateUpdate(); });
+    RunHooks(lateList_);
     ForEachSubsystem([](Subsystem& s) { s.Draw(); });
     ++sequence_;
     ResumeRoutines(WaitKind::EndOfFrame);

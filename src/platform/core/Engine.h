@@ -173,8 +173,12 @@ private:
     void SetHooksActive(Component& c, bool active);
     void PropagateActive(SceneObject& object, bool parentActive);
     void RunStarts();
-    template <class Hook>
-    void RunHooks(const std::vector<Component*>& list, Hook hook);
+    // One component's hook as the frame loop calls it.
+    struct HookEntry {
+        Component* component;
+        void (*call)(Component&);
+    };
+    void RunHooks(const std::vector<HookEntry>& list);
     void PhysicsPhase();
     void ResumeRoutines(WaitKind kind);
     void Resume(std::size_t index);
@@ -198,9 +202,9 @@ private:
     int pendingScene_ = -1;
     int buildDepth_ = 0;
 
-    std::vector<Component*> updateList_;
-    std::vector<Component*> lateList_;
-    std::vector<Component*> physicsList_;
+    std::vector<HookEntry> updateList_;
+    std::vector<HookEntry> lateList_;
+    std::vector<HookEntry> physicsList_;
     std::vector<Component*> pendingStart_;
     std::vector<RoutineSlot> routines_;  // in starting order
     // How many routines wait on each kind, so a phase nobody waits for costs no pass over them.
