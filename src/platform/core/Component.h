@@ -108,6 +108,9 @@ private:
     bool removed_ = false;   // removed, alone or with its object: no more hooks
     bool detached_ = false;  // removed on its own: lookups no longer find it
     bool hooksActive_ = false;  // OnEnable ran and OnDisable has not yet
+    // Started, hooks active and not removed: the frame loop's one test per component and hook.
+    bool callable_ = false;
+    void RefreshCallable() { callable_ = started_ && hooksActive_ && !removed_; }
 };
 
 // Helper for components that travel with deep copies: implements Clone via the copy constructor.

@@ -126,6 +126,7 @@ void Engine::Destroy(SceneObject* object, float delaySeconds) {
 void Engine::Destroy(Component* component) {
     if (!component || component->removed_) return;
     component->removed_ = true;
+    component->RefreshCallable();
     component->detached_ = true;
     pendingComponentRemoval_.push_back(component);
 }
@@ -133,7 +134,10 @@ void Engine::Destroy(Component* component) {
 void Engine::MarkRemoved(SceneObject& object) {
     if (object.removed_) return;
     object.removed_ = true;
-    for (auto& c : object.components_) c->removed_ = true;
+    for (auto& c : object.components_) {
+        c->removed_ = true;
+        c->RefreshCallable();
+    }
     for (SceneObject* child : object.children_) MarkRemoved(*child);
 }
 
@@ -220,6 +224,7 @@ void Engine::OnAttached(Component& c) {
     if (c.hooks_ & kHookPhysicsStep) physicsList_.push_back({&c, c.calls_->physicsStep});
     SceneObject& o = *c.object_;
     if (o.removed_) c.removed_ = true;
+    c.RefreshCallable();
     if (o.live_ && o.activeInHierarchy_ && !o.removed_) Awaken(c);
 }
 
@@ -234,6 +239,7 @@ void Engine::Awaken(Component& c) {
 void Engine::SetHooksActive(Component& c, bool active) {
     if (c.hooksActive_ == active) return;
     c.hooksActive_ = active;
+    c.RefreshCallable();
     if (active)
         c.OnEnable();
     else
@@ -285,6 +291,7 @@ void Engine::RunStarts() {
                 continue;
             }
             c->started_ = true;
+            c->RefreshCallable();
             startedAny = true;
             c->OnStart();
             // A start may remove components that are still in this batch.
@@ -302,9 +309,9 @@ void Engine::RunHooks(const std::vector<HookEntry>& list) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         const HookEntry e = list[i];
-        // hooksActive_ already says "enabled, on a live object active in the hierarchy", so the
-        // object itself, elsewhere on the heap, need not be read for every component every frame.
-        if (!e.component->started_ || !e.component->hooksActive_ || e.component->removed_) continue;
+        // hooksActive_ within callable_ already says "enabled, on a live object active in the
+        // hierarchy", so the object itself, elsewhere on the heap, need not be read.
+        if (!e.component->callable_) continue;
         e.call(*e.component);
     }
 }
@@ -349,12 +356,16 @@ void Engine::RoutineSlot::DestroyFrame() {
 }
 
 // By index, and the slot is looked up again after the step: a routine that starts others moves
-// the vector.
+// the vector. The tally keeps counting the wait being left until the step is over, which only
+// ever costs a pass that finds nothing, and spares the common step (the same wait again) from
+// touching it at all.
 void Engine::Resume(std::size_t index) {
     Routine::Handle h;
+    WaitKind left;
     {
         RoutineSlot& s = routines_[index];
-        EndWait(s);
+        left = s.waiting;
+        s.waiting = WaitKind::None;
         s.running = true;
         h = s.handle;
     }
@@ -363,28 +374,27 @@ void Engine::Resume(std::size_t index) {
     h.resume();
     RoutineSlot& s = routines_[index];
     s.running = false;
-    if (promise.error) {
-        std::exception_ptr error = promise.error;
-        promise.error = nullptr;
-        s.state->done = true;
+    const WaitKind next = promise.kind;
+    if (promise.error || h.done() || s.ended) [[unlikely]] {
+        if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
+        const std::exception_ptr error = std::exchange(promise.error, nullptr);  // the frame goes next
+        if (error || h.done()) s.state->done = true;
         EndRoutine(s);
         s.DestroyFrame();
-        std::rethrow_exception(error);
-    }
-    if (h.done()) {
-        s.state->done = true;
-        EndRoutine(s);
-    }
-    if (s.ended) {
-        s.DestroyFrame();
+        if (error) std::rethrow_exception(error);
         return;
     }
     s.frame = frame_;
     s.sequence = sequence_;
-    if (promise.kind == WaitKind::Seconds) s.target = gameTime_ + promise.parameter;
-    if (promise.kind == WaitKind::UnscaledSeconds) s.target = unscaledTime_ + promise.parameter;
-    s.waiting = promise.kind;
-    if (s.waiting != WaitKind::None) ++waits_[static_cast<std::size_t>(s.waiting)];
+    if (next == WaitKind::Seconds)
+        s.target = gameTime_ + promise.parameter;
+    else if (next == WaitKind::UnscaledSeconds)
+        s.target = unscaledTime_ + promise.parameter;
+    s.waiting = next;
+    if (next != left) {
+        if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
+        if (next != WaitKind::None) ++waits_[static_cast<std::size_t>(next)];
+    }
 }
 
 void Engine::EndWait(RoutineSlot& s) {
