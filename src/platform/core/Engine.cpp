@@ -359,7 +359,7 @@ void Engine::RoutineSlot::DestroyFrame() {
 // the vector. The tally keeps counting the wait being left until the step is over, which only
 // ever costs a pass that finds nothing, and spares the common step (the same wait again) from
 // touching it at all.
-void Engine::Resume(std::size_t index) {
+inline void Engine::Resume(std::size_t index) {
     Routine::Handle h;
     WaitKind left;
     {
@@ -376,12 +376,7 @@ void Engine::Resume(std::size_t index) {
     s.running = false;
     const WaitKind next = promise.kind;
     if (promise.error || h.done() || s.ended) [[unlikely]] {
-        if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
-        const std::exception_ptr error = std::exchange(promise.error, nullptr);  // the frame goes next
-        if (error || h.done()) s.state->done = true;
-        EndRoutine(s);
-        s.DestroyFrame();
-        if (error) std::rethrow_exception(error);
+        LastStep(s, left);
         return;
     }
     s.frame = frame_;
@@ -395,6 +390,17 @@ void Engine::Resume(std::size_t index) {
         if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
         if (next != WaitKind::None) ++waits_[static_cast<std::size_t>(next)];
     }
+}
+
+// Out of the way of the common step, so that stays small enough to be inlined into the pass.
+void Engine::LastStep(RoutineSlot& s, WaitKind left) {
+    if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
+    auto& promise = s.handle.promise();
+    const std::exception_ptr error = std::exchange(promise.error, nullptr);  // the frame goes next
+    if (error || s.handle.done()) s.state->done = true;
+    EndRoutine(s);
+    s.DestroyFrame();
+    if (error) std::rethrow_exception(error);
 }
 
 void Engine::EndWait(RoutineSlot& s) {

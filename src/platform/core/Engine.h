@@ -182,6 +182,7 @@ private:
     void PhysicsPhase();
     void ResumeRoutines(WaitKind kind);
     void Resume(std::size_t index);
+    void LastStep(RoutineSlot& slot, WaitKind left);
     void EndWait(RoutineSlot& slot);
     void EndRoutine(RoutineSlot& slot);
     void RunTimers();
