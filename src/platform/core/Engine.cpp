@@ -423,13 +423,14 @@ void Engine::ResumeRoutines(WaitKind phase) {
         return;
     // A removed owner whose routines still wait is always on its way out through one of the
     // pending lists, so the owners, elsewhere on the heap, need reading only while those are not
-    // empty. (A slot that waits has its owner: the owner's end ends the wait.)
-    const bool removalsPending = !pendingRemoval_.empty() || !pendingComponentRemoval_.empty();
+    // empty; a step earlier in this pass may have filled them. (A slot that waits has its owner:
+    // the owner's end ends the wait.)
+    auto removalsPending = [this] { return !pendingRemoval_.empty() || !pendingComponentRemoval_.empty(); };
     // Routines started during this pass wait for the next one.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const RoutineSlot& s = routines_[i];
-        if (s.waiting == WaitKind::None || (removalsPending && s.owner->removed_)) continue;
+        if (s.waiting == WaitKind::None || (removalsPending() && s.owner->removed_)) continue;
         bool ready = false;
         if (phase == WaitKind::NextFrame) {  // the frame phase serves every frame-based wait
             if (s.frame >= frame_) continue;
