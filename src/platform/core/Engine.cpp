@@ -573,7 +573,8 @@ void Engine::ForgetComponents(const std::vector<Component*>& list) {
 
 void Engine::Compact() {
     if (routineEnded_) {
-        bool stillRunning = false;  // ended inside a frame run from its own step: taken next time
+        // One that ended in its own step while that step runs a frame goes at a later compaction.
+        bool stillRunning = false;
         EraseIf(routines_, [&](const RoutineSlot& s) {
             if (!s.ended) return false;
             if (s.running) stillRunning = true;

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class Component;
-
 // What a suspended routine waits for. The scheduler turns the parameter into a target when the
 // routine suspends, so awaiting needs no access to the engine.
 enum class WaitKind { None, Seconds, UnscaledSeconds, NextFrame, EndOfFrame, PhysicsStep, Until };
