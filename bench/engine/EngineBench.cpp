@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,10 +16,14 @@ namespace {
 
 struct Mover : Component {
     float travelled = 0.0f;
-    void OnUpdate() override { travelled += Time::DeltaTime() * 2.0f; }
+    std::int64_t updates = 0;
+    void OnUpdate() override {
+        travelled += Time::DeltaTime() * 2.0f;
+        ++updates;
+    }
 };
 
-Routine Ticker(int& ticks) {
+Routine Ticker(std::int64_t& ticks) {
     for (;;) {
         co_await NextFrame();
         ++ticks;
@@ -32,7 +37,7 @@ constexpr double kFrame = 1.0 / 60.0;
 struct World {
     Engine engine;
     std::vector<Mover*> movers;
-    int ticks = 0;
+    std::int64_t ticks = 0;
     World() {
         for (int i = 0; i < kObjects; ++i) movers.push_back(engine.CreateObject("o").AddComponent<Mover>());
         for (int i = 0; i < kRoutines; ++i) movers[static_cast<std::size_t>(i)]->StartRoutine(Ticker(ticks));
@@ -40,43 +45,57 @@ struct World {
     }
 };
 
-// Nanoseconds for one pass of the plain loop, measured in this run on the same components.
-double PlainLoopNanos(World& w) {
-    std::vector<Component*> plain(w.movers.begin(), w.movers.end());
-    const int passes = 20000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int p = 0; p < passes; ++p) {
-        for (Component* c : plain) c->OnUpdate();
-        benchmark::ClobberMemory();
-    }
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / passes;
+// What an honest game loop without the engine would do: a vector of pointers to the same
+// objects, one virtual update each.
+void PlainPass(const std::vector<Component*>& plain) {
+    for (Component* c : plain) c->OnUpdate();
+    benchmark::ClobberMemory();
 }
 
 void BM_PlainUpdateLoop(benchmark::State& state) {
     World w;
     std::vector<Component*> plain(w.movers.begin(), w.movers.end());
-    for (auto _ : state) {
-        for (Component* c : plain) c->OnUpdate();
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) PlainPass(plain);
 }
 BENCHMARK(BM_PlainUpdateLoop);
 
 void BM_EngineFrame(benchmark::State& state) {
     World w;
-    const double plain = PlainLoopNanos(w);
-    const auto start = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        w.engine.Frame(kFrame);
-        ++frames;
-    }
-    const double frameNanos =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(frames);
-    state.counters["plain_loop_ns"] = plain;
-    state.counters["ratio_vs_plain_loop"] = frameNanos / plain;
+    for (auto _ : state) w.engine.Frame(kFrame);
 }
 BENCHMARK(BM_EngineFrame);
+
+// The ratio, from short blocks of engine frames and plain passes taken in turn, so that both
+// sides see the same moments of a shared machine's load.
+void BM_EngineFrameAgainstPlainLoop(benchmark::State& state) {
+    World w;
+    const std::vector<Component*> plain(w.movers.begin(), w.movers.end());
+    constexpr int kBlock = 50;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, plainTime{};
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) w.engine.Frame(kFrame);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) PlainPass(plain);
+        const auto t2 = Clock::now();
+        engineTime += t1 - t0;
+        plainTime += t2 - t1;
+        ++blocks;
+    }
+    const auto perPass = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(blocks * kBlock);
+    };
+    state.counters["engine_frame_ns"] = perPass(engineTime);
+    state.counters["plain_loop_ns"] = perPass(plainTime);
+    state.counters["ratio_vs_plain_loop"] = perPass(engineTime) / perPass(plainTime);
+    // Both sides really did their work: every update of every frame and pass, every routine step.
+    const std::int64_t frames = w.engine.FrameCount();
+    for (const Mover* m : w.movers)
+        if (m->updates != frames + blocks * kBlock) state.SkipWithError("an update was skipped");
+    if (w.ticks != kRoutines * frames) state.SkipWithError("a routine step was skipped");
+}
+BENCHMARK(BM_EngineFrameAgainstPlainLoop);
 
 }  // namespace

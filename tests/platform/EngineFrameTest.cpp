@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,75 @@ TEST_F(FrameTest, ALoadRequestLetsTheCallingCodeFinishAndSwitchesAtTheNextFrame)
     EXPECT_EQ(log[0], "game.disable");
     EXPECT_EQ(log[1], "game.remove");
     EXPECT_EQ(log[2], "home.create");
+}
+
+// Acts on a later component from inside its own update, as game code does to a neighbour.
+struct Actor : Component {
+    std::function<void()> act;
+    void OnUpdate() override {
+        if (act) act();
+        act = nullptr;
+    }
+};
+
+// Counts outside itself, so that the count can be read after its removal.
+struct Updates : Component {
+    int* updates = nullptr;
+    void OnUpdate() override { ++*updates; }
+};
+
+TEST_F(FrameTest, AChangeMadeByAnEarlierUpdateHoldsForALaterComponentInTheSameFrame) {
+    struct Case {
+        const char* change;
+        bool disabledBefore;
+        std::function<void(Engine&, Updates&)> act;
+        bool laterRuns;
+    };
+    const std::vector<Case> cases = {
+        {"disabled", false, [](Engine&, Updates& u) { u.SetEnabled(false); }, false},
+        {"component removed", false, [](Engine& e, Updates& u) { e.Destroy(&u); }, false},
+        {"object removed", false, [](Engine& e, Updates& u) { e.Destroy(&u.Object()); }, false},
+        {"object deactivated", false, [](Engine&, Updates& u) { u.Object().SetActive(false); }, false},
+        {"enabled again", true, [](Engine&, Updates& u) { u.SetEnabled(true); }, true},
+        {"disabled and enabled again", false, [](Engine&, Updates& u) { u.SetEnabled(false); u.SetEnabled(true); }, true},
+    };
+    for (const Case& c : cases) {
+        Engine local;
+        int updates = 0;
+        auto* actor = local.CreateObject("actor").AddComponent<Actor>();
+        auto* later = local.CreateObject("later").AddComponent<Updates>();
+        later->updates = &updates;
+        local.Frame(0.02);
+        ASSERT_EQ(updates, 1) << c.change;
+        if (c.disabledBefore) later->SetEnabled(false);
+        actor->act = [&local, later, &c] { c.act(local, *later); };
+        local.Frame(0.02);
+        EXPECT_EQ(updates, c.laterRuns ? 2 : 1) << c.change;
+        local.Frame(0.02);
+        EXPECT_EQ(updates, c.laterRuns ? 3 : 1) << c.change;
+    }
+}
+
+// The frame calls a component's hooks without asking its virtual table each time; the class whose
+// override runs must still be the object's own, for copies too.
+struct Tagged : Cloneable<Tagged> {
+    std::vector<std::string>* log = nullptr;
+    void OnUpdate() override { log->push_back("tagged"); }
+};
+struct Special : Cloneable<Special, Tagged> {
+    void OnUpdate() override { log->push_back("special"); }
+};
+struct Inheriting : Cloneable<Inheriting, Tagged> {};
+
+TEST_F(FrameTest, UpdatesRunTheObjectsOwnOverrideInOriginalsAndCopies) {
+    SceneObject& a = engine.CreateObject("a");
+    a.AddComponent<Special>()->log = &log;
+    SceneObject& b = engine.CreateObject("b");
+    b.AddComponent<Inheriting>()->log = &log;
+    engine.Instantiate(a);
+    engine.Instantiate(b);
+    engine.Frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"special", "tagged", "special", "tagged"}));
 }
 
 TEST_F(FrameTest, QuitRunsTheQuitHookOfEveryLiveComponent) {

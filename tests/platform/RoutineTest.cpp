@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,147 @@ TEST_F(RoutineTest, DelayedAndRepeatingCallsFollowGameTimeAndEndWithTheirCompone
     engine.RunFrames(100, 0.1);
     EXPECT_EQ(repeats, 3);
     EXPECT_EQ(later, 1);
+}
+
+// A routine that notes every step until it is ended.
+Routine Ticks(int& n) {
+    for (;;) {
+        co_await NextFrame();
+        ++n;
+    }
+}
+
+TEST_F(RoutineTest, ARoutineEndedByAnEarlierOneInTheSamePassDoesNotResume) {
+    struct Case {
+        const char* how;
+        std::function<void(Engine&, Host&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"its routines stopped", [](Engine&, Host& h) { h.StopAllRoutines(); }},
+        {"its object deactivated", [](Engine&, Host& h) { h.Object().SetActive(false); }},
+        {"its object removed", [](Engine& e, Host& h) { e.Destroy(&h.Object()); }},
+        {"its component removed", [](Engine& e, Host& h) { e.Destroy(&h); }},
+    };
+    for (const Case& c : cases) {
+        Engine local;
+        Host* first = local.CreateObject("first").AddComponent<Host>();
+        Host* second = local.CreateObject("second").AddComponent<Host>();
+        int ticks = 0;
+        bool ended = false;
+        first->StartRoutine([](Engine& e, Host& other, const Case& how, bool& done) -> Routine {
+            co_await NextFrame();
+            how.end(e, other);
+            done = true;
+        }(local, *second, c, ended));
+        RoutineHandle handle = second->StartRoutine(Ticks(ticks));
+        local.Frame(0.02);
+        EXPECT_TRUE(ended) << c.how;
+        EXPECT_EQ(ticks, 0) << c.how;
+        EXPECT_TRUE(handle.Done()) << c.how;
+        local.RunFrames(3, 0.02);
+        EXPECT_EQ(ticks, 0) << c.how;
+    }
+}
+
+TEST_F(RoutineTest, RoutinesStartedFromAStepOrAConditionRunTheirFirstStepAndWaitForTheNextFrame) {
+    // Enough of them that the engine's own records have to move while the starting code runs.
+    constexpr int kStarted = 64;
+    for (bool fromCondition : {false, true}) {
+        Engine local;
+        Host* h = local.CreateObject("h").AddComponent<Host>();
+        int firstSteps = 0, laterTicks = 0, starterSteps = 0;
+        auto startMany = [&] {
+            for (int i = 0; i < kStarted; ++i)
+                h->StartRoutine([](int& first, int& later) -> Routine {
+                    ++first;
+                    for (;;) {
+                        co_await NextFrame();
+                        ++later;
+                    }
+                }(firstSteps, laterTicks));
+        };
+        h->StartRoutine([](bool cond, std::function<void()> start, int& steps) -> Routine {
+            co_await NextFrame();
+            if (cond)
+                co_await Until([&] { start(); return true; });
+            else
+                start();
+            for (;;) {
+                ++steps;
+                co_await NextFrame();
+            }
+        }(fromCondition, startMany, starterSteps));
+        local.Frame(0.02);
+        if (fromCondition) local.Frame(0.02);  // the condition is first checked a frame later
+        EXPECT_EQ(firstSteps, kStarted) << fromCondition;
+        EXPECT_EQ(laterTicks, 0) << fromCondition;
+        EXPECT_EQ(starterSteps, 1) << fromCondition;
+        local.Frame(0.02);
+        EXPECT_EQ(laterTicks, kStarted) << fromCondition;
+        EXPECT_EQ(starterSteps, 2) << fromCondition;
+    }
+}
+
+TEST_F(RoutineTest, AnUntilConditionThatStopsItsOwnRoutineEndsIt) {
+    bool resumed = false;
+    RoutineHandle handle = host->StartRoutine([](Host& h, bool& r) -> Routine {
+        co_await Until([&h] { h.StopAllRoutines(); return true; });
+        r = true;
+    }(*host, resumed));
+    engine.RunFrames(3, 0.02);
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(handle.Done());
+}
+
+// One routine going through every kind of wait, while another that waited for the end of the
+// frame stops itself there: no phase may be skipped for want of a waiting routine.
+TEST_F(RoutineTest, ARoutineMovingBetweenKindsOfWaitResumesInEachPhase) {
+    std::vector<std::string> log;
+    auto note = [&](const char* step) { log.push_back(std::string(step) + "@" + std::to_string(engine.FrameCount())); };
+    Host* quitter = engine.CreateObject("quitter").AddComponent<Host>();
+    quitter->StartRoutine([](Host& q, std::vector<std::string>& l) -> Routine {
+        co_await EndOfFrame();
+        q.StopAllRoutines();
+        co_await EndOfFrame();
+        l.push_back("never");
+    }(*quitter, log));
+    RoutineHandle handle = host->StartRoutine([](std::function<void(const char*)> n) -> Routine {
+        n("start");
+        co_await NextFrame();
+        n("next frame");
+        co_await EndOfFrame();
+        n("end of frame");
+        co_await AfterPhysicsStep();
+        n("physics step");
+        co_await Wait(0.03f);
+        n("wait");
+        co_await WaitUnscaled(0.01f);
+        n("unscaled wait");
+        co_await Until([] { return true; });
+        n("until");
+        co_await EndOfFrame();
+        n("end of frame again");
+    }(note));
+    engine.RunFrames(8, 0.02);  // one physics step a frame
+    EXPECT_EQ(log, (std::vector<std::string>{"start@0", "next frame@1", "end of frame@1", "physics step@2",
+                                             "wait@4", "unscaled wait@5", "until@6", "end of frame again@6"}));
+    EXPECT_TRUE(handle.Done());
+}
+
+TEST_F(RoutineTest, AnErrorInAStepLeavesTheFrameAndEndsOnlyThatRoutine) {
+    int ticks = 0;
+    host->StartRoutine(Ticks(ticks));
+    RoutineHandle failing = host->StartRoutine([]() -> Routine {
+        co_await NextFrame();
+        co_await NextFrame();
+        throw std::runtime_error("broken step");
+    }());
+    engine.Frame(0.02);
+    EXPECT_FALSE(failing.Done());
+    EXPECT_THROW(engine.Frame(0.02), std::runtime_error);
+    EXPECT_TRUE(failing.Done());
+    engine.RunFrames(2, 0.02);
+    EXPECT_EQ(ticks, 4);
 }
 
 }  // namespace

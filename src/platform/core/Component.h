@@ -23,6 +23,15 @@ enum HookMask : std::uint32_t {
     kHookPhysicsStep = 1u << 2,
 };
 
+// How the frame loop calls a component's per-frame hooks. AddComponent points these straight at
+// the class's own overrides, so a frame's calls need not go through each component's virtual
+// table, one more load elsewhere on the heap per call.
+struct HookCalls {
+    void (*update)(Component&);
+    void (*lateUpdate)(Component&);
+    void (*physicsStep)(Component&);
+};
+
 // A behaviour attached to a SceneObject. Derive from it and override the hooks you need.
 // Hooks are public so that AddComponent can tell at compile time which ones a class overrides.
 class Component : public Tracked {
@@ -91,6 +100,7 @@ private:
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;
+    const HookCalls* calls_ = nullptr;
     std::uint32_t hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;
@@ -98,6 +108,9 @@ private:
     bool removed_ = false;   // removed, alone or with its object: no more hooks
     bool detached_ = false;  // removed on its own: lookups no longer find it
     bool hooksActive_ = false;  // OnEnable ran and OnDisable has not yet
+    // Started, hooks active and not removed: the frame loop's one test per component and hook.
+    bool callable_ = false;
+    void RefreshCallable() { callable_ = started_ && hooksActive_ && !removed_; }
 };
 
 // Helper for components that travel with deep copies: implements Clone via the copy constructor.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -125,6 +126,7 @@ void Engine::Destroy(SceneObject* object, float delaySeconds) {
 void Engine::Destroy(Component* component) {
     if (!component || component->removed_) return;
     component->removed_ = true;
+    component->RefreshCallable();
     component->detached_ = true;
     pendingComponentRemoval_.push_back(component);
 }
@@ -132,7 +134,10 @@ void Engine::Destroy(Component* component) {
 void Engine::MarkRemoved(SceneObject& object) {
     if (object.removed_) return;
     object.removed_ = true;
-    for (auto& c : object.components_) c->removed_ = true;
+    for (auto& c : object.components_) {
+        c->removed_ = true;
+        c->RefreshCallable();
+    }
     for (SceneObject* child : object.children_) MarkRemoved(*child);
 }
 
@@ -214,11 +219,12 @@ void Engine::BringLive(SceneObject& o) {
 }
 
 void Engine::OnAttached(Component& c) {
-    if (c.hooks_ & kHookUpdate) updateList_.push_back(&c);
-    if (c.hooks_ & kHookLateUpdate) lateList_.push_back(&c);
-    if (c.hooks_ & kHookPhysicsStep) physicsList_.push_back(&c);
+    if (c.hooks_ & kHookUpdate) updateList_.push_back({&c, c.calls_->update});
+    if (c.hooks_ & kHookLateUpdate) lateList_.push_back({&c, c.calls_->lateUpdate});
+    if (c.hooks_ & kHookPhysicsStep) physicsList_.push_back({&c, c.calls_->physicsStep});
     SceneObject& o = *c.object_;
     if (o.removed_) c.removed_ = true;
+    c.RefreshCallable();
     if (o.live_ && o.activeInHierarchy_ && !o.removed_) Awaken(c);
 }
 
@@ -233,6 +239,7 @@ void Engine::Awaken(Component& c) {
 void Engine::SetHooksActive(Component& c, bool active) {
     if (c.hooksActive_ == active) return;
     c.hooksActive_ = active;
+    c.RefreshCallable();
     if (active)
         c.OnEnable();
     else
@@ -284,6 +291,7 @@ void Engine::RunStarts() {
                 continue;
             }
             c->started_ = true;
+            c->RefreshCallable();
             startedAny = true;
             c->OnStart();
             // A start may remove components that are still in this batch.
@@ -296,14 +304,15 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool requireStarted) {
+void Engine::RunHooks(const std::vector<HookEntry>& list) {
+    // Components added by a hook wait for the next frame; the list may grow (and move) meanwhile.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        // hooksActive_ already says "enabled, on a live object active in the hierarchy", so the
-        // object itself, elsewhere on the heap, need not be read for every component every frame.
-        if ((requireStarted && !c->started_) || !c->hooksActive_ || c->removed_) continue;
-        (c->*hook)();
+        const HookEntry e = list[i];
+        // hooksActive_ within callable_ already says "enabled, on a live object active in the
+        // hierarchy", so the object itself, elsewhere on the heap, need not be read.
+        if (!e.component->callable_) continue;
+        e.call(*e.component);
     }
 }
 
@@ -315,78 +324,143 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
         return {};
     }
     auto state = std::make_shared<RoutineState>();
-    state->handle = routine.Release();
-    state->owner = &owner;
-    state->handle.promise().state = state.get();
-    routines_.push_back(state);
-    Resume(*state);
+    RoutineSlot slot;
+    slot.handle = routine.Release();
+    slot.handle.promise().state = state.get();
+    slot.state = state;
+    slot.owner = &owner;
+    routines_.push_back(std::move(slot));
+    Resume(routines_.size() - 1);
     return RoutineHandle(state);
 }
 
-void Engine::Resume(RoutineState& s) {
-    s.running = true;
-    s.kind = WaitKind::None;
-    s.handle.resume();
-    s.running = false;
-    auto& promise = s.handle.promise();
-    if (promise.error) {
-        std::exception_ptr error = promise.error;
-        promise.error = nullptr;
-        s.done = true;
-        s.handle.destroy();
-        s.handle = {};
-        std::rethrow_exception(error);
-    }
-    if (s.handle.done()) s.done = true;
-    if (s.done || s.stopped) {
-        s.handle.destroy();
-        s.handle = {};
-        return;
-    }
-    AfterSuspend(s);
+Engine::RoutineSlot& Engine::RoutineSlot::operator=(RoutineSlot&& other) noexcept {
+    if (this == &other) return *this;
+    DestroyFrame();
+    handle = std::exchange(other.handle, {});
+    state = std::move(other.state);
+    owner = other.owner;
+    target = other.target;
+    frame = other.frame;
+    sequence = other.sequence;
+    waiting = other.waiting;
+    running = other.running;
+    ended = other.ended;
+    return *this;
 }
 
-void Engine::AfterSuspend(RoutineState& s) {
+void Engine::RoutineSlot::DestroyFrame() {
+    if (!handle) return;
+    handle.destroy();
+    handle = {};
+}
+
+// By index, and the slot is looked up again after the step: a routine that starts others moves
+// the vector. The tally keeps counting the wait being left until the step is over, which only
+// ever costs a pass that finds nothing, and spares the common step (the same wait again) from
+// touching it at all.
+inline void Engine::Resume(std::size_t index) {
+    Routine::Handle h;
+    WaitKind left;
+    {
+        RoutineSlot& s = routines_[index];
+        left = s.waiting;
+        s.waiting = WaitKind::None;
+        s.running = true;
+        h = s.handle;
+    }
+    auto& promise = h.promise();
+    promise.kind = WaitKind::None;
+    h.resume();
+    RoutineSlot& s = routines_[index];
+    s.running = false;
+    const WaitKind next = promise.kind;
+    if (promise.error || h.done() || s.ended) [[unlikely]] {
+        LastStep(s, left);
+        return;
+    }
     s.frame = frame_;
     s.sequence = sequence_;
-    if (s.kind == WaitKind::Seconds) s.target = gameTime_ + s.parameter;
-    if (s.kind == WaitKind::UnscaledSeconds) s.target = unscaledTime_ + s.parameter;
+    if (next == WaitKind::Seconds)
+        s.target = gameTime_ + promise.parameter;
+    else if (next == WaitKind::UnscaledSeconds)
+        s.target = unscaledTime_ + promise.parameter;
+    s.waiting = next;
+    if (next != left) {
+        if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
+        if (next != WaitKind::None) ++waits_[static_cast<std::size_t>(next)];
+    }
+}
+
+// Out of the way of the common step, so that stays small enough to be inlined into the pass.
+void Engine::LastStep(RoutineSlot& s, WaitKind left) {
+    if (left != WaitKind::None) --waits_[static_cast<std::size_t>(left)];
+    auto& promise = s.handle.promise();
+    const std::exception_ptr error = std::exchange(promise.error, nullptr);  // the frame goes next
+    if (error || s.handle.done()) s.state->done = true;
+    EndRoutine(s);
+    s.DestroyFrame();
+    if (error) std::rethrow_exception(error);
+}
+
+void Engine::EndWait(RoutineSlot& s) {
+    if (s.waiting == WaitKind::None) return;
+    --waits_[static_cast<std::size_t>(s.waiting)];
+    s.waiting = WaitKind::None;
+}
+
+void Engine::EndRoutine(RoutineSlot& s) {
+    EndWait(s);
+    s.ended = true;
+    routineEnded_ = true;
 }
 
 void Engine::ResumeRoutines(WaitKind phase) {
+    auto waiting = [&](WaitKind kind) { return waits_[static_cast<std::size_t>(kind)] != 0; };
+    if (phase == WaitKind::NextFrame ? !(waiting(WaitKind::NextFrame) || waiting(WaitKind::Seconds) ||
+                                         waiting(WaitKind::UnscaledSeconds) || waiting(WaitKind::Until))
+                                     : !waiting(phase))
+        return;
+    // A removed owner whose routines still wait is always on its way out through one of the
+    // pending lists, so the owners, elsewhere on the heap, need reading only while those are not
+    // empty; a step earlier in this pass may have filled them. (A slot that waits has its owner:
+    // the owner's end ends the wait.)
+    auto removalsPending = [this] { return !pendingRemoval_.empty() || !pendingComponentRemoval_.empty(); };
+    // Routines started during this pass wait for the next one.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // States leave routines_ only in Compact, after every phase, so the pointee outlives this
-        // step even if a resumed routine starts others and the vector moves; no reference count
-        // needs touching for each of them every frame.
-        RoutineState& s = *routines_[i];
-        if (s.done || s.stopped || s.running || !s.owner || s.owner->removed_) continue;
+        const RoutineSlot& s = routines_[i];
+        if (s.waiting == WaitKind::None || (removalsPending() && s.owner->removed_)) continue;
         bool ready = false;
         if (phase == WaitKind::NextFrame) {  // the frame phase serves every frame-based wait
             if (s.frame >= frame_) continue;
-            switch (s.kind) {
+            switch (s.waiting) {
                 case WaitKind::NextFrame: ready = true; break;
                 case WaitKind::Seconds: ready = gameTime_ + kTimeSlack >= s.target; break;
                 case WaitKind::UnscaledSeconds: ready = unscaledTime_ + kTimeSlack >= s.target; break;
-                case WaitKind::Until: ready = s.condition && s.condition(); break;
+                case WaitKind::Until: {
+                    // The state stays put whatever the condition does: should it start routines,
+                    // the slots move, but only Compact lets a state go. It may stop this very one.
+                    RoutineState& state = *s.state;
+                    ready = state.condition && state.condition() && !routines_[i].ended;
+                    break;
+                }
                 default: break;
             }
         } else {
-            ready = s.kind == phase && s.sequence < sequence_;
+            ready = s.waiting == phase && s.sequence < sequence_;
         }
-        // The condition may have stopped this very routine.
-        if (ready && !s.stopped && !s.done) Resume(s);
+        if (ready) Resume(i);
     }
 }
 
 void Engine::StopRoutines(Component& owner) {
     for (auto& s : routines_) {
-        if (s->owner != &owner || s->done || s->stopped) continue;
-        s->stopped = true;
-        if (!s->running && s->handle) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        if (s.owner != &owner || s.ended) continue;
+        s.state->stopped = true;
+        EndRoutine(s);
+        // A routine that stops itself finishes its step; its frame goes when the step ends.
+        if (!s.running) s.DestroyFrame();
     }
 }
 
@@ -477,19 +551,18 @@ void Engine::ForgetComponents(const std::vector<Component*>& list) {
     if (list.empty()) return;
     std::unordered_set<const Component*> dying(list.begin(), list.end());
     auto gone = [&](Component* c) { return dying.count(c) != 0; };
-    EraseIf(updateList_, gone);
-    EraseIf(lateList_, gone);
-    EraseIf(physicsList_, gone);
+    auto entryGone = [&](const HookEntry& e) { return gone(e.component); };
+    EraseIf(updateList_, entryGone);
+    EraseIf(lateList_, entryGone);
+    EraseIf(physicsList_, entryGone);
     EraseIf(pendingStart_, gone);
     EraseIf(pendingComponentRemoval_, gone);
     for (auto& s : routines_) {
-        if (!s->owner || !dying.count(s->owner)) continue;
-        s->owner = nullptr;
-        s->stopped = true;
-        if (!s->running && s->handle) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        if (!s.owner || !dying.count(s.owner)) continue;
+        s.owner = nullptr;
+        s.state->stopped = true;
+        EndRoutine(s);
+        if (!s.running) s.DestroyFrame();
     }
     for (auto& t : timers_)
         if (t.owner && dying.count(t.owner)) {
@@ -499,7 +572,16 @@ void Engine::ForgetComponents(const std::vector<Component*>& list) {
 }
 
 void Engine::Compact() {
-    EraseIf(routines_, [](const std::shared_ptr<RoutineState>& s) { return (s->done || s->stopped) && !s->running; });
+    if (routineEnded_) {
+        // One that ended in its own step while that step runs a frame goes at a later compaction.
+        bool stillRunning = false;
+        EraseIf(routines_, [&](const RoutineSlot& s) {
+            if (!s.ended) return false;
+            if (s.running) stillRunning = true;
+            return !s.running;
+        });
+        routineEnded_ = stillRunning;
+    }
     EraseIf(timers_, [](const Timer& t) { return t.cancelled; });
     EraseIf(delayedRemovals_, [](const DelayedRemoval& d) { return !d.object; });
 }
@@ -516,7 +598,7 @@ void Engine::PhysicsPhase() {
     while (physicsTime_ + kFixedStep <= gameTime_ + kTimeSlack) {
         physicsTime_ += kFixedStep;
         inPhysics_ = true;
-        RunHooks(physicsList_, &Component::OnPhysicsStep, true);
+        RunHooks(physicsList_);
         ForEachSubsystem([](Subsystem& s) { s.PhysicsStep(kFixedDeltaTime); });
         ++sequence_;
         ResumeRoutines(WaitKind::PhysicsStep);
@@ -540,11 +622,11 @@ void Engine::Frame(double realSeconds) {
     PhysicsPhase();
     ForEachSubsystem([](Subsystem& s) { s.ProcessInput(); });
     RunStarts();
-    RunHooks(updateList_, &Component::OnUpdate, true);
+    RunHooks(updateList_);
     ResumeRoutines(WaitKind::NextFrame);
     RunTimers();
     RunDelayedRemovals();
-    RunHooks(lateList_, &Component::OnLateUpdate, true);
+    RunHooks(lateList_);
     ForEachSubsystem([](Subsystem& s) { s.Draw(); });
     ++sequence_;
     ResumeRoutines(WaitKind::EndOfFrame);

@@ -6,6 +6,7 @@
 #include "platform/core/Subsystem.h"
 #include "platform/core/Template.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -130,6 +131,28 @@ public:
 private:
     void RunLiveHooks(void (Component::*hook)());
 
+    // One started routine, as the frame loop reads it: what it waits for sits here, side by side
+    // with the others, so a pass over them walks one array instead of a heap block each.
+    struct RoutineSlot {
+        Routine::Handle handle;  // owned; empty once the routine has finished or was stopped
+        std::shared_ptr<RoutineState> state;
+        Component* owner = nullptr;
+        double target = 0.0;         // the time at which a timed wait is over
+        std::int64_t frame = 0;      // the frame in which the routine suspended
+        std::uint64_t sequence = 0;  // the engine's phase counter when it suspended
+        WaitKind waiting = WaitKind::None;  // None while running, and once ended
+        bool running = false;
+        bool ended = false;  // finished or stopped
+
+        RoutineSlot() = default;
+        RoutineSlot(RoutineSlot&& other) noexcept { *this = std::move(other); }
+        RoutineSlot& operator=(RoutineSlot&& other) noexcept;
+        RoutineSlot(const RoutineSlot&) = delete;
+        RoutineSlot& operator=(const RoutineSlot&) = delete;
+        ~RoutineSlot() { DestroyFrame(); }
+        void DestroyFrame();
+    };
+
     struct Timer {
         Component* owner;
         std::function<void()> fn;
@@ -150,11 +173,18 @@ private:
     void SetHooksActive(Component& c, bool active);
     void PropagateActive(SceneObject& object, bool parentActive);
     void RunStarts();
-    void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool requireStarted);
+    // One component's hook as the frame loop calls it.
+    struct HookEntry {
+        Component* component;
+        void (*call)(Component&);
+    };
+    void RunHooks(const std::vector<HookEntry>& list);
     void PhysicsPhase();
     void ResumeRoutines(WaitKind kind);
-    void Resume(RoutineState& state);
-    void AfterSuspend(RoutineState& state);
+    void Resume(std::size_t index);
+    void LastStep(RoutineSlot& slot, WaitKind left);
+    void EndWait(RoutineSlot& slot);
+    void EndRoutine(RoutineSlot& slot);
     void RunTimers();
     void RunDelayedRemovals();
     void ProcessRemovals();
@@ -173,11 +203,14 @@ private:
     int pendingScene_ = -1;
     int buildDepth_ = 0;
 
-    std::vector<Component*> updateList_;
-    std::vector<Component*> lateList_;
-    std::vector<Component*> physicsList_;
+    std::vector<HookEntry> updateList_;
+    std::vector<HookEntry> lateList_;
+    std::vector<HookEntry> physicsList_;
     std::vector<Component*> pendingStart_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<RoutineSlot> routines_;  // in starting order
+    // How many routines wait on each kind, so a phase nobody waits for costs no pass over them.
+    std::array<std::uint32_t, static_cast<std::size_t>(WaitKind::Until) + 1> waits_{};
+    bool routineEnded_ = false;  // one finished or was stopped since the last compaction
     std::vector<Timer> timers_;
     std::vector<DelayedRemoval> delayedRemovals_;
     std::vector<SceneObject*> pendingRemoval_;

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class Component;
-
 // What a suspended routine waits for. The scheduler turns the parameter into a target when the
 // routine suspends, so awaiting needs no access to the engine.
 enum class WaitKind { None, Seconds, UnscaledSeconds, NextFrame, EndOfFrame, PhysicsStep, Until };
@@ -20,9 +18,14 @@ struct RoutineState;
 //   Routine Blink(Image* image) { while (true) { image->SetEnabled(!image->Enabled()); co_await Wait(0.5f); } }
 class Routine {
 public:
+    // The wait a routine suspended on is kept in its own frame, which resuming has just touched,
+    // so a suspension writes nothing elsewhere on the heap.
     struct promise_type {
         RoutineState* state = nullptr;
         std::exception_ptr error;
+        WaitKind kind = WaitKind::None;
+        bool hasCondition = false;  // the state holds the condition of an Until
+        double parameter = 0.0;     // seconds for the timed waits
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -51,23 +54,11 @@ private:
     Handle handle_;
 };
 
-// The scheduler's record of one started routine.
+// What outlives a started routine's frame for its handles to read, and an Until's condition.
 struct RoutineState {
-    Routine::Handle handle;
-    Component* owner = nullptr;
-    WaitKind kind = WaitKind::None;
-    double parameter = 0.0;  // seconds for the timed waits
-    double target = 0.0;     // the time at which a timed wait is over
-    std::int64_t frame = 0;  // the frame in which the routine suspended
-    std::uint64_t sequence = 0;  // the engine's phase counter when it suspended
     std::function<bool()> condition;
     bool stopped = false;
-    bool running = false;
     bool done = false;
-
-    ~RoutineState() {
-        if (handle) handle.destroy();
-    }
 };
 
 // A weak handle to a started routine.
@@ -86,17 +77,34 @@ private:
 };
 
 namespace detail {
+// Every wait but Until: nothing to own, so suspending is a few stores.
 struct WaitAwaiter {
     WaitKind kind;
     double parameter = 0.0;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept {
+        auto& p = h.promise();
+        p.kind = kind;
+        p.parameter = parameter;
+        if (p.hasCondition) {  // an earlier Until's condition goes at the next wait
+            p.state->condition = nullptr;
+            p.hasCondition = false;
+        }
+    }
+    void await_resume() const noexcept {}
+};
+
+struct UntilAwaiter {
     std::function<bool()> condition;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        RoutineState* s = h.promise().state;
-        s->kind = kind;
-        s->parameter = parameter;
-        s->condition = std::move(condition);
+        auto& p = h.promise();
+        p.kind = WaitKind::Until;
+        p.parameter = 0.0;
+        p.state->condition = std::move(condition);
+        p.hasCondition = true;
     }
     void await_resume() const noexcept {}
 };
@@ -104,17 +112,15 @@ struct WaitAwaiter {
 
 // Resumes in the first frame in which at least `seconds` of game time have passed (standing still
 // at time scale 0); never in the frame of the wait, so a wait of 0 or less resumes next frame.
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
 // The same in real (unscaled) seconds: it keeps running while the game is paused.
-inline detail::WaitAwaiter WaitUnscaled(float seconds) { return {WaitKind::UnscaledSeconds, seconds, {}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter WaitUnscaled(float seconds) { return {WaitKind::UnscaledSeconds, seconds}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
 // Later in the same frame, after the updates and the drawing.
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0}; }
 // After the next physics step: zero, one or several times in one frame.
-inline detail::WaitAwaiter AfterPhysicsStep() { return {WaitKind::PhysicsStep, 0.0, {}}; }
+inline detail::WaitAwaiter AfterPhysicsStep() { return {WaitKind::PhysicsStep, 0.0}; }
 // Checked once per frame, from the next frame on.
-inline detail::WaitAwaiter Until(std::function<bool()> condition) {
-    return {WaitKind::Until, 0.0, std::move(condition)};
-}
+inline detail::UntilAwaiter Until(std::function<bool()> condition) { return {std::move(condition)}; }
 
 }  // namespace engine

@@ -81,9 +81,16 @@ bool SceneObject::IsPersistent() const {
     return o->persistent_;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, std::uint32_t hooks) {
+const HookCalls SceneObject::kVirtualHooks{
+    [](Component& c) { c.OnUpdate(); },
+    [](Component& c) { c.OnLateUpdate(); },
+    [](Component& c) { c.OnPhysicsStep(); },
+};
+
+void SceneObject::Attach(std::unique_ptr<Component> component, std::uint32_t hooks, const HookCalls& calls) {
     Component& c = *component;
     c.object_ = this;
+    c.calls_ = &calls;
     c.hooks_ = hooks;
     components_.push_back(std::move(component));
     engine_->OnAttached(c);

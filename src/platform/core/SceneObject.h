@@ -57,7 +57,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), HooksOf<T>());
+        Attach(std::move(owned), HooksOf<T>(), DirectHooks<T>::kCalls);
         return raw;
     }
     // The first component of type T that is not removed (enabled or not), or none.
@@ -95,8 +95,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Adds a copy of a component made elsewhere (deep copies use it).
+    // A copy's class is whatever its Clone made, so its hooks are called through the virtual table.
     void AttachCopy(std::unique_ptr<Component> component, std::uint32_t hooks) {
-        Attach(std::move(component), hooks);
+        Attach(std::move(component), hooks, kVirtualHooks);
     }
 
 private:
@@ -110,6 +111,16 @@ private:
         if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= kHookPhysicsStep;
         return mask;
     }
+    // A qualified call is bound at compile time: T is the object's exact class, made by AddComponent.
+    template <class T>
+    struct DirectHooks {
+        static void Update(Component& c) { static_cast<T&>(c).T::OnUpdate(); }
+        static void LateUpdate(Component& c) { static_cast<T&>(c).T::OnLateUpdate(); }
+        static void PhysicsStep(Component& c) { static_cast<T&>(c).T::OnPhysicsStep(); }
+        static constexpr HookCalls kCalls{&Update, &LateUpdate, &PhysicsStep};
+    };
+    static const HookCalls kVirtualHooks;
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -117,7 +128,7 @@ private:
         for (SceneObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component, std::uint32_t hooks);
+    void Attach(std::unique_ptr<Component> component, std::uint32_t hooks, const HookCalls& calls);
     void RefreshActiveInHierarchy();
 
     Engine* engine_;
