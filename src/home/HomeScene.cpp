@@ -122,18 +122,43 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     // The shade takes every press around the panel, so none reaches the turtle or the room.
     SceneObject& shade = ui::MakeImage(canvas, "SettingsShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
     shade.AddComponent<Button>();
-    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 800}, Art("UI/panel"));
-    ui::MakeText(panel, "SettingsTitle", {0, 335}, {560, 90}, "Settings", 56, kInk);
-    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 60}, {600, 140}, home::SettingsPanel::SoundLabel(),
-                                        Art("UI/buttonGreen"));
+    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 1500}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "SettingsTitle", {0, 650}, {560, 90}, "", 56, kInk), "settings.title");
+    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 480}, {600, 130}, "", Art("UI/buttonGreen"));
+    ui::Localize(sound, home::SettingsPanel::SoundKey());
     TextOf(*sound.FindChild("Text"))->color = kWhite;
     settings.soundLabel = TextOf(*sound.FindChild("Text"));
     OnClick(sound, [settingsRef, click] {
         if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
         click();  // after the switch, so turning the sound on is heard
     });
-    ui::MakeText(panel, "VersionText", {0, -200}, {700, 80}, std::string("Version ") + TP_VERSION, 40, kInk);
-    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {360, 310}, {120, 120}, "", Art("UI/close"));
+
+    settings.chosenSprite = Art("UI/buttonGreen");
+    settings.otherSprite = Art("UI/buttonBlue");
+    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 200}, {700, 70}, "", 44, kInk), "settings.language");
+    struct Language {
+        const char* setting;
+        const char* name;
+    };
+    constexpr Language kLanguages[] = {{"system", "LanguageSystem"}, {"en", "LanguageEn"}, {"pl", "LanguagePl"}};
+    float x = -275;
+    for (const Language& l : kLanguages) {
+        SceneObject& b = ui::MakeButton(panel, l.name, {x, 90}, {260, 130}, "", settings.otherSprite);
+        Text* label = TextOf(*b.FindChild("Text"));
+        label->color = kWhite;
+        label->fontSize = 38;
+        if (std::string(l.setting) == "system") settings.systemLabel = label;
+        else label->SetKey(std::string("settings.language.") + l.setting);
+        settings.languages.push_back({l.setting, b.GetComponent<Image>()});
+        OnClick(b, [settingsRef, click, setting = std::string(l.setting)] {
+            click();
+            if (home::SettingsPanel* s = settingsRef.Get()) s->ChooseLanguage(setting);
+        });
+        x += 275;
+    }
+
+    ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
+    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 640}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     OnClick(close, [settingsRef, click] {
         click();
