@@ -4,12 +4,14 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/resources/Strings.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Text.h"
 
 namespace foundation {
 
 namespace {
 
 constexpr const char* kSystem = "system";
+constexpr const char* kLarge = "large";
 
 }  // namespace
 
@@ -26,5 +28,15 @@ void Settings::SetLanguage(std::string_view setting) {
 }
 
 std::string Settings::SystemLanguage() { return engine::Strings::FromLocales(engine::Strings::PreferredLocales()); }
+
+std::string Settings::TextSize() {
+    return engine::SaveStore::Current().GetString(SaveKeys::kTextSize) == kLarge ? kLarge : "normal";
+}
+
+void Settings::SetTextSize(std::string_view size) {
+    const bool large = size == kLarge;
+    engine::SaveStore::Current().SetString(SaveKeys::kTextSize, large ? kLarge : "normal");
+    engine::Text::SetScale(large ? engine::Text::kLargeScale : 1.0f);
+}
 
 }  // namespace foundation

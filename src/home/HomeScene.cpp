@@ -136,26 +136,39 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     settings.chosenSprite = Art("UI/buttonGreen");
     settings.otherSprite = Art("UI/buttonBlue");
     ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 200}, {700, 70}, "", 44, kInk), "settings.language");
-    struct Language {
-        const char* setting;
+    // A row of choices: each button applies its value at once, and the panel marks the chosen one.
+    struct Choice {
+        const char* value;
         const char* name;
+        const char* key;  // none: the panel writes the label
     };
-    constexpr Language kLanguages[] = {{"system", "LanguageSystem"}, {"en", "LanguageEn"}, {"pl", "LanguagePl"}};
-    float x = -275;
-    for (const Language& l : kLanguages) {
-        SceneObject& b = ui::MakeButton(panel, l.name, {x, 90}, {260, 130}, "", settings.otherSprite);
-        Text* label = TextOf(*b.FindChild("Text"));
-        label->color = kWhite;
-        label->fontSize = 38;
-        if (std::string(l.setting) == "system") settings.systemLabel = label;
-        else label->SetKey(std::string("settings.language.") + l.setting);
-        settings.languages.push_back({l.setting, b.GetComponent<Image>()});
-        OnClick(b, [settingsRef, click, setting = std::string(l.setting)] {
-            click();
-            if (home::SettingsPanel* s = settingsRef.Get()) s->ChooseLanguage(setting);
-        });
-        x += 275;
-    }
+    auto row = [&](std::vector<home::SettingsPanel::Choice>& into, float y, float width,
+                   void (home::SettingsPanel::*choose)(const std::string&), std::initializer_list<Choice> choices) {
+        const float step = width + 15;
+        float x = -step * static_cast<float>(choices.size() - 1) / 2;
+        for (const Choice& c : choices) {
+            SceneObject& b = ui::MakeButton(panel, c.name, {x, y}, {width, 130}, "", settings.otherSprite);
+            Text* label = TextOf(*b.FindChild("Text"));
+            label->color = kWhite;
+            label->fontSize = 38;
+            if (c.key) label->SetKey(c.key);
+            into.push_back({c.value, b.GetComponent<Image>()});
+            OnClick(b, [settingsRef, click, choose, v = std::string(c.value)] {
+                click();
+                if (home::SettingsPanel* s = settingsRef.Get()) (s->*choose)(v);
+            });
+            x += step;
+        }
+    };
+    row(settings.languages, 90, 260, &home::SettingsPanel::ChooseLanguage,
+        {{"system", "LanguageSystem", nullptr},
+         {"en", "LanguageEn", "settings.language.en"},
+         {"pl", "LanguagePl", "settings.language.pl"}});
+    settings.systemLabel = TextOf(*panel.FindChild("LanguageSystem")->FindChild("Text"));
+
+    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -40}, {700, 70}, "", 44, kInk), "settings.textSize");
+    row(settings.textSizes, -150, 330, &home::SettingsPanel::ChooseTextSize,
+        {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
     ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 640}, {120, 120}, "", Art("UI/close"));

@@ -30,6 +30,11 @@ void SettingsPanel::ChooseLanguage(const std::string& setting) {
     Refresh();
 }
 
+void SettingsPanel::ChooseTextSize(const std::string& size) {
+    foundation::Settings::SetTextSize(size);
+    Refresh();
+}
+
 void SettingsPanel::Refresh() {
     if (engine::Text* label = soundLabel.Get()) label->SetKey(SoundKey());
     if (engine::Image* icon = muteIcon.Get()) icon->sprite = engine::Resources::LoadSpriteOrPlaceholder(MuteSprite());
@@ -37,6 +42,7 @@ void SettingsPanel::Refresh() {
     if (engine::Text* label = systemLabel.Get())
         label->SetKey("settings.language.system", {engine::Tr("settings.languageName." + foundation::Settings::SystemLanguage())});
     Mark(languages, foundation::Settings::Language());
+    Mark(textSizes, foundation::Settings::TextSize());
 }
 
 void SettingsPanel::Mark(const std::vector<Choice>& row, const std::string& chosen) {

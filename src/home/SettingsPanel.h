@@ -12,7 +12,7 @@
 
 namespace home {
 
-// The panel behind the gear: the sound, the language, and the version to quote when asking for
+// The panel behind the gear: the sound, the language, the text size, and the version to quote when asking for
 // help. A choice applies the moment it is made. The sound is the very mute the mute button
 // switches, so the two always agree and the save keeps one value for both.
 class SettingsPanel : public engine::Component {
@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::Image> muteIcon;
     std::vector<Choice> languages;        // "system", then the codes
     engine::Ref<engine::Text> systemLabel;  // names what "system" comes to on this device
+    std::vector<Choice> textSizes;        // "normal", "large"
     engine::SpritePtr chosenSprite;
     engine::SpritePtr otherSprite;
 
@@ -38,6 +39,7 @@ public:
     void Close();
     void ToggleSound();
     void ChooseLanguage(const std::string& setting);
+    void ChooseTextSize(const std::string& size);
 
     static std::string SoundKey();
     static const char* MuteSprite();

@@ -38,16 +38,19 @@ struct SettingsPanelTest : HomeFixture {
         shade = Descendant(*engine.Find("SettingsCanvas"), "SettingsShade");
         ASSERT_NE(shade, nullptr);
     }
-    void TearDown() override { Strings::SetLanguage("en"); }
+    void TearDown() override {
+        Strings::SetLanguage("en");
+        Text::SetScale(1.0f);
+    }
     std::string Label(const std::string& button) const {
         return Descendant(*shade, button)->FindChild("Text")->GetComponent<Text>()->text;
     }
     std::string Shown(const std::string& name) const { return Descendant(*shade, name)->GetComponent<Text>()->text; }
     std::string SoundLabel() const { return Label("SoundToggle"); }
-    // Which language button shows as the chosen one.
-    std::vector<std::string> Marked() const {
+    // Which buttons of a row show as the chosen one.
+    std::vector<std::string> Marked(std::vector<const char*> row = {"LanguageSystem", "LanguageEn", "LanguagePl"}) const {
         std::vector<std::string> names;
-        for (const char* name : {"LanguageSystem", "LanguageEn", "LanguagePl"})
+        for (const char* name : row)
             if (Descendant(*shade, name)->GetComponent<Image>()->sprite == Resources::LoadSpriteOrPlaceholder("UI/buttonGreen"))
                 names.push_back(name);
         return names;
@@ -119,6 +122,26 @@ TEST_F(SettingsPanelTest, AFreshGameFollowsTheSystemAndMarksIt) {
     EXPECT_EQ(Marked(), std::vector<std::string>{"LanguageSystem"});
     Click("SettingsClose");
     EXPECT_FALSE(store->HasKey("language")) << "looking at the panel chooses nothing";
+}
+
+TEST_F(SettingsPanelTest, LargeTextAppliesAtOnceAndIsKept) {
+    const std::vector<const char*> row = {"TextSizeNormal", "TextSizeLarge"};
+    Text& title = *Descendant(*shade, "SettingsTitle")->GetComponent<Text>();
+    Click("SettingsButton");
+    EXPECT_EQ(Marked(row), std::vector<std::string>{"TextSizeNormal"});
+    EXPECT_EQ(title.LaidOut().fontSize, title.fontSize);
+
+    Click("TextSizeLarge");
+    EXPECT_EQ(store->GetString("textSize"), "large");
+    EXPECT_EQ(Marked(row), std::vector<std::string>{"TextSizeLarge"});
+    EXPECT_GT(title.LaidOut().fontSize, title.fontSize) << "the panel's own texts grow at once";
+    Text& money = *engine.Find("MoneyText")->GetComponent<Text>();
+    EXPECT_GT(money.LaidOut().fontSize, money.fontSize) << "and so does every other";
+
+    Click("TextSizeNormal");
+    EXPECT_EQ(store->GetString("textSize"), "normal");
+    EXPECT_EQ(Marked(row), std::vector<std::string>{"TextSizeNormal"});
+    EXPECT_EQ(title.LaidOut().fontSize, title.fontSize);
 }
 
 TEST_F(SettingsPanelTest, NoTapOrKeyReachesTheRoomUnderThePanel) {
