@@ -46,6 +46,7 @@ inline constexpr const char* kCloudOutbox = "cloudOutbox";
 inline constexpr const char* kMuted = "muted";        // int, 1 while the sound is off
 inline constexpr const char* kLanguage = "language";  // string: "system" (the default), "en", "pl"
 inline constexpr const char* kTextSize = "textSize";  // string: "normal" (the default) or "large"
+inline constexpr const char* kMusic = "music";        // int, 0 once the home tune is switched off
 
 // Held count of a care item: its category name and its ID (int).
 std::string ItemCount(std::string_view category, int id);

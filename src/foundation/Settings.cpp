@@ -2,6 +2,7 @@
 
 #include "foundation/SaveKeys.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/resources/Strings.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -14,6 +15,24 @@ constexpr const char* kSystem = "system";
 constexpr const char* kLarge = "large";
 
 }  // namespace
+
+void Settings::OnStart() {
+    engine::AudioSource* m = music.Get();
+    if (!m) return;
+    const bool on = MusicOn();
+    engine::Log(on ? "Music: on" : "Music: off");
+    if (on) m->Play();
+}
+
+bool Settings::MusicOn() { return engine::SaveStore::Current().GetInt(SaveKeys::kMusic, 1) != 0; }
+
+void Settings::SetMusic(bool on) {
+    engine::SaveStore::Current().SetInt(SaveKeys::kMusic, on ? 1 : 0);
+    engine::AudioSource* m = music.Get();
+    if (!m) return;
+    if (!on) m->Stop();
+    else if (!m->IsPlaying()) m->Play();
+}
 
 void Settings::ToggleMute() { engine::AudioSystem::SetPaused(!engine::AudioSystem::Paused()); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <string_view>
@@ -8,11 +10,21 @@
 namespace foundation {
 
 // The player's choices that outlive a launch: the mute (also the mute button's target), the
-// language, the text size. Each applies the moment it is made and is written to the save at once, so a crash
-// keeps it; the application reads them back at the next launch.
+// music, the language, the text size. Each applies the moment it is made and is written to the
+// save at once, so a crash keeps it; the application reads the mute, the language and the text
+// size back at the next launch, and the scene with music starts it as the save says. The mute
+// silences the music with every other sound; the music switched off leaves the sounds alone.
 class Settings : public engine::Component {
 public:
+    // Scene data: the looping source of the scene's tune, if it has one.
+    engine::Ref<engine::AudioSource> music;
+
+    void OnStart() override;
+
     void ToggleMute();
+
+    static bool MusicOn();
+    void SetMusic(bool on);
 
     // "system" (the platform's preferred locales, the default) or a language code ("en", "pl").
     static std::string Language();

@@ -132,6 +132,14 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
         if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
         click();  // after the switch, so turning the sound on is heard
     });
+    SceneObject& music = ui::MakeButton(panel, "MusicToggle", {0, 330}, {600, 130}, "", Art("UI/buttonGreen"));
+    ui::Localize(music, home::SettingsPanel::MusicKey());
+    TextOf(*music.FindChild("Text"))->color = kWhite;
+    settings.musicLabel = TextOf(*music.FindChild("Text"));
+    OnClick(music, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleMusic();
+    });
 
     settings.chosenSprite = Art("UI/buttonGreen");
     settings.otherSprite = Art("UI/buttonBlue");
@@ -184,7 +192,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     shade.SetActive(false);
 }
 
-SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
+SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune) {
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
 
     SceneObject& needs = ui::MakeImage(canvas, "Needs", {0, 830}, {1080, 260}, Art("UI/hudBar"));
@@ -229,7 +237,7 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud)
     SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "",
                                        Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn"));
     mute.FindChild("Text")->SetActive(false);
-    canvas.AddComponent<foundation::Settings>();
+    canvas.AddComponent<foundation::Settings>()->music = &tune;
     auto* settings = canvas.AddComponent<home::SettingsPanel>();
     settings->muteIcon = mute.GetComponent<Image>();
     Ref<home::SettingsPanel> settingsRef = settings;
@@ -297,8 +305,14 @@ void BuildHomeScene(Engine& engine) {
     audio->buttonSpawnSound = AudioClip::Load("Sounds/buttonSpawnSound");
     audio->speaker = audioObject.CreateChild("Speaker").AddComponent<AudioSource>();
 
+    // The home tune, quiet under the game's own sounds; the settings start it unless switched off.
+    auto* tune = engine.CreateObject("Music").AddComponent<AudioSource>();
+    tune->clip = AudioClip::Load("Sounds/music");
+    tune->loop = true;
+    tune->volume = 0.5f;
+
     AddHomeAds(engine);
-    SceneObject& canvas = BuildHud(engine, *stats, *hud);
+    SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune);
     if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio});
 }
 

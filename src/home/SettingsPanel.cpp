@@ -9,6 +9,8 @@ namespace home {
 
 std::string SettingsPanel::SoundKey() { return engine::AudioSystem::Paused() ? "settings.sound.off" : "settings.sound.on"; }
 
+std::string SettingsPanel::MusicKey() { return foundation::Settings::MusicOn() ? "settings.music.on" : "settings.music.off"; }
+
 const char* SettingsPanel::MuteSprite() { return engine::AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn"; }
 
 void SettingsPanel::Open() {
@@ -25,6 +27,11 @@ void SettingsPanel::ToggleSound() {
     Refresh();
 }
 
+void SettingsPanel::ToggleMusic() {
+    if (auto* settings = Object().GetComponent<foundation::Settings>()) settings->SetMusic(!foundation::Settings::MusicOn());
+    Refresh();
+}
+
 void SettingsPanel::ChooseLanguage(const std::string& setting) {
     foundation::Settings::SetLanguage(setting);
     Refresh();
@@ -37,6 +44,7 @@ void SettingsPanel::ChooseTextSize(const std::string& size) {
 
 void SettingsPanel::Refresh() {
     if (engine::Text* label = soundLabel.Get()) label->SetKey(SoundKey());
+    if (engine::Text* label = musicLabel.Get()) label->SetKey(MusicKey());
     if (engine::Image* icon = muteIcon.Get()) icon->sprite = engine::Resources::LoadSpriteOrPlaceholder(MuteSprite());
     // The language's name is itself a text of the language shown, so it is looked up anew.
     if (engine::Text* label = systemLabel.Get())

@@ -12,7 +12,7 @@
 
 namespace home {
 
-// The panel behind the gear: the sound, the language, the text size, and the version to quote when asking for
+// The panel behind the gear: the sound, the music, the language, the text size, and the version to quote when asking for
 // help. A choice applies the moment it is made. The sound is the very mute the mute button
 // switches, so the two always agree and the save keeps one value for both.
 class SettingsPanel : public engine::Component {
@@ -26,6 +26,7 @@ public:
     // Scene data.
     engine::Ref<engine::SceneObject> panel;
     engine::Ref<engine::Text> soundLabel;
+    engine::Ref<engine::Text> musicLabel;
     engine::Ref<engine::Image> muteIcon;
     std::vector<Choice> languages;        // "system", then the codes
     engine::Ref<engine::Text> systemLabel;  // names what "system" comes to on this device
@@ -38,10 +39,12 @@ public:
     void Open();
     void Close();
     void ToggleSound();
+    void ToggleMusic();
     void ChooseLanguage(const std::string& setting);
     void ChooseTextSize(const std::string& size);
 
     static std::string SoundKey();
+    static std::string MusicKey();
     static const char* MuteSprite();
 
 private:

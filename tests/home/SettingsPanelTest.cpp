@@ -144,6 +144,50 @@ TEST_F(SettingsPanelTest, LargeTextAppliesAtOnceAndIsKept) {
     EXPECT_EQ(title.LaidOut().fontSize, title.fontSize);
 }
 
+// The home tune loops from the start; its switch stops and restarts it and is kept. The mute
+// silences it with every sound (the engine's pause) without switching it off.
+TEST_F(SettingsPanelTest, TheMusicSwitchStopsAndStartsTheTuneAndIsKept) {
+    AudioSource& tune = *engine.Find("Music")->GetComponent<AudioSource>();
+    ASSERT_TRUE(tune.clip);
+    EXPECT_TRUE(tune.loop);
+    EXPECT_TRUE(tune.IsPlaying());
+    RunSeconds(tune.clip->Length() + 1);
+    EXPECT_TRUE(tune.IsPlaying()) << "it loops";
+
+    Click("SettingsButton");
+    EXPECT_EQ(Label("MusicToggle"), "Music: on");
+    Click("MusicToggle");
+    EXPECT_FALSE(tune.IsPlaying());
+    EXPECT_EQ(store->GetInt("music", 1), 0);
+    EXPECT_EQ(Label("MusicToggle"), "Music: off");
+    EXPECT_FALSE(AudioSystem::Paused()) << "the sounds stay on";
+
+    Click("MusicToggle");
+    EXPECT_TRUE(tune.IsPlaying());
+    EXPECT_EQ(store->GetInt("music", 0), 1);
+    Click("SoundToggle");
+    EXPECT_TRUE(AudioSystem::Paused());
+    EXPECT_EQ(Label("MusicToggle"), "Music: on");
+    EXPECT_EQ(store->GetInt("music", 0), 1);
+}
+
+struct MusicOffTest : SettingsPanelTest {
+    void SetUp() override {
+        store->SetInt("music", 0);
+        SettingsPanelTest::SetUp();
+    }
+};
+
+TEST_F(MusicOffTest, ASceneStartsSilentWhenTheMusicWasSwitchedOff) {
+    AudioSource& tune = *engine.Find("Music")->GetComponent<AudioSource>();
+    Step(3);
+    EXPECT_FALSE(tune.IsPlaying());
+    Click("SettingsButton");
+    EXPECT_EQ(Label("MusicToggle"), "Music: off");
+    Click("MusicToggle");
+    EXPECT_TRUE(tune.IsPlaying());
+}
+
 TEST_F(SettingsPanelTest, NoTapOrKeyReachesTheRoomUnderThePanel) {
     Hold(pet::ItemCategory::fruit, 1, 2);
     Click("SettingsButton");
