@@ -178,6 +178,16 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     row(settings.textSizes, -150, 330, &home::SettingsPanel::ChooseTextSize,
         {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
+    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -380}, {500, 130}, "", Art("UI/buttonOrange"));
+    ui::Localize(signOut, "settings.signOut");
+    TextOf(*signOut.FindChild("Text"))->color = kWhite;
+    OnClick(signOut, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->SignOut();
+    });
+    settings.signOutButton = &signOut;
+    signOut.SetActive(false);
+
     ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 640}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);

@@ -42,6 +42,11 @@ void SettingsPanel::ChooseTextSize(const std::string& size) {
     Refresh();
 }
 
+void SettingsPanel::SignOut() {
+    if (signedIn && signedIn() && signOut) signOut();
+    Refresh();
+}
+
 void SettingsPanel::Refresh() {
     if (engine::Text* label = soundLabel.Get()) label->SetKey(SoundKey());
     if (engine::Text* label = musicLabel.Get()) label->SetKey(MusicKey());
@@ -51,6 +56,7 @@ void SettingsPanel::Refresh() {
         label->SetKey("settings.language.system", {engine::Tr("settings.languageName." + foundation::Settings::SystemLanguage())});
     Mark(languages, foundation::Settings::Language());
     Mark(textSizes, foundation::Settings::TextSize());
+    if (engine::SceneObject* b = signOutButton.Get()) b->SetActive(signedIn && signedIn());
 }
 
 void SettingsPanel::Mark(const std::vector<Choice>& row, const std::string& chosen) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
     std::vector<Choice> textSizes;        // "normal", "large"
     engine::SpritePtr chosenSprite;
     engine::SpritePtr otherSprite;
+    engine::Ref<engine::SceneObject> signOutButton;  // shown only to a signed-in player
+
+    // Accounts live in a layer above this one: the program plugs them in. Without them nobody
+    // is signed in.
+    std::function<bool()> signedIn;
+    std::function<void()> signOut;
 
     void OnStart() override { Refresh(); }
 
@@ -42,6 +49,7 @@ public:
     void ToggleMusic();
     void ChooseLanguage(const std::string& setting);
     void ChooseTextSize(const std::string& size);
+    void SignOut();
 
     static std::string SoundKey();
     static std::string MusicKey();
