@@ -361,6 +361,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     AudioSystem::SetPaused(muted);
     Strings::UseSetting(SaveStore::Current().GetString(kLanguageKey, "system"));
     Text::SetScale(SaveStore::Current().GetString(kTextSizeKey) == "large" ? Text::kLargeScale : 1.0f);
+    Log("Settings: language " + Strings::Language() + ", text size " + (Text::Scale() > 1.0f ? "large" : "normal") +
+        ", sound " + (muted ? "off" : "on"));
 
     int exitCode = 0;
     {
