@@ -122,19 +122,21 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     // The shade takes every press around the panel, so none reaches the turtle or the room.
     SceneObject& shade = ui::MakeImage(canvas, "SettingsShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
     shade.AddComponent<Button>();
-    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 1500}, Art("UI/panelTall"));
-    ui::Localize(ui::MakeText(panel, "SettingsTitle", {0, 650}, {560, 90}, "", 56, kInk), "settings.title");
-    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 480}, {600, 130}, "", Art("UI/buttonGreen"));
+    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 1400}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "SettingsTitle", {0, 600}, {560, 90}, "", 56, kInk), "settings.title");
+    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 430}, {700, 130}, "", Art("UI/buttonGreen"));
     ui::Localize(sound, home::SettingsPanel::SoundKey());
     TextOf(*sound.FindChild("Text"))->color = kWhite;
+    TextOf(*sound.FindChild("Text"))->fontSize = 46;
     settings.soundLabel = TextOf(*sound.FindChild("Text"));
     OnClick(sound, [settingsRef, click] {
         if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
         click();  // after the switch, so turning the sound on is heard
     });
-    SceneObject& music = ui::MakeButton(panel, "MusicToggle", {0, 330}, {600, 130}, "", Art("UI/buttonGreen"));
+    SceneObject& music = ui::MakeButton(panel, "MusicToggle", {0, 280}, {700, 130}, "", Art("UI/buttonGreen"));
     ui::Localize(music, home::SettingsPanel::MusicKey());
     TextOf(*music.FindChild("Text"))->color = kWhite;
+    TextOf(*music.FindChild("Text"))->fontSize = 46;
     settings.musicLabel = TextOf(*music.FindChild("Text"));
     OnClick(music, [settingsRef, click] {
         click();
@@ -143,7 +145,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
 
     settings.chosenSprite = Art("UI/buttonGreen");
     settings.otherSprite = Art("UI/buttonBlue");
-    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 200}, {700, 70}, "", 44, kInk), "settings.language");
+    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 150}, {700, 70}, "", 44, kInk), "settings.language");
     // A row of choices: each button applies its value at once, and the panel marks the chosen one.
     struct Choice {
         const char* value;
@@ -168,14 +170,14 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
             x += step;
         }
     };
-    row(settings.languages, 90, 260, &home::SettingsPanel::ChooseLanguage,
+    row(settings.languages, 40, 260, &home::SettingsPanel::ChooseLanguage,
         {{"system", "LanguageSystem", nullptr},
          {"en", "LanguageEn", "settings.language.en"},
          {"pl", "LanguagePl", "settings.language.pl"}});
     settings.systemLabel = TextOf(*panel.FindChild("LanguageSystem")->FindChild("Text"));
 
-    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -40}, {700, 70}, "", 44, kInk), "settings.textSize");
-    row(settings.textSizes, -150, 330, &home::SettingsPanel::ChooseTextSize,
+    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -90}, {700, 70}, "", 44, kInk), "settings.textSize");
+    row(settings.textSizes, -200, 330, &home::SettingsPanel::ChooseTextSize,
         {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
     SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -380}, {500, 130}, "", Art("UI/buttonOrange"));
@@ -189,7 +191,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     signOut.SetActive(false);
 
     ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
-    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 640}, {120, 120}, "", Art("UI/close"));
+    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     OnClick(close, [settingsRef, click] {
         click();
