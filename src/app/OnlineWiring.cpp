@@ -3,9 +3,11 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "home/RoomManager.h"
+#include "home/SettingsPanel.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "online/DatabaseManager.h"
 #include "online/FirebaseManager.h"
+#include "online/LoginPanelUI.h"
 #include "online/OnlineHomeScene.h"
 #include "platform/core/Engine.h"
 
@@ -47,6 +49,14 @@ void InstallOnlineHome() {
             if (home::RoomManager* r = home::RoomManager::Instance()) r->LoadRoomOutlook(r->roomID);
         };
         online::BuildHomeOnline(engine, rooms);
+        // The settings panel signs out the way the account button does, which repaints the button.
+        for (const auto& object : engine.Objects())
+            if (home::SettingsPanel* s = object->GetComponent<home::SettingsPanel>(); s && !object->IsRemoved()) {
+                s->signedIn = [] { return online::FirebaseManager::SignedIn(); };
+                s->signOut = [] {
+                    if (online::LoginPanelUI* account = online::LoginPanelUI::Instance()) account->SignOut();
+                };
+            }
     });
 }
 

@@ -41,6 +41,13 @@ inline constexpr int kRoomPartDefaults[] = {0, 2, 4};
 // {"uid", "path", "value"}; they are sent again once the service answers, also after a restart.
 inline constexpr const char* kCloudOutbox = "cloudOutbox";
 
+// --- settings (the application applies the mute, the language and the text size at launch,
+// under these names)
+inline constexpr const char* kMuted = "muted";        // int, 1 while the sound is off
+inline constexpr const char* kLanguage = "language";  // string: "system" (the default), "en", "pl"
+inline constexpr const char* kTextSize = "textSize";  // string: "normal" (the default) or "large"
+inline constexpr const char* kMusic = "music";        // int, 0 once the home tune is switched off
+
 // Held count of a care item: its category name and its ID (int).
 std::string ItemCount(std::string_view category, int id);
 // Colour index of a turtle part (int).

@@ -122,18 +122,76 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     // The shade takes every press around the panel, so none reaches the turtle or the room.
     SceneObject& shade = ui::MakeImage(canvas, "SettingsShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
     shade.AddComponent<Button>();
-    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 800}, Art("UI/panel"));
-    ui::MakeText(panel, "SettingsTitle", {0, 335}, {560, 90}, "Settings", 56, kInk);
-    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 60}, {600, 140}, home::SettingsPanel::SoundLabel(),
-                                        Art("UI/buttonGreen"));
+    SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 1400}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "SettingsTitle", {0, 600}, {560, 90}, "", 56, kInk), "settings.title");
+    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 430}, {700, 130}, "", Art("UI/buttonGreen"));
+    ui::Localize(sound, home::SettingsPanel::SoundKey());
     TextOf(*sound.FindChild("Text"))->color = kWhite;
+    TextOf(*sound.FindChild("Text"))->fontSize = 46;
     settings.soundLabel = TextOf(*sound.FindChild("Text"));
     OnClick(sound, [settingsRef, click] {
         if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
         click();  // after the switch, so turning the sound on is heard
     });
-    ui::MakeText(panel, "VersionText", {0, -200}, {700, 80}, std::string("Version ") + TP_VERSION, 40, kInk);
-    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {360, 310}, {120, 120}, "", Art("UI/close"));
+    SceneObject& music = ui::MakeButton(panel, "MusicToggle", {0, 280}, {700, 130}, "", Art("UI/buttonGreen"));
+    ui::Localize(music, home::SettingsPanel::MusicKey());
+    TextOf(*music.FindChild("Text"))->color = kWhite;
+    TextOf(*music.FindChild("Text"))->fontSize = 46;
+    settings.musicLabel = TextOf(*music.FindChild("Text"));
+    OnClick(music, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleMusic();
+    });
+
+    settings.chosenSprite = Art("UI/buttonGreen");
+    settings.otherSprite = Art("UI/buttonBlue");
+    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 150}, {700, 70}, "", 44, kInk), "settings.language");
+    // A row of choices: each button applies its value at once, and the panel marks the chosen one.
+    struct Choice {
+        const char* value;
+        const char* name;
+        const char* key;  // none: the panel writes the label
+    };
+    auto row = [&](std::vector<home::SettingsPanel::Choice>& into, float y, float width,
+                   void (home::SettingsPanel::*choose)(const std::string&), std::initializer_list<Choice> choices) {
+        const float step = width + 15;
+        float x = -step * static_cast<float>(choices.size() - 1) / 2;
+        for (const Choice& c : choices) {
+            SceneObject& b = ui::MakeButton(panel, c.name, {x, y}, {width, 130}, "", settings.otherSprite);
+            Text* label = TextOf(*b.FindChild("Text"));
+            label->color = kWhite;
+            label->fontSize = 38;
+            if (c.key) label->SetKey(c.key);
+            into.push_back({c.value, b.GetComponent<Image>()});
+            OnClick(b, [settingsRef, click, choose, v = std::string(c.value)] {
+                click();
+                if (home::SettingsPanel* s = settingsRef.Get()) (s->*choose)(v);
+            });
+            x += step;
+        }
+    };
+    row(settings.languages, 40, 260, &home::SettingsPanel::ChooseLanguage,
+        {{"system", "LanguageSystem", nullptr},
+         {"en", "LanguageEn", "settings.language.en"},
+         {"pl", "LanguagePl", "settings.language.pl"}});
+    settings.systemLabel = TextOf(*panel.FindChild("LanguageSystem")->FindChild("Text"));
+
+    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -90}, {700, 70}, "", 44, kInk), "settings.textSize");
+    row(settings.textSizes, -200, 330, &home::SettingsPanel::ChooseTextSize,
+        {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
+
+    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -380}, {500, 130}, "", Art("UI/buttonOrange"));
+    ui::Localize(signOut, "settings.signOut");
+    TextOf(*signOut.FindChild("Text"))->color = kWhite;
+    OnClick(signOut, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->SignOut();
+    });
+    settings.signOutButton = &signOut;
+    signOut.SetActive(false);
+
+    ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
+    SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     OnClick(close, [settingsRef, click] {
         click();
@@ -146,7 +204,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     shade.SetActive(false);
 }
 
-SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud) {
+SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune) {
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
 
     SceneObject& needs = ui::MakeImage(canvas, "Needs", {0, 830}, {1080, 260}, Art("UI/hudBar"));
@@ -191,7 +249,7 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud)
     SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "",
                                        Art(AudioSystem::Paused() ? "UI/soundOff" : "UI/soundOn"));
     mute.FindChild("Text")->SetActive(false);
-    canvas.AddComponent<foundation::Settings>();
+    canvas.AddComponent<foundation::Settings>()->music = &tune;
     auto* settings = canvas.AddComponent<home::SettingsPanel>();
     settings->muteIcon = mute.GetComponent<Image>();
     Ref<home::SettingsPanel> settingsRef = settings;
@@ -259,8 +317,14 @@ void BuildHomeScene(Engine& engine) {
     audio->buttonSpawnSound = AudioClip::Load("Sounds/buttonSpawnSound");
     audio->speaker = audioObject.CreateChild("Speaker").AddComponent<AudioSource>();
 
+    // The home tune, quiet under the game's own sounds; the settings start it unless switched off.
+    auto* tune = engine.CreateObject("Music").AddComponent<AudioSource>();
+    tune->clip = AudioClip::Load("Sounds/music");
+    tune->loop = true;
+    tune->volume = 0.5f;
+
     AddHomeAds(engine);
-    SceneObject& canvas = BuildHud(engine, *stats, *hud);
+    SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune);
     if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio});
 }
 

@@ -3,32 +3,61 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace home {
 
-// The panel behind the gear: the sound, and the version to quote when asking for help. A choice
-// applies the moment it is made. The sound is the very mute the mute button switches, so the
-// two always agree and the save keeps one value for both.
+// The panel behind the gear: the sound, the music, the language, the text size, and the version to quote when asking for
+// help. A choice applies the moment it is made. The sound is the very mute the mute button
+// switches, so the two always agree and the save keeps one value for both.
 class SettingsPanel : public engine::Component {
 public:
+    // One button of a row of choices, and the setting it stands for.
+    struct Choice {
+        std::string value;
+        engine::Ref<engine::Image> button;
+    };
+
     // Scene data.
     engine::Ref<engine::SceneObject> panel;
     engine::Ref<engine::Text> soundLabel;
+    engine::Ref<engine::Text> musicLabel;
     engine::Ref<engine::Image> muteIcon;
+    std::vector<Choice> languages;        // "system", then the codes
+    engine::Ref<engine::Text> systemLabel;  // names what "system" comes to on this device
+    std::vector<Choice> textSizes;        // "normal", "large"
+    engine::SpritePtr chosenSprite;
+    engine::SpritePtr otherSprite;
+    engine::Ref<engine::SceneObject> signOutButton;  // shown only to a signed-in player
+
+    // Accounts live in a layer above this one: the program plugs them in. Without them nobody
+    // is signed in.
+    std::function<bool()> signedIn;
+    std::function<void()> signOut;
+
+    void OnStart() override { Refresh(); }
 
     void Open();
     void Close();
     void ToggleSound();
+    void ToggleMusic();
+    void ChooseLanguage(const std::string& setting);
+    void ChooseTextSize(const std::string& size);
+    void SignOut();
 
-    static std::string SoundLabel();
+    static std::string SoundKey();
+    static std::string MusicKey();
     static const char* MuteSprite();
 
 private:
     void Refresh();
+    void Mark(const std::vector<Choice>& row, const std::string& chosen);
 };
 
 }  // namespace home

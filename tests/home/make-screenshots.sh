@@ -49,3 +49,12 @@ shot colors-skirting 1.2 "$decor" "at 0.3 click PaintButton\nat 0.7 click Skirti
 shot colors-short 1.3 "insert or replace into save values ('money','float',20);" \
     "at 0.3 click PaintButton\nat 0.7 click BuyColor3\n"
 shot pictures 1.2 "$decor" "at 0.3 click PictureFrame\n"
+
+# The settings panel in Polish with large text, as the system's language and a choice of the player.
+save="$work/settings"
+"$program" --headless --save-dir "$save" --seconds 0.1 --now 2024-01-01T10:00:00 >/dev/null 2>&1
+sqlite3 "$save/save.db" "insert or replace into save values ('textSize','string','large');"
+printf 'at 0.3 click SettingsButton\n' > "$work/settings.txt"
+LANG=pl_PL.UTF-8 "$program" --headless --save-dir "$save" --seconds 1.2 --seed 4 --now 2024-01-01T10:00:00 \
+    --input "$work/settings.txt" --screenshot "$out/settings-panel.png" >/dev/null 2>&1
+echo settings-panel.png

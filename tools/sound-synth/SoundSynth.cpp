@@ -71,6 +71,22 @@ bool WriteWav(const std::filesystem::path& file, const Samples& s) {
     return static_cast<bool>(f);
 }
 
+// The home scene's tune: a soft pentatonic melody over a slow bass, sixteen beats at 90 a minute
+// (some 10.7 seconds). Every note fades out before the clip ends and starts from silence, so the
+// clip loops without a click; it plays quietly under the game's own sounds.
+void HomeTune(Samples& s) {
+    constexpr double kBeat = 60.0 / 90.0;
+    constexpr int kBeats = 16;
+    // C major pentatonic, in Hz; 0 rests.
+    const double melody[kBeats] = {523.25, 659.25, 783.99, 659.25, 880.00, 783.99, 659.25, 0,
+                                   587.33, 659.25, 783.99, 587.33, 523.25, 440.00, 523.25, 0};
+    const double bass[] = {130.81, 110.00, 87.31, 98.00};  // C, A, F, G: four beats each
+    for (int i = 0; i < kBeats; ++i)
+        if (melody[i] > 0) Tone(s, i * kBeat, kBeat * 0.95, melody[i], melody[i], 0.12);
+    for (int i = 0; i < 4; ++i) Tone(s, i * 4 * kBeat, 4 * kBeat * 0.95, bass[i], bass[i], 0.10);
+    s.resize(static_cast<std::size_t>(kBeats * kBeat * kRate), 0.0);
+}
+
 struct Clip {
     const char* name;
     std::function<void(Samples&)> make;
@@ -114,6 +130,7 @@ int main(int argc, char** argv) {
         {"catch", [](Samples& s) { Tone(s, 0, 0.06, 600, 1200, 0.45, 0.2); Noise(s, 0, 0.04, 0.15, 0.3, 11u); }},
         {"soapSplash", [](Samples& s) { Noise(s, 0, 0.35, 0.5, 0.2, 23u); for (int i = 0; i < 5; ++i) Tone(s, 0.05 + i * 0.06, 0.05, 700 + i * 180, 1100 + i * 180, 0.3); }},
         {"coinWave", [](Samples& s) { for (int i = 0; i < 6; ++i) Tone(s, i * 0.05, 0.09, 880 + i * 110, 880 + i * 110, 0.35, 0.5); }},
+        {"music", HomeTune},
     };
     for (const Clip& c : clips) {
         Samples s;

@@ -52,7 +52,9 @@ void SdlRenderer::FontCloser::operator()(TTF_Font* f) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), generation_(nextGeneration++) {
     AliveRenderers().insert(generation_);
-    if (!TTF_WasInit()) TTF_Init();
+    // A hold of our own on the font library: the text measure keeps one too, and neither may
+    // close it under the other.
+    ttf_ = TTF_Init() == 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -60,6 +62,7 @@ SdlRenderer::~SdlRenderer() {
     // Sprites outlive us in the resource cache; their textures must not.
     Resources::ForgetTextures();
     fonts_.clear();
+    if (ttf_) TTF_Quit();
     // From here on the textures we made are the SDL renderer's to free, not their holders'.
     AliveRenderers().erase(generation_);
 }

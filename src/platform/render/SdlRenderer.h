@@ -44,6 +44,7 @@ private:
     std::uint64_t generation_;
     bool presents_ = true;
     bool fontMissingReported_ = false;
+    bool ttf_ = false;
     struct FontCloser {
         void operator()(TTF_Font* f) const;
     };

@@ -20,11 +20,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <chrono>
 #include <cmath>
@@ -91,7 +91,6 @@ struct Display {
         sdl.reset();
         surface.reset();
         window.reset();
-        if (TTF_WasInit()) TTF_Quit();
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -142,6 +141,8 @@ constexpr const char* kMutedKey = "muted";
 
 // The save key of the language: "system" follows the platform's preferred locales.
 constexpr const char* kLanguageKey = "language";
+// The save key of the text size: "large" for large text, anything else the texts' own sizes.
+constexpr const char* kTextSizeKey = "textSize";
 
 // Writes the mute the moment it changes (a crash or a killed app keeps it), and only then, so
 // a run that never touches it leaves the save as it was.
@@ -359,6 +360,9 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     bool muted = SaveStore::Current().GetInt(kMutedKey, 0) != 0;
     AudioSystem::SetPaused(muted);
     Strings::UseSetting(SaveStore::Current().GetString(kLanguageKey, "system"));
+    Text::SetScale(SaveStore::Current().GetString(kTextSizeKey) == "large" ? Text::kLargeScale : 1.0f);
+    Log("Settings: language " + Strings::Language() + ", text size " + (Text::Scale() > 1.0f ? "large" : "normal") +
+        ", sound " + (muted ? "off" : "on"));
 
     int exitCode = 0;
     {
