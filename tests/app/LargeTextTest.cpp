@@ -22,6 +22,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/services/CloudServices.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -139,6 +141,25 @@ std::vector<Text*> VisibleTexts(Engine& engine) {
     return out;
 }
 
+int CanvasOrder(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (const Canvas* c = p->GetComponent<Canvas>()) return c->sortOrder;
+    return 0;
+}
+
+// A text a picture of a higher canvas covers (a panel over the room, its shade) is not read, so
+// it cannot clash with what is read over it.
+bool Covered(Engine& engine, const Text& text, const RectF& box) {
+    const int order = CanvasOrder(text.Object());
+    for (const auto& o : engine.Objects()) {
+        if (o->IsRemoved() || !o->ActiveInHierarchy()) continue;
+        const Image* image = o->GetComponent<Image>();
+        if (!image || !image->Enabled() || !image->Rect() || image->DrawColor().a < 0.5f) continue;
+        if (CanvasOrder(*o) > order && Inside(box, image->Rect()->CanvasRect())) return true;
+    }
+    return false;
+}
+
 struct LargeTextTest : ::testing::TestWithParam<Scene> {
     ~LargeTextTest() override {
         Text::SetScale(1.0f);
@@ -179,7 +200,8 @@ TEST_P(LargeTextTest, EveryTextGrowsWithinItsOwnRectangle) {
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Shown &a = shown[i], &b = shown[j];
-                if (!Touch(a.normal, b.normal)) {
+                if (!Touch(a.normal, b.normal) && !Covered(program.engine, *a.text, a.large) &&
+                    !Covered(program.engine, *b.text, b.large)) {
                     EXPECT_FALSE(Touch(a.large, b.large))
                         << PathOf(a.text->Object()) << " \"" << a.text->text << "\" and " << PathOf(b.text->Object())
                         << " \"" << b.text->text << "\" overlap at large size";
