@@ -58,3 +58,19 @@ printf 'at 0.3 click SettingsButton\n' > "$work/settings.txt"
 LANG=pl_PL.UTF-8 "$program" --headless --save-dir "$save" --seconds 1.2 --seed 4 --now 2024-01-01T10:00:00 \
     --input "$work/settings.txt" --screenshot "$out/settings-panel.png" >/dev/null 2>&1
 echo settings-panel.png
+
+# The home scene with its room colours open, and the tiles' game-over board, in Polish with large
+# text: the longer language at the larger size is where a label would first run out of room.
+for name in home-pl-large tiles-gameover-pl-large; do
+    save="$work/$name"
+    "$program" --headless --save-dir "$save" --seconds 0.1 --now 2024-01-01T10:00:00 >/dev/null 2>&1
+    sqlite3 "$save/save.db" "insert or replace into save values ('textSize','string','large'),('language','string','pl'),('money','float',350);"
+done
+printf 'at 0.3 click PaintButton\n' > "$work/home-pl-large.txt"
+"$program" --headless --save-dir "$work/home-pl-large" --seconds 1.2 --seed 4 --now 2024-01-01T10:00:00 \
+    --input "$work/home-pl-large.txt" --screenshot "$out/home-pl-large.png" >/dev/null 2>&1
+echo home-pl-large.png
+printf 'at 0.5 click StartButton\n' > "$work/tiles.txt"
+"$program" --headless --scene 6 --save-dir "$work/tiles-gameover-pl-large" --seconds 45 --seed 4 --now 2024-01-01T10:00:00 \
+    --input "$work/tiles.txt" --screenshot "$out/tiles-gameover-pl-large.png" >/dev/null 2>&1
+echo tiles-gameover-pl-large.png

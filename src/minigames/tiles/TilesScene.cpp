@@ -337,7 +337,8 @@ void BuildTilesSceneWith(Engine& engine, const Project::TilesTuning& tuning) {
     // Below the board, so a new level's faces are never hidden while the clock runs.
     SceneObject& banner = ui::MakeImage(canvas, "Banner", {0, -730}, {800, 220}, Art("banner"));
     banner.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& bannerText = ui::MakeText(banner, "BannerText", {0, 0}, {700, 160}, "", 96, Color::White());
+    // As wide as the banner's plate, not its ribbon ends, so a long word stays on the plate.
+    SceneObject& bannerText = ui::MakeText(banner, "BannerText", {0, 0}, {640, 160}, "", 84, Color::White());
     banner.SetActive(false);
     b.feedback->banner = &banner;
     b.feedback->bannerText = bannerText.GetComponent<Text>();
