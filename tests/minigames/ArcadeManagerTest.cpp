@@ -75,6 +75,14 @@ TEST_F(SkateManagerFixture, GameOverShowsTheBoardStopsTimeAndBothSpawners) {
     EXPECT_TRUE(Skate::SkateTileSpawn::Instance->gameOver);
     EXPECT_TRUE(Skate::CoinsSpawn::Instance->gameOver);
     EXPECT_FALSE(store->HasKey("money")) << "nothing is paid before the player leaves";
+
+    // A second end in the same run (two blocks hit in one step) changes nothing of the first.
+    Manager().score = 20.0f;
+    Manager().Coins = 9;
+    Manager().GameOver();
+    EXPECT_EQ(Manager().Score[1]->text, "13");
+    EXPECT_EQ(Manager().ClaimedCoins[1]->text, "4");
+    EXPECT_FLOAT_EQ(store->GetFloat("Skate"), 12.6f);
 }
 
 TEST_F(SkateManagerFixture, ExitWithNoCoinsStillPaysTenHappinessAndLetsTimeRun) {

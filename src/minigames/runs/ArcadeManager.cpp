@@ -43,6 +43,8 @@ void ArcadeManager::UpdateFields() {
 }
 
 void ArcadeManager::GameOver() {
+    // A run ends once, however many of its ends arrive together.
+    if (over_) return;
     SaveStore& store = SaveStore::Current();
     if (score > store.GetFloat(higscoreBoardName)) store.SetFloat(higscoreBoardName, score);
     if (SceneObject* board = Scoreboard.Get()) board->SetActive(true);

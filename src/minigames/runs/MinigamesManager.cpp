@@ -84,6 +84,9 @@ void MinigamesManager::UpdateFields() {
 }
 
 void MinigamesManager::GameOver() {
+    // A run ends once, however many of its ends arrive together (two hits in one step, a hit and
+    // the time running out): a second end would post the score and show an interstitial again.
+    if (over_) return;
     ShowKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
     gameStarted = false;
     over_ = true;
