@@ -23,9 +23,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,6 +208,68 @@ TEST_F(RunEnd, TwoEndsInOneFrameShowOnePanelOneInterstitialOneBoardEntryAndPayOn
         EXPECT_EQ(cloud.moneyWrites, 1);
         Frame();
         EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+    }
+}
+
+// A save on disk that refuses writes, as a full disk does, while the player leaves a run.
+struct RunPayRefused : RunEnd {
+    std::filesystem::path dir = testsupport::TestScratchDir("run-pay");
+    std::filesystem::path file = dir / "save.db";
+
+    RunPayRefused() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SaveStore::SetCurrent(nullptr);
+        store = SaveStore::Open(file);
+        SaveStore::SetCurrent(store.get());
+    }
+    ~RunPayRefused() override {
+        SaveStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // A run of the scene at `scene` ended with 7 coins, the save holding 100 coins and 50 happiness.
+    MinigamesManager& EndedRun(int scene) {
+        engine.LoadScene(scene);
+        Frames(2);
+        MinigamesManager& m = Manager();
+        store->SetFloat("money", 100.0f);
+        store->SetFloat("happy", 50.0f);
+        m.StartGame();
+        m.money = 7;
+        m.GameOver();
+        return m;
+    }
+};
+
+TEST_F(RunPayRefused, ARefusedPayKeepsNeitherCoinsNorHappinessAndTheNextPayLands) {
+    struct Leaving {
+        const char* what;
+        int scene;
+        bool restart;
+    };
+    const Leaving cases[] = {{"exit from the food catch", 2, false}, {"restart of the jet", 7, true}};
+    for (const Leaving& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud.moneyWrites = 0;
+        MinigamesManager& m = EndedRun(c.scene);
+        ASSERT_TRUE(store->SetRefuseWrites(true));
+        c.restart ? m.Restart() : m.Exit();
+        Frame();
+        EXPECT_EQ(engine.ActiveSceneIndex(), c.restart ? c.scene : 0) << "the player still goes where they chose";
+        EXPECT_FLOAT_EQ(store->GetFloat("money"), 100.0f);
+        EXPECT_FLOAT_EQ(store->GetFloat("happy"), 50.0f);
+        EXPECT_EQ(cloud.moneyWrites, 0) << "the cloud hears of no balance the save does not hold";
+        EXPECT_TRUE(store->Persistent()) << "the save file stays in use";
+
+        ASSERT_TRUE(store->SetRefuseWrites(false));
+        MinigamesManager& next = EndedRun(c.scene);
+        c.restart ? next.Restart() : next.Exit();
+        Frame();
+        EXPECT_EQ(cloud.moneyWrites, 1);
+        auto reread = SaveStore::Open(file);
+        EXPECT_FLOAT_EQ(reread->GetFloat("money"), 107.0f);
+        EXPECT_FLOAT_EQ(reread->GetFloat("happy"), 60.0f);
     }
 }
 
