@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 
 #include <string>
+#include <utility>
 
 namespace home {
 
@@ -78,8 +79,11 @@ void ButtonItemController::PickItem() {
         Refresh();
         return;
     }
-    if (engine::SpriteRenderer* r = item->Renderer())
-        r->sprite = buttonImage.Get() ? buttonImage->sprite : engine::Resources::LoadSprite(itemDefinition->sprite);
+    // The list brings its buttons in one at a time, and a press can land on one before it has
+    // started and shown its picture: the item then brings its own.
+    engine::SpritePtr sprite = buttonImage.Get() ? buttonImage->sprite : nullptr;
+    if (!sprite) sprite = engine::Resources::LoadSprite(itemDefinition->sprite);
+    if (engine::SpriteRenderer* r = item->Renderer()) r->sprite = std::move(sprite);
     item->currentItem = itemDefinition;
     const home::RoomManager* rooms = home::RoomManager::Instance();
     const int room = rooms ? rooms->roomID : 0;

@@ -87,12 +87,13 @@ SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
 // Shown by the level-up's wear unlock, with the wearable just won and the coins paid.
 SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
     SceneObject& panel = ui::MakeImage(canvas, "LvlUpPanel", {0, 0}, {860, 760}, Art("UI/levelUpPanel"));
-    ui::Localize(ui::MakeText(panel, "Title", {0, 170}, {760, 90}, "", 64, kInk), "home.levelup.title");
-    SceneObject& newItem = ui::MakeImage(panel, "NewItemImage", {0, 10}, {220, 220});
+    // Under the band and its star: across the star the title could not be read.
+    ui::Localize(ui::MakeText(panel, "Title", {0, 92}, {760, 80}, "", 64, kInk), "home.levelup.title");
+    SceneObject& newItem = ui::MakeImage(panel, "NewItemImage", {0, -25}, {190, 190});
     newItem.GetComponent<Image>()->preserveAspect = true;
     hud.newItemImage = newItem.GetComponent<Image>();
-    ui::MakeImage(panel, "Coin", {-70, -150}, {80, 80}, Art("UI/coin"));
-    SceneObject& bonus = ui::MakeText(panel, "BonusMoney", {60, -150}, {200, 90}, "0", 60, kInk);
+    ui::MakeImage(panel, "Coin", {-70, -165}, {80, 80}, Art("UI/coin"));
+    SceneObject& bonus = ui::MakeText(panel, "BonusMoney", {60, -165}, {200, 90}, "0", 60, kInk);
     TextOf(bonus)->alignment = TextAlign::Left;
     hud.bonusMoney = TextOf(bonus);
     SceneObject& ok = ui::Localize(ui::MakeButton(panel, "Ok", {0, -290}, {360, 118}, "", Art("UI/buttonGreen")), "common.ok");

@@ -54,6 +54,12 @@ struct RunAds : ::testing::Test {
         manager = MinigamesManager::Instance();
         ASSERT_NE(manager, nullptr);
     }
+    // The next run, as Restart loads it.
+    void NextRun() {
+        manager->Restart();
+        Step(3);
+        manager = MinigamesManager::Instance();
+    }
     void Step(int frames = 1) { engine.RunFrames(frames, 0.02); }
     void RunSeconds(double s) { Step(static_cast<int>(s / 0.02 + 0.5)); }
     foundation::SceneAds* Ads() const { return foundation::SceneAds::Instance(); }
@@ -90,6 +96,7 @@ TEST_F(RunAds, NoInterstitialInTheGraceTimeThenOneAtEveryGameOverWhenLoaded) {
     pet::Timer::timeToInterestialAd = 0.0f;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        NextRun();
         manager->GameOver();
         Step();
         ASSERT_TRUE(houseAds.Showing());
@@ -97,11 +104,11 @@ TEST_F(RunAds, NoInterstitialInTheGraceTimeThenOneAtEveryGameOverWhenLoaded) {
         houseAds.WaitOutCountdown(engine);
         houseAds.Close(engine);
         EXPECT_FALSE(houseAds.Showing());
-        Step(2);  // the next interstitial loads
     }
 
     // With the network gone, the ad already loaded still shows; after it none loads, and the
     // next game over shows nothing.
+    NextRun();
     HouseAdSettings off = HouseAdsScope::Quick();
     off.off = true;
     houseAds.service->SetSettings(off);
@@ -111,6 +118,7 @@ TEST_F(RunAds, NoInterstitialInTheGraceTimeThenOneAtEveryGameOverWhenLoaded) {
     houseAds.WaitOutCountdown(engine);
     houseAds.Close(engine);
     Step(2);
+    NextRun();
     manager->GameOver();
     Step();
     EXPECT_FALSE(houseAds.Showing());

@@ -225,6 +225,20 @@ TEST_F(ItemTest, TheLastOneUsedTakesItsFridgeButtonAndALeftoverButtonGivesNothin
     EXPECT_EQ(Count("fruit2"), 1);
 }
 
+// A fridge button pressed in the very frame it shows (the list comes in one button at a time)
+// hands over the item with its picture, as one pressed later does.
+TEST_F(ItemTest, AFridgeButtonPressedAsItAppearsHandsOverTheItemWithItsPicture) {
+    store->SetInt("fruit1", 2);
+    rooms->openButton->Click();
+    for (int i = 0; i < 200 && !Listed("fruit1"); ++i) Step();
+    ASSERT_NE(Listed("fruit1"), nullptr);
+    Click("fruit1");
+    ASSERT_TRUE(item->currentItem.has_value());
+    EXPECT_EQ(item->currentItem->ID, 1);
+    ASSERT_NE(item->Renderer()->sprite, nullptr) << "the item in the hand has no picture";
+    EXPECT_EQ(item->Renderer()->sprite, Resources::LoadSprite(Def(ItemCategory::fruit, 1).sprite));
+}
+
 // A shop list showing while the last one is used shows the new count too.
 TEST_F(ItemTest, AShopListShowingTheItemShowsItsCountFallToZero) {
     Hold(ItemCategory::fruit, 0, 1);

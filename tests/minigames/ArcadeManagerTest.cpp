@@ -7,9 +7,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/ui/UiBuild.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 using namespace engine;
@@ -75,6 +77,14 @@ TEST_F(SkateManagerFixture, GameOverShowsTheBoardStopsTimeAndBothSpawners) {
     EXPECT_TRUE(Skate::SkateTileSpawn::Instance->gameOver);
     EXPECT_TRUE(Skate::CoinsSpawn::Instance->gameOver);
     EXPECT_FALSE(store->HasKey("money")) << "nothing is paid before the player leaves";
+
+    // A second end in the same run (two blocks hit in one step) changes nothing of the first.
+    Manager().score = 20.0f;
+    Manager().Coins = 9;
+    Manager().GameOver();
+    EXPECT_EQ(Manager().Score[1]->text, "13");
+    EXPECT_EQ(Manager().ClaimedCoins[1]->text, "4");
+    EXPECT_FLOAT_EQ(store->GetFloat("Skate"), 12.6f);
 }
 
 TEST_F(SkateManagerFixture, ExitWithNoCoinsStillPaysTenHappinessAndLetsTimeRun) {
@@ -103,6 +113,36 @@ TEST_F(SkateManagerFixture, RestartPaysAndReloadsTheRunnerWithTimeRunning) {
     EXPECT_EQ(store->GetFloat("happy"), 10.0f);
     EXPECT_EQ(Manager().Coins, 0) << "a fresh manager";
     EXPECT_FALSE(Manager().Over());
+}
+
+// A save on disk that refuses writes (a full disk) when the player leaves: neither the coins nor
+// the happiness are kept, and the file stays in use, so the next pay lands.
+TEST_F(SkateManagerFixture, ARefusedPayKeepsNeitherCoinsNorHappiness) {
+    const std::filesystem::path dir = testsupport::TestScratchDir("skate-pay");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    store = SaveStore::Open(dir / "save.db");
+    SaveStore::SetCurrent(store.get());
+    for (const bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse ? "refused" : "accepted");
+        Started();
+        store->SetFloat("money", 100.0f);
+        store->SetFloat("happy", 50.0f);
+        Manager().Coins = 6;
+        Manager().GameOver();
+        ASSERT_TRUE(store->SetRefuseWrites(refuse));
+        Manager().Exit();
+        Frame();
+        EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+        EXPECT_FLOAT_EQ(store->GetFloat("money"), refuse ? 100.0f : 106.0f);
+        EXPECT_FLOAT_EQ(store->GetFloat("happy"), refuse ? 50.0f : 60.0f);
+        EXPECT_TRUE(store->Persistent());
+        ASSERT_TRUE(store->SetRefuseWrites(false));
+    }
+    EXPECT_FLOAT_EQ(SaveStore::Open(dir / "save.db")->GetFloat("money"), 106.0f);
+    SaveStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
 }
 
 // Game over stops game time; the wheel still stops, after 26 draws in some 6.8 real seconds,

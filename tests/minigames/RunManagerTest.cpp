@@ -215,16 +215,33 @@ struct CountingAds : foundation::SceneAds {
     bool RewardedReady() const override { return false; }
 };
 
-TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOut) {
-    Start();
-    auto* ads = engine.CreateObject("AdMobManager").AddComponent<CountingAds>();
-    Frame();
-    pet::Timer::timeToInterestialAd = 0.1f;
-    manager->GameOver();
-    EXPECT_EQ(ads->interstitials, 0);
-    pet::Timer::timeToInterestialAd = 0.0f;
-    manager->GameOver();
-    EXPECT_EQ(ads->interstitials, 1);
+// The interstitial waits for the countdown; and a run ends once, however many of its ends arrive
+// in one frame (two hits in one physics step, a hit and the time running out).
+TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOutAndOneEndPerRun) {
+    FakeCloud cloud;
+    MinigamesManager::cloud = &cloud;
+    struct Case {
+        float countdown;
+        int interstitials;
+    };
+    for (const Case c : {Case{0.1f, 0}, Case{0.0f, 1}}) {
+        SCOPED_TRACE(c.countdown);
+        Start();
+        auto* ads = engine.CreateObject("AdMobManager").AddComponent<CountingAds>();
+        Frame();
+        cloud.leaderboardWrites.clear();
+        pet::Timer::timeToInterestialAd = c.countdown;
+        manager->StartGame();
+        manager->score = 5.0f;
+        manager->GameOver();
+        manager->score = 9.0f;
+        manager->GameOver();
+        EXPECT_EQ(ads->interstitials, c.interstitials);
+        EXPECT_EQ(cloud.leaderboardWrites, (std::vector<float>{5.0f}));
+        EXPECT_FLOAT_EQ(store->GetFloat("JumpUp"), 5.0f);
+        EXPECT_EQ(Shown(manager->scoreText[1]), "Score: 5");
+    }
+    MinigamesManager::cloud = nullptr;
 }
 
 // The multiplier drawn by the n-th of a seeded run of draws from 2 to 9.

@@ -2,6 +2,7 @@
 
 #include "foundation/SaveKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -43,6 +44,8 @@ void ArcadeManager::UpdateFields() {
 }
 
 void ArcadeManager::GameOver() {
+    // A run ends once, however many of its ends arrive together.
+    if (over_) return;
     SaveStore& store = SaveStore::Current();
     if (score > store.GetFloat(higscoreBoardName)) store.SetFloat(higscoreBoardName, score);
     if (SceneObject* board = Scoreboard.Get()) board->SetActive(true);
@@ -86,10 +89,13 @@ void ArcadeManager::FinishJackPot(int multip) {
     }
 }
 
+// The coins and the happiness are one pay, kept together or not at all.
 void ArcadeManager::PayOut() {
     SaveStore& store = SaveStore::Current();
+    SaveStore::Transaction pay(store);
     store.SetFloat(keys::kMoney, store.GetFloat(keys::kMoney) + static_cast<float>(Coins));
     store.SetFloat(keys::kHappy, store.GetFloat(keys::kHappy) + 10.0f);
+    if (!pay.Commit()) LogWarning("The run's " + std::to_string(Coins) + " coins could not be saved");
 }
 
 void ArcadeManager::Exit() {

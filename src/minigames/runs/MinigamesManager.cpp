@@ -84,6 +84,9 @@ void MinigamesManager::UpdateFields() {
 }
 
 void MinigamesManager::GameOver() {
+    // A run ends once, however many of its ends arrive together (two hits in one step, a hit and
+    // the time running out): a second end would post the score and show an interstitial again.
+    if (over_) return;
     ShowKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
     gameStarted = false;
     over_ = true;
@@ -174,10 +177,18 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
     }
 }
 
+// The coins and the happiness are one pay: a save that takes one and refuses the other would
+// leave the player half paid. When the save refuses them, nothing changes and the cloud is not
+// told of a balance the save does not hold.
 void MinigamesManager::PayOut() {
     SaveStore& store = SaveStore::Current();
+    SaveStore::Transaction pay(store);
     store.SetFloat(keys::kMoney, store.GetFloat(keys::kMoney) + static_cast<float>(money));
     store.SetFloat(keys::kHappy, store.GetFloat(keys::kHappy) + 10.0f);
+    if (!pay.Commit()) {
+        LogWarning("The run's " + std::to_string(money) + " coins could not be saved");
+        return;
+    }
     if (SignedIn()) cloud->WriteMoney(store.GetFloat(keys::kMoney));
 }
 
