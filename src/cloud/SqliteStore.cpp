@@ -1,3 +1,4 @@
+#include "cloud/GroupCommit.h"
 #include "cloud/Store.h"
 
 #include <sqlite3.h>
@@ -179,7 +180,6 @@ private:
 struct WriteJob {
     const std::function<bool(Transaction&)>* body = nullptr;
     bool kept = false;
-    bool done = false;
     std::exception_ptr error;
 };
 
@@ -197,7 +197,7 @@ public:
         return conn_->Run(sql, params, nullptr);
     }
     void Commit() override {
-        conn_->Script("COMMIT");
+        conn_->Run("COMMIT", {}, nullptr);
         done_ = true;
     }
 
@@ -215,7 +215,6 @@ public:
         conn->Script(kSchema);
         Release(std::move(conn));
         checkpointer_ = std::thread([this] { Checkpoints(); });
-        writer_ = std::thread([this] { Writes(); });
     }
     ~SqliteStore() override {
         {
@@ -224,30 +223,16 @@ public:
         }
         wake_.notify_all();
         checkpointer_.join();
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            stopWriter_ = true;
-        }
-        queued_.notify_all();
-        writer_.join();
     }
 
-    // Writers hand their bodies to the store's writer thread, which runs everything waiting
-    // back to back, each in a savepoint of one transaction, and commits them together: one
-    // commit and one sync to disk for the lot, and no lock passed from thread to thread between
-    // them. Nobody is answered before the commit holding their writes is done.
+    // Writers run their bodies in groups (see GroupCommit): everything waiting goes back to
+    // back, each body in a savepoint of one transaction, and is committed together: one commit
+    // for the lot, and no lock passed from thread to thread between them. Nobody is answered
+    // before the commit holding their writes is done.
     void Write(std::string_view, const std::function<bool(Transaction&)>& body) override {
         WriteJob job;
         job.body = &body;
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            queue_.push_back(&job);
-        }
-        queued_.notify_one();
-        {
-            std::unique_lock<std::mutex> lock(queueMutex_);
-            answered_.wait(lock, [&] { return job.done; });
-        }
+        groups_.Submit(job);
         if (job.error) std::rethrow_exception(job.error);
     }
 
@@ -279,28 +264,10 @@ public:
     }
 
 private:
-    void Writes() {
-        std::unique_ptr<Connection> conn;
-        std::vector<WriteJob*> batch;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(queueMutex_);
-                queued_.wait(lock, [&] { return stopWriter_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                batch.swap(queue_);
-            }
-            {
-                // Writers through Begin stay out while the batch runs.
-                std::lock_guard<std::mutex> writer(writerMutex_);
-                RunBatch(conn, batch);
-            }
-            {
-                std::lock_guard<std::mutex> lock(queueMutex_);
-                for (WriteJob* job : batch) job->done = true;
-            }
-            answered_.notify_all();
-            batch.clear();
-        }
+    void RunGroup(std::vector<WriteJob*>& batch) {
+        // Writers through Begin stay out while the group runs.
+        std::lock_guard<std::mutex> writer(writerMutex_);
+        RunBatch(writeConn_, batch);
     }
 
     static void FailAll(std::vector<WriteJob*>& batch, std::exception_ptr error) {
@@ -310,12 +277,10 @@ private:
 
     void RunBatch(std::unique_ptr<Connection>& conn, std::vector<WriteJob*>& batch) {
         try {
-            if (!conn) {
-                conn = std::make_unique<Connection>(file_);
-                // An answered write must outlive a crash of the server, so its commit waits
-                // for the disk; with many writes to a commit that wait is shared.
-                conn->Script("PRAGMA synchronous=NORMAL");
-            }
+            // The connection's synchronous=NORMAL: a commit is in the WAL file before anyone is
+            // answered, which a killed server leaves to the system to write out; the WAL is
+            // synced at checkpoints (docs/cloud-protocol.md says why not at every commit).
+            if (!conn) conn = std::make_unique<Connection>(file_);
             conn->Run("BEGIN IMMEDIATE", {}, nullptr);
         } catch (...) {
             FailAll(batch, std::current_exception());
@@ -389,19 +354,16 @@ private:
     std::vector<std::unique_ptr<Connection>> free_;
     std::thread checkpointer_;
 
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::condition_variable answered_;
-    std::vector<WriteJob*> queue_;
-    bool stopWriter_ = false;
-    std::thread writer_;
+    std::unique_ptr<Connection> writeConn_;  // the groups' connection, used by one leader at a time
+    GroupCommit<WriteJob> groups_{[this](std::vector<WriteJob*>& batch) { RunGroup(batch); }};
 };
 
 SqliteTransaction::SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode,
                                      std::unique_lock<std::mutex> writer)
     : store_(store), conn_(std::move(conn)), writer_(std::move(writer)) {
     try {
-        conn_->Script(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        // Prepared once per connection, like every other statement: a read is only a few.
+        conn_->Run(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN", {}, nullptr);
     } catch (...) {
         store_.Release(std::move(conn_));
         throw;
@@ -412,7 +374,7 @@ SqliteTransaction::~SqliteTransaction() {
     if (!conn_) return;
     if (!done_) {
         try {
-            conn_->Script("ROLLBACK");
+            conn_->Run("ROLLBACK", {}, nullptr);
         } catch (...) {
             return;  // a connection we cannot roll back is not put back in the pool
         }
