@@ -2,11 +2,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace cloud {
 
@@ -44,6 +51,8 @@ public:
                 running_ = true;
                 open_.reset();
                 lead = true;
+            } else if (first) {
+                group->spinning.store(true, std::memory_order_relaxed);
             }
         }
         if (lead || AwaitTurn(*group, first)) Lead(std::move(group));
@@ -54,6 +63,14 @@ private:
     // About a few groups' run; longer means the store is slow, and a wake no longer matters.
     static constexpr std::chrono::microseconds kSpinFor{2000};
 
+    struct Group {
+        std::vector<Job*> jobs;
+        std::atomic<int> state{kGathering};
+        std::atomic<bool> spinning{false};  // its first writer is awake, watching `state`
+        std::atomic<int> sleepers{0};
+    };
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+
     static void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
@@ -62,10 +79,30 @@ private:
 #endif
     }
 
-    struct Group {
-        std::vector<Job*> jobs;
-        std::atomic<int> state{kGathering};
-    };
+    // Sleeps unless `state` has moved on from `seen`. The futex is called directly on Linux:
+    // std::atomic::wait first yields the processor a few times, and on a busy machine each yield
+    // can cost a writer a whole time slice.
+    static void Sleep(Group& group, int seen) {
+        group.sleepers.fetch_add(1);
+        if (group.state.load() == seen) {
+#if defined(__linux__)
+            syscall(SYS_futex, reinterpret_cast<int*>(&group.state), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+#else
+            group.state.wait(seen);
+#endif
+        }
+        group.sleepers.fetch_sub(1);
+    }
+
+    static void Wake(Group& group, bool all) {
+        if (group.sleepers.load() == 0) return;
+#if defined(__linux__)
+        syscall(SYS_futex, reinterpret_cast<int*>(&group.state), FUTEX_WAKE_PRIVATE, all ? INT_MAX : 1, nullptr, nullptr, 0);
+#else
+        if (all) group.state.notify_all();
+        else group.state.notify_one();
+#endif
+    }
 
     // True when this writer is to run its group, false once another has. The group's first
     // writer stays awake for a while, so that the lead usually passes without a wake: a sleeping
@@ -77,15 +114,16 @@ private:
                 Relax();
                 if (i % 256 == 0 && std::chrono::steady_clock::now() > until) break;
             }
+            group.spinning.store(false);
         }
         for (;;) {
-            int state = group.state.load(std::memory_order_acquire);
+            int state = group.state.load();
             if (state == kDone) return false;
             if (state == kLeaderWanted) {
-                if (group.state.compare_exchange_strong(state, kRunning, std::memory_order_acq_rel)) return true;
+                if (group.state.compare_exchange_strong(state, kRunning)) return true;
                 continue;
             }
-            group.state.wait(state, std::memory_order_acquire);
+            Sleep(group, state);
         }
     }
 
@@ -100,13 +138,14 @@ private:
             if (!next) running_ = false;
         }
         // The next group starts before this one's writers are woken, so the store is not idle
-        // while the wakes go out.
+        // while the wakes go out. Its first writer, still awake, takes the lead without a wake;
+        // it reads `state` after giving up watching, so one of the two always sees the other.
         if (next) {
-            next->state.store(kLeaderWanted, std::memory_order_release);
-            next->state.notify_one();
+            next->state.store(kLeaderWanted);
+            if (!next->spinning.load()) Wake(*next, false);
         }
-        group->state.store(kDone, std::memory_order_release);
-        group->state.notify_all();
+        group->state.store(kDone);
+        Wake(*group, true);
     }
 
     Runner run_;

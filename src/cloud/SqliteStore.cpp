@@ -386,4 +386,6 @@ SqliteTransaction::~SqliteTransaction() {
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file) { return std::make_unique<SqliteStore>(file); }
 
+void TuneSqliteForManyThreads() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
 }  // namespace cloud

@@ -62,6 +62,7 @@ int Serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    cloud::TuneSqliteForManyThreads();
     cloud::CloudService service(cloud::OpenStore(o.db));
     httplib::Server server;
     const int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
