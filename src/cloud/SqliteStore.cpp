@@ -102,6 +102,8 @@ public:
         return stmt;
     }
 
+    sqlite3* Handle() { return db_; }
+
     // False once SQLite has ended the open transaction on its own (a full disk, say).
     bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
@@ -267,7 +269,38 @@ private:
     void RunGroup(std::vector<WriteJob*>& batch) {
         // Writers through Begin stay out while the group runs.
         std::lock_guard<std::mutex> writer(writerMutex_);
+        try {
+            if (!writeConn_) {
+                writeConn_ = std::make_unique<Connection>(file_);
+                sqlite3_wal_hook(writeConn_->Handle(), &SqliteStore::Committed, this);
+            }
+        } catch (...) {
+            FailAll(batch, std::current_exception());
+            return;
+        }
+        if (walFrames_ >= restartedAt_ + kWalFramesBetweenRestarts) LetTheWalRestart();
         RunBatch(writeConn_, batch);
+    }
+
+    static int Committed(void* store, sqlite3*, const char*, int frames) {
+        auto* self = static_cast<SqliteStore*>(store);
+        self->walFrames_ = frames;
+        if (frames < self->restartedAt_) self->restartedAt_ = 0;  // it did start again
+        return SQLITE_OK;
+    }
+
+    // Under steady writes the WAL would grow for ever: it starts again from its beginning only
+    // when a write begins with every frame copied back into the database, and the checkpoints
+    // of the checkpointer always lag the latest commit. So once in a while the writers wait for
+    // one checkpoint of their own (two syncs to disk, a few milliseconds), and the next write
+    // starts the file again unless a reader still holds an older snapshot (then the next try).
+    void LetTheWalRestart() {
+        try {
+            writeConn_->Script("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const std::exception&) {
+            // Busy with the checkpointer's own: the next round tries again.
+        }
+        restartedAt_ = walFrames_;
     }
 
     static void FailAll(std::vector<WriteJob*>& batch, std::exception_ptr error) {
@@ -280,7 +313,6 @@ private:
             // The connection's synchronous=NORMAL: a commit is in the WAL file before anyone is
             // answered, which a killed server leaves to the system to write out; the WAL is
             // synced at checkpoints (docs/cloud-protocol.md says why not at every commit).
-            if (!conn) conn = std::make_unique<Connection>(file_);
             conn->Run("BEGIN IMMEDIATE", {}, nullptr);
         } catch (...) {
             FailAll(batch, std::current_exception());
@@ -355,6 +387,10 @@ private:
     std::thread checkpointer_;
 
     std::unique_ptr<Connection> writeConn_;  // the groups' connection, used by one leader at a time
+    // 64 MiB of 4 KiB pages: a restart every second or two at full load.
+    static constexpr int kWalFramesBetweenRestarts = 16384;
+    int walFrames_ = 0;     // in the WAL after the last commit
+    int restartedAt_ = 0;   // walFrames_ at the last checkpoint meant to restart it
     GroupCommit<WriteJob> groups_{[this](std::vector<WriteJob*>& batch) { RunGroup(batch); }};
 };
 
