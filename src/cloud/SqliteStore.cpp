@@ -88,9 +88,9 @@ public:
     }
 
     sqlite3_stmt* Prepare(std::string_view sql) {
-        std::string key(sql);
-        auto it = cache_.find(key);
+        auto it = cache_.find(sql);
         if (it != cache_.end()) return it->second;
+        std::string key(sql);
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
                                           &stmt, nullptr);
@@ -107,10 +107,17 @@ public:
     // False once SQLite has ended the open transaction on its own (a full disk, say).
     bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+    // Parameters are bound without a copy (SQLITE_STATIC): they outlive the call, and every
+    // statement is reset and its bindings cleared before it returns.
     std::vector<SqlRow> Run(std::string_view sql, std::initializer_list<SqlParam> params, std::int64_t* changes) {
         sqlite3_stmt* stmt = Prepare(sql);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        struct Done {
+            sqlite3_stmt* stmt;
+            ~Done() {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        } done{stmt};
         int index = 1;
         for (const SqlParam& p : params) {
             if (std::holds_alternative<std::nullptr_t>(p)) sqlite3_bind_null(stmt, index);
@@ -118,7 +125,7 @@ public:
             else if (auto* d = std::get_if<double>(&p)) sqlite3_bind_double(stmt, index, *d);
             else {
                 const auto& s = std::get<std::string>(p);
-                sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
             ++index;
         }
@@ -128,7 +135,6 @@ public:
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) {
                 std::string msg = sqlite3_errmsg(db_);
-                sqlite3_reset(stmt);
                 if (IsBusy(rc)) throw RetryableError("sqlite busy: " + msg);
                 throw std::runtime_error("sqlite: " + msg);
             }
@@ -149,13 +155,17 @@ public:
             rows.push_back(std::move(row));
         }
         if (changes) *changes = sqlite3_changes64(db_);
-        sqlite3_reset(stmt);
         return rows;
     }
 
 private:
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    // Looked up by the statement's text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> cache_;
 };
 
 class SqliteStore;

@@ -11,15 +11,6 @@ using nlohmann::json;
 
 enum Kind : std::int64_t { kBool = 1, kNumber = 2, kString = 3, kObject = 4 };
 
-struct Row {
-    std::string path;
-    std::string parent;
-    std::string key;
-    std::int64_t kind;
-    SqlParam num;
-    SqlParam str;
-};
-
 std::string ParentOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -45,16 +36,16 @@ bool IsEmptyValue(const json& v) {
 }
 
 // Depth-first, objects before their children, so inserts never need a second pass.
-void Flatten(const std::string& path, const json& v, std::vector<Row>& out) {
+void FlattenInto(const std::string& path, const json& v, Rows& out) {
     if (IsEmptyValue(v)) return;
     const std::string parent = ParentOf(path);
     const std::string key = KeyOf(path);
     if (v.is_object()) {
         out.push_back({path, parent, key, kObject, nullptr, nullptr});
-        for (const auto& [k, child] : v.items()) Flatten(ChildPath(path, k), child, out);
+        for (const auto& [k, child] : v.items()) FlattenInto(ChildPath(path, k), child, out);
     } else if (v.is_array()) {
         out.push_back({path, parent, key, kObject, nullptr, nullptr});
-        for (std::size_t i = 0; i < v.size(); ++i) Flatten(ChildPath(path, std::to_string(i)), v[i], out);
+        for (std::size_t i = 0; i < v.size(); ++i) FlattenInto(ChildPath(path, std::to_string(i)), v[i], out);
     } else if (v.is_boolean()) {
         out.push_back({path, parent, key, kBool, static_cast<double>(v.get<bool>() ? 1 : 0), nullptr});
     } else if (v.is_number()) {
@@ -125,7 +116,7 @@ bool Holds(const SqlCell& kind, const SqlCell& num, const SqlCell& str, const Ro
 // rows that change: a record written again with one new field is one UPDATE, not the whole
 // record deleted and inserted with every index entry. Its ancestors are objects already, since a
 // node is only ever stored below objects.
-void Rewrite(Transaction& tx, const std::string& p, const SqlRow& here, const std::vector<Row>& rows) {
+void Rewrite(Transaction& tx, const std::string& p, const SqlRow& here, const Rows& rows) {
     struct Stored {
         SqlCell kind, num, str;
     };
@@ -194,10 +185,15 @@ json Get(Transaction& tx, const Path& path) {
     return out;
 }
 
-void Set(Transaction& tx, const Path& path, const json& value) {
+Rows Flatten(const Path& path, const json& value) {
+    Rows rows;
+    FlattenInto(JoinPath(path), value, rows);
+    return rows;
+}
+
+void Set(Transaction& tx, const Path& path, const Rows& rows) {
     const std::string p = JoinPath(path);
-    std::vector<Row> rows;
-    Flatten(p, value, rows);
+    auto first = rows.begin();
     if (!path.empty() && !rows.empty()) {
         auto here = tx.Query("SELECT kind, num, str FROM nodes WHERE path = ?", {p});
         if (!here.empty()) return Rewrite(tx, p, here[0], rows);
@@ -205,7 +201,7 @@ void Set(Transaction& tx, const Path& path, const json& value) {
     if (path.empty()) {
         tx.Exec("DELETE FROM nodes");
         // The root itself has no row; its children hang off parent "".
-        if (!rows.empty()) rows.erase(rows.begin());
+        if (first != rows.end()) ++first;
     } else {
         tx.Exec("DELETE FROM nodes WHERE path = ?", {p});
         tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {p + "/", RangeEnd(p)});
@@ -219,7 +215,7 @@ void Set(Transaction& tx, const Path& path, const json& value) {
                     {ancestor, ParentOf(ancestor), path[i]});
         }
     }
-    for (const Row& r : rows) Insert(tx, r);
+    for (auto r = first; r != rows.end(); ++r) Insert(tx, *r);
     if (rows.empty()) {
         // Objects left without children disappear, up to the record (two levels), the part of
         // the tree a write's lock covers; emptied higher levels are invisible to reads anyway.
