@@ -1,6 +1,7 @@
 // A load generator for turtle-cloud on loopback. It seeds a store (a board of 100,000 entries
 // and one player per connection), starts the real server on a free port, then drives the two
-// requests a game sends most, each for a bounded time over keep-alive connections:
+// requests a game sends most, each for a bounded time over keep-alive connections, sent the way
+// the game's own client sends them (libcurl, one handle per connection, reused):
 //   ranking reads  POST /v1/db/children {"path":"scoreboards/bench","limitToLast":10}
 //   record writes  POST /v1/db/set      {"path":"users/{uid}/userData","value":{…}}
 // and prints requests per second, p50/p99/max latency and errors.
@@ -9,12 +10,13 @@
 #include "cloud/CloudService.h"
 #include "cloud/TestServer.h"
 
-#include <httplib.h>
+#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -44,12 +46,14 @@ struct Figures {
     double p50 = 0, p99 = 0, max = 0;  // milliseconds
 };
 
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
 // Every connection sends its requests back to back until the time is up.
 template <class MakeRequest>
 Figures Drive(const std::string& hostPort, const Options& o, MakeRequest make) {
-    const auto colon = hostPort.rfind(':');
-    const std::string host = hostPort.substr(0, colon);
-    const int port = std::stoi(hostPort.substr(colon + 1));
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(o.connections));
     std::atomic<std::size_t> errors{0};
     const auto start = Clock::now();
@@ -57,22 +61,37 @@ Figures Drive(const std::string& hostPort, const Options& o, MakeRequest make) {
     std::vector<std::thread> threads;
     for (int c = 0; c < o.connections; ++c) {
         threads.emplace_back([&, c] {
-            httplib::Client client(host, port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
+            CURL* curl = curl_easy_init();
+            std::string answer;
+            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 15000L);
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
             auto& mine = latencies[static_cast<std::size_t>(c)];
             mine.reserve(200000);
             std::size_t i = 0;
             while (Clock::now() < end) {
                 auto [path, body, token, check] = make(c, i++);
-                httplib::Headers headers;
-                if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+                const std::string url = "http://" + hostPort + path;
+                const std::string auth = "Authorization: Bearer " + token;
+                curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+                if (!token.empty()) headers = curl_slist_append(headers, auth.c_str());
+                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+                answer.clear();
                 const auto t0 = Clock::now();
-                auto res = client.Post(path.c_str(), headers, body, "application/json");
+                const CURLcode rc = curl_easy_perform(curl);
                 const auto t1 = Clock::now();
+                long status = 0;
+                curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+                curl_slist_free_all(headers);
                 mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-                if (!res || res->status != 200 || !check(res->body)) ++errors;
+                if (rc != CURLE_OK || status != 200 || !check(answer)) ++errors;
             }
+            curl_easy_cleanup(curl);
         });
     }
     for (auto& t : threads) t.join();
@@ -114,6 +133,7 @@ int main(int argc, char** argv) {
     o.seconds = std::clamp(o.seconds, 0.5, 60.0);
     o.connections = std::clamp(o.connections, 1, 64);
     std::signal(SIGPIPE, SIG_IGN);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
 
     const auto dir = std::filesystem::temp_directory_path() / ("tp-cloud-load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -315,12 +315,13 @@ Result<Nothing> CloudService::Set(const Caller& caller, std::string_view pathTex
     if (!leaves.ok()) return leaves.error();
     if (caller.kind != Caller::Kind::Operator && leaves.value() > options_.maxLeavesPerUserWrite)
         return Error{ErrorCode::PayloadTooLarge, "the value holds too many entries"};
+    const tree::Rows rows = tree::Flatten(path.value(), value);
     return Run<Nothing>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Nothing> {
         if (rule.value().claimsNickname && value.is_string()) {
             auto claimed = Claim(tx, caller.uid, value.get<std::string>());
             if (!claimed.ok()) return claimed.error();
         }
-        tree::Set(tx, path.value(), value);
+        tree::Set(tx, path.value(), rows);
         if (rule.value().claimsNickname) ReleaseStaleClaims(tx, caller.uid);
         return Nothing{};
     });

@@ -1,3 +1,4 @@
+#include "cloud/GroupCommit.h"
 #include "cloud/Store.h"
 
 #include <sqlite3.h>
@@ -87,9 +88,9 @@ public:
     }
 
     sqlite3_stmt* Prepare(std::string_view sql) {
-        std::string key(sql);
-        auto it = cache_.find(key);
+        auto it = cache_.find(sql);
         if (it != cache_.end()) return it->second;
+        std::string key(sql);
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
                                           &stmt, nullptr);
@@ -101,13 +102,22 @@ public:
         return stmt;
     }
 
+    sqlite3* Handle() { return db_; }
+
     // False once SQLite has ended the open transaction on its own (a full disk, say).
     bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+    // Parameters are bound without a copy (SQLITE_STATIC): they outlive the call, and every
+    // statement is reset and its bindings cleared before it returns.
     std::vector<SqlRow> Run(std::string_view sql, std::initializer_list<SqlParam> params, std::int64_t* changes) {
         sqlite3_stmt* stmt = Prepare(sql);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        struct Done {
+            sqlite3_stmt* stmt;
+            ~Done() {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        } done{stmt};
         int index = 1;
         for (const SqlParam& p : params) {
             if (std::holds_alternative<std::nullptr_t>(p)) sqlite3_bind_null(stmt, index);
@@ -115,7 +125,7 @@ public:
             else if (auto* d = std::get_if<double>(&p)) sqlite3_bind_double(stmt, index, *d);
             else {
                 const auto& s = std::get<std::string>(p);
-                sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
             ++index;
         }
@@ -125,7 +135,6 @@ public:
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) {
                 std::string msg = sqlite3_errmsg(db_);
-                sqlite3_reset(stmt);
                 if (IsBusy(rc)) throw RetryableError("sqlite busy: " + msg);
                 throw std::runtime_error("sqlite: " + msg);
             }
@@ -146,13 +155,17 @@ public:
             rows.push_back(std::move(row));
         }
         if (changes) *changes = sqlite3_changes64(db_);
-        sqlite3_reset(stmt);
         return rows;
     }
 
 private:
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    // Looked up by the statement's text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> cache_;
 };
 
 class SqliteStore;
@@ -179,7 +192,6 @@ private:
 struct WriteJob {
     const std::function<bool(Transaction&)>* body = nullptr;
     bool kept = false;
-    bool done = false;
     std::exception_ptr error;
 };
 
@@ -197,7 +209,7 @@ public:
         return conn_->Run(sql, params, nullptr);
     }
     void Commit() override {
-        conn_->Script("COMMIT");
+        conn_->Run("COMMIT", {}, nullptr);
         done_ = true;
     }
 
@@ -215,7 +227,6 @@ public:
         conn->Script(kSchema);
         Release(std::move(conn));
         checkpointer_ = std::thread([this] { Checkpoints(); });
-        writer_ = std::thread([this] { Writes(); });
     }
     ~SqliteStore() override {
         {
@@ -224,30 +235,16 @@ public:
         }
         wake_.notify_all();
         checkpointer_.join();
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            stopWriter_ = true;
-        }
-        queued_.notify_all();
-        writer_.join();
     }
 
-    // Writers hand their bodies to the store's writer thread, which runs everything waiting
-    // back to back, each in a savepoint of one transaction, and commits them together: one
-    // commit and one sync to disk for the lot, and no lock passed from thread to thread between
-    // them. Nobody is answered before the commit holding their writes is done.
+    // Writers run their bodies in groups (see GroupCommit): everything waiting goes back to
+    // back, each body in a savepoint of one transaction, and is committed together: one commit
+    // for the lot, and no lock passed from thread to thread between them. Nobody is answered
+    // before the commit holding their writes is done.
     void Write(std::string_view, const std::function<bool(Transaction&)>& body) override {
         WriteJob job;
         job.body = &body;
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            queue_.push_back(&job);
-        }
-        queued_.notify_one();
-        {
-            std::unique_lock<std::mutex> lock(queueMutex_);
-            answered_.wait(lock, [&] { return job.done; });
-        }
+        groups_.Submit(job);
         if (job.error) std::rethrow_exception(job.error);
     }
 
@@ -279,28 +276,41 @@ public:
     }
 
 private:
-    void Writes() {
-        std::unique_ptr<Connection> conn;
-        std::vector<WriteJob*> batch;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(queueMutex_);
-                queued_.wait(lock, [&] { return stopWriter_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                batch.swap(queue_);
+    void RunGroup(std::vector<WriteJob*>& batch) {
+        // Writers through Begin stay out while the group runs.
+        std::lock_guard<std::mutex> writer(writerMutex_);
+        try {
+            if (!writeConn_) {
+                writeConn_ = std::make_unique<Connection>(file_);
+                sqlite3_wal_hook(writeConn_->Handle(), &SqliteStore::Committed, this);
             }
-            {
-                // Writers through Begin stay out while the batch runs.
-                std::lock_guard<std::mutex> writer(writerMutex_);
-                RunBatch(conn, batch);
-            }
-            {
-                std::lock_guard<std::mutex> lock(queueMutex_);
-                for (WriteJob* job : batch) job->done = true;
-            }
-            answered_.notify_all();
-            batch.clear();
+        } catch (...) {
+            FailAll(batch, std::current_exception());
+            return;
         }
+        if (walFrames_ >= restartedAt_ + kWalFramesBetweenRestarts) LetTheWalRestart();
+        RunBatch(writeConn_, batch);
+    }
+
+    static int Committed(void* store, sqlite3*, const char*, int frames) {
+        auto* self = static_cast<SqliteStore*>(store);
+        self->walFrames_ = frames;
+        if (frames < self->restartedAt_) self->restartedAt_ = 0;  // it did start again
+        return SQLITE_OK;
+    }
+
+    // Under steady writes the WAL would grow for ever: it starts again from its beginning only
+    // when a write begins with every frame copied back into the database, and the checkpoints
+    // of the checkpointer always lag the latest commit. So once in a while the writers wait for
+    // one checkpoint of their own (two syncs to disk, a few milliseconds), and the next write
+    // starts the file again unless a reader still holds an older snapshot (then the next try).
+    void LetTheWalRestart() {
+        try {
+            writeConn_->Script("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const std::exception&) {
+            // Busy with the checkpointer's own: the next round tries again.
+        }
+        restartedAt_ = walFrames_;
     }
 
     static void FailAll(std::vector<WriteJob*>& batch, std::exception_ptr error) {
@@ -310,12 +320,9 @@ private:
 
     void RunBatch(std::unique_ptr<Connection>& conn, std::vector<WriteJob*>& batch) {
         try {
-            if (!conn) {
-                conn = std::make_unique<Connection>(file_);
-                // An answered write must outlive a crash of the server, so its commit waits
-                // for the disk; with many writes to a commit that wait is shared.
-                conn->Script("PRAGMA synchronous=NORMAL");
-            }
+            // The connection's synchronous=NORMAL: a commit is in the WAL file before anyone is
+            // answered, which a killed server leaves to the system to write out; the WAL is
+            // synced at checkpoints (docs/cloud-protocol.md says why not at every commit).
             conn->Run("BEGIN IMMEDIATE", {}, nullptr);
         } catch (...) {
             FailAll(batch, std::current_exception());
@@ -389,19 +396,20 @@ private:
     std::vector<std::unique_ptr<Connection>> free_;
     std::thread checkpointer_;
 
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::condition_variable answered_;
-    std::vector<WriteJob*> queue_;
-    bool stopWriter_ = false;
-    std::thread writer_;
+    std::unique_ptr<Connection> writeConn_;  // the groups' connection, used by one leader at a time
+    // 64 MiB of 4 KiB pages: a restart every second or two at full load.
+    static constexpr int kWalFramesBetweenRestarts = 16384;
+    int walFrames_ = 0;     // in the WAL after the last commit
+    int restartedAt_ = 0;   // walFrames_ at the last checkpoint meant to restart it
+    GroupCommit<WriteJob> groups_{[this](std::vector<WriteJob*>& batch) { RunGroup(batch); }};
 };
 
 SqliteTransaction::SqliteTransaction(SqliteStore& store, std::unique_ptr<Connection> conn, TxMode mode,
                                      std::unique_lock<std::mutex> writer)
     : store_(store), conn_(std::move(conn)), writer_(std::move(writer)) {
     try {
-        conn_->Script(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        // Prepared once per connection, like every other statement: a read is only a few.
+        conn_->Run(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN", {}, nullptr);
     } catch (...) {
         store_.Release(std::move(conn_));
         throw;
@@ -412,7 +420,7 @@ SqliteTransaction::~SqliteTransaction() {
     if (!conn_) return;
     if (!done_) {
         try {
-            conn_->Script("ROLLBACK");
+            conn_->Run("ROLLBACK", {}, nullptr);
         } catch (...) {
             return;  // a connection we cannot roll back is not put back in the pool
         }
@@ -423,5 +431,7 @@ SqliteTransaction::~SqliteTransaction() {
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file) { return std::make_unique<SqliteStore>(file); }
+
+void TuneSqliteForManyThreads() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
 
 }  // namespace cloud

@@ -76,6 +76,10 @@ public:
 };
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file);
+// Turns off SQLite's process-wide memory statistics, whose one mutex every allocation of every
+// connection takes in turn. For a process serving many threads; call it before anything in the
+// process uses SQLite (later it changes nothing).
+void TuneSqliteForManyThreads();
 // PostgreSQL and OpenStore live in cloud_postgres, so that the game, which only ever keeps its
 // cloud in SQLite, does not carry PostgreSQL's client library.
 // `schema`, when given, is created and used instead of the default one (tests run side by side).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace cloud::tree {
 namespace {
@@ -9,15 +10,6 @@ namespace {
 using nlohmann::json;
 
 enum Kind : std::int64_t { kBool = 1, kNumber = 2, kString = 3, kObject = 4 };
-
-struct Row {
-    std::string path;
-    std::string parent;
-    std::string key;
-    std::int64_t kind;
-    SqlParam num;
-    SqlParam str;
-};
 
 std::string ParentOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -44,16 +36,16 @@ bool IsEmptyValue(const json& v) {
 }
 
 // Depth-first, objects before their children, so inserts never need a second pass.
-void Flatten(const std::string& path, const json& v, std::vector<Row>& out) {
+void FlattenInto(const std::string& path, const json& v, Rows& out) {
     if (IsEmptyValue(v)) return;
     const std::string parent = ParentOf(path);
     const std::string key = KeyOf(path);
     if (v.is_object()) {
         out.push_back({path, parent, key, kObject, nullptr, nullptr});
-        for (const auto& [k, child] : v.items()) Flatten(ChildPath(path, k), child, out);
+        for (const auto& [k, child] : v.items()) FlattenInto(ChildPath(path, k), child, out);
     } else if (v.is_array()) {
         out.push_back({path, parent, key, kObject, nullptr, nullptr});
-        for (std::size_t i = 0; i < v.size(); ++i) Flatten(ChildPath(path, std::to_string(i)), v[i], out);
+        for (std::size_t i = 0; i < v.size(); ++i) FlattenInto(ChildPath(path, std::to_string(i)), v[i], out);
     } else if (v.is_boolean()) {
         out.push_back({path, parent, key, kBool, static_cast<double>(v.get<bool>() ? 1 : 0), nullptr});
     } else if (v.is_number()) {
@@ -106,6 +98,52 @@ json LeafValue(const SqlRow& row, std::size_t kindCol) {
 // The end of the key range "prefix/…": '0' is the byte after '/'.
 std::string RangeEnd(const std::string& path) { return path + "0"; }
 
+void Insert(Transaction& tx, const Row& r) {
+    tx.Exec("INSERT INTO nodes(path, parent, key, kind, num, str) VALUES(?, ?, ?, ?, ?, ?)",
+            {r.path, r.parent, r.key, r.kind, r.num, r.str});
+}
+
+// Whether a stored (kind, num, str) already holds what `row` would write. A number's text is
+// its exact value, so texts decide for numbers; only a boolean lives in num alone.
+bool Holds(const SqlCell& kind, const SqlCell& num, const SqlCell& str, const Row& row) {
+    if (kind.Int() != row.kind) return false;
+    if (row.kind == kBool && num.Real() != std::get<double>(row.num)) return false;
+    const auto* text = std::get_if<std::string>(&row.str);
+    return text ? !str.IsNull() && str.Str() == *text : str.IsNull();
+}
+
+// Replaces the subtree at `p`, which exists, by `rows` (Flatten's, `p` first), touching only the
+// rows that change: a record written again with one new field is one UPDATE, not the whole
+// record deleted and inserted with every index entry. Its ancestors are objects already, since a
+// node is only ever stored below objects.
+void Rewrite(Transaction& tx, const std::string& p, const SqlRow& here, const Rows& rows) {
+    struct Stored {
+        SqlCell kind, num, str;
+    };
+    std::unordered_map<std::string, Stored> below;
+    if (here[0].Int() == kObject) {
+        for (SqlRow& r : tx.Query("SELECT path, kind, num, str FROM nodes WHERE path > ? AND path < ?", {p + "/", RangeEnd(p)}))
+            below.emplace(r[0].Str(), Stored{std::move(r[1]), std::move(r[2]), std::move(r[3])});
+    }
+    const auto update = [&tx](const Row& r) {
+        tx.Exec("UPDATE nodes SET kind = ?, num = ?, str = ? WHERE path = ?", {r.kind, r.num, r.str, r.path});
+    };
+    for (const Row& r : rows) {
+        if (r.path == p) {
+            if (!Holds(here[0], here[1], here[2], r)) update(r);
+            continue;
+        }
+        auto it = below.find(r.path);
+        if (it == below.end()) {
+            Insert(tx, r);
+            continue;
+        }
+        if (!Holds(it->second.kind, it->second.num, it->second.str, r)) update(r);
+        below.erase(it);
+    }
+    for (const auto& [gone, stored] : below) tx.Exec("DELETE FROM nodes WHERE path = ?", {gone});
+}
+
 }  // namespace
 
 std::string LockKey(const Path& path) {
@@ -147,14 +185,23 @@ json Get(Transaction& tx, const Path& path) {
     return out;
 }
 
-void Set(Transaction& tx, const Path& path, const json& value) {
+Rows Flatten(const Path& path, const json& value) {
+    Rows rows;
+    FlattenInto(JoinPath(path), value, rows);
+    return rows;
+}
+
+void Set(Transaction& tx, const Path& path, const Rows& rows) {
     const std::string p = JoinPath(path);
-    std::vector<Row> rows;
-    Flatten(p, value, rows);
+    auto first = rows.begin();
+    if (!path.empty() && !rows.empty()) {
+        auto here = tx.Query("SELECT kind, num, str FROM nodes WHERE path = ?", {p});
+        if (!here.empty()) return Rewrite(tx, p, here[0], rows);
+    }
     if (path.empty()) {
         tx.Exec("DELETE FROM nodes");
         // The root itself has no row; its children hang off parent "".
-        if (!rows.empty()) rows.erase(rows.begin());
+        if (first != rows.end()) ++first;
     } else {
         tx.Exec("DELETE FROM nodes WHERE path = ?", {p});
         tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {p + "/", RangeEnd(p)});
@@ -168,9 +215,7 @@ void Set(Transaction& tx, const Path& path, const json& value) {
                     {ancestor, ParentOf(ancestor), path[i]});
         }
     }
-    for (const Row& r : rows)
-        tx.Exec("INSERT INTO nodes(path, parent, key, kind, num, str) VALUES(?, ?, ?, ?, ?, ?)",
-                {r.path, r.parent, r.key, r.kind, r.num, r.str});
+    for (auto r = first; r != rows.end(); ++r) Insert(tx, *r);
     if (rows.empty()) {
         // Objects left without children disappear, up to the record (two levels), the part of
         // the tree a write's lock covers; emptied higher levels are invisible to reads anyway.

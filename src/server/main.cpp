@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +64,7 @@ int Serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    cloud::TuneSqliteForManyThreads();
     cloud::CloudService service(cloud::OpenStore(o.db));
     httplib::Server server;
     const int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
@@ -70,10 +73,19 @@ int Serve(const Options& o) {
     server.set_tcp_nodelay(true);  // small answers must not wait for the next packet
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
+    // httplib listens with a queue of five connections: a crowd of players connecting at once (a
+    // server coming back, say) would have their connections dropped and retried a second later.
+    std::atomic<int> listening{-1};
+    server.set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        int none = -1;
+        listening.compare_exchange_strong(none, static_cast<int>(sock));
+    });
     cloudserver::InstallRoutes(server, service);
 
     const int port = o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
     if (port < 0) return Fail(fmt::format("cannot listen on {}:{}", o.host, o.port));
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     std::printf("listening on http://%s:%d\n", o.host.c_str(), port);
     std::fflush(stdout);
     cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), o.host, port));

@@ -317,6 +317,37 @@ TEST_P(CloudServiceTest, WritesReplaceSubtreesAndLeavesInPlace) {
     EXPECT_TRUE(service_->Get(alice.caller, u + "/inventory").value().is_null());
 }
 
+// A value written over an existing one reads back as the new one, type and all, whatever the two
+// have in common: same text, same number, same keys.
+TEST_P(CloudServiceTest, AValueWrittenOverAnotherReadsBackExactly) {
+    const struct {
+        const char* what;
+        json before, after;
+    } cases[] = {
+        {"a text becomes the number it spells", json{{"x", "3"}}, json{{"x", 3}}},
+        {"true becomes false", json{{"t", true}}, json{{"t", false}}},
+        {"a whole number becomes the same number with a fraction", json{{"n", 3}}, json{{"n", 3.0}}},
+        {"an object child becomes a leaf and a leaf an object", json{{"o", {{"x", 1}}}, {"l", 5}}, json{{"o", 2}, {"l", {{"y", 1}}}}},
+        {"one child kept, one gone, one new", json{{"a", 1}, {"b", {{"c", 2}}}}, json{{"b", {{"c", 2}}}, {"d", 3}}},
+        {"a leaf becomes an object", json("flat"), json{{"k", 1}}},
+        {"the same value again", json{{"a", {{"b", "c"}}}}, json{{"a", {{"b", "c"}}}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = "rewrite/" + std::to_string(n++);
+        OperatorSet(path, c.before);
+        OperatorSet(path, c.after);
+        EXPECT_EQ(OperatorGet(path).dump(), c.after.dump()) << c.what;
+    }
+    // Rewritten scores are ranked by their new values.
+    OperatorSet("scoreboards/rewrite", json{{"A", 5}, {"B", 120}, {"C", 40}});
+    OperatorSet("scoreboards/rewrite", json{{"A", 500}, {"B", 120}, {"C", 4}});
+    const auto ranked = service_->LastChildrenByValue(Caller::Operator(), "scoreboards/rewrite", 10).value();
+    std::vector<std::string> keys;
+    for (const auto& kv : ranked) keys.push_back(kv.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"C", "B", "A"}));
+}
+
 TEST_P(CloudServiceTest, ALeafWrittenOverBecomesAnObjectAndBack) {
     OperatorSet("a/b", 1);
     OperatorSet("a/b/c", "deep");
