@@ -237,14 +237,16 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud,
     TextOf(adCoins)->alignment = TextAlign::Left;
     stats.coinsForAdd = TextOf(adCoins);
 
-    SceneObject& lvlPanel = BuildLevelPanel(canvas, stats);
+    // The level panels open over everything else at home but the settings, the account button too.
+    SceneObject& panels = ui::MakeCanvas(engine, "LevelCanvas", 3);
+    SceneObject& lvlPanel = BuildLevelPanel(panels, stats);
     Ref<pet::Stats> statsRef = &stats;
     Ref<SceneObject> lvlPanelRef = &lvlPanel;
     OnClick(lvlButton, [statsRef, lvlPanelRef] {
         if (SceneObject* p = lvlPanelRef.Get()) p->SetActive(true);
         if (pet::Stats* s = statsRef.Get()) s->OpenPercentagePanel();
     });
-    hud.panel = &BuildLevelUpPanel(canvas, hud);
+    hud.panel = &BuildLevelUpPanel(panels, hud);
 
     // The mute outlives the scene, so a home scene loaded while muted must show it muted.
     SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "",
