@@ -20,6 +20,8 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
 
+#include "MinigameScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,13 +49,7 @@ struct MinigameTexts : ::testing::Test {
 
     MinigameTexts() {
         SaveStore::SetCurrent(store.get());
-        engine.RegisterScene(0, "Home", [](Engine&) {});
-        engine.RegisterScene(2, "FoodCatch", BuildFoodCatchScene);
-        engine.RegisterScene(3, "JumpUp", BuildJumpUpScene);
-        engine.RegisterScene(4, "Skate", BuildSkateScene);
-        engine.RegisterScene(5, "Dinghy", BuildDinghyScene);
-        engine.RegisterScene(6, "Tiles", BuildTilesScene);
-        engine.RegisterScene(7, "TurtleJet", BuildJetScene);
+        RegisterMinigameScenes(engine);
     }
     ~MinigameTexts() override {
         Strings::SetLanguage("en");

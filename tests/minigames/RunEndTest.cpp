@@ -25,6 +25,8 @@
 #include "platform/ui/UiSystem.h"
 #include "support/ScratchDir.h"
 
+#include "MinigameScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,12 +76,7 @@ struct RunEnd : ::testing::Test {
     RunEnd() {
         SaveStore::SetCurrent(store.get());
         MinigamesManager::cloud = &cloud;
-        engine.RegisterScene(0, "Home", [](Engine&) {});
-        engine.RegisterScene(2, "FoodCatch", BuildFoodCatchScene);
-        engine.RegisterScene(3, "JumpUp", BuildJumpUpScene);
-        engine.RegisterScene(5, "Dinghy", BuildDinghyScene);
-        engine.RegisterScene(6, "Tiles", BuildTilesScene);
-        engine.RegisterScene(7, "TurtleJet", BuildJetScene);
+        RegisterMinigameScenes(engine);
     }
     ~RunEnd() override {
         foundation::SceneAds::Install(nullptr);
