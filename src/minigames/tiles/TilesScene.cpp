@@ -252,9 +252,10 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     SceneObject& runCoins = ui::MakeText(card, "RunCoins", {40, 0}, {600, 90}, "0", 56, kInk);
     card.AddComponent<CoinsRow>()->text = runCoins.GetComponent<Text>();
     SceneObject& jackpotButton = WideButton(card, "JackpotButton", {0, -170}, "minigames.button.jackpot", "buttonOrange");
-    SceneObject& rankingButton = IconButton(card, "RankingButton", {-280, -400}, "minigames.button.rankings", "ranking");
-    SceneObject& exitButton = IconButton(card, "ExitButton", {0, -400}, "minigames.button.exit", "home");
-    SceneObject& restartButton = IconButton(card, "RestartButton", {280, -400}, "minigames.button.restart", "restart");
+    // High enough that a caption on two lines stays on the card.
+    SceneObject& rankingButton = IconButton(card, "RankingButton", {-280, -370}, "minigames.button.rankings", "ranking");
+    SceneObject& exitButton = IconButton(card, "ExitButton", {0, -370}, "minigames.button.exit", "home");
+    SceneObject& restartButton = IconButton(card, "RestartButton", {280, -370}, "minigames.button.restart", "restart");
 
     SceneObject& jackpot = ui::MakeImage(card, "JackpotPanel", {0, 90}, {840, 700}, Ui("jackpotPanel"));
     jackpot.GetComponent<Image>()->raycastTarget = false;
@@ -333,7 +334,8 @@ void BuildTilesSceneWith(Engine& engine, const Project::TilesTuning& tuning) {
     BuildBoard(engine, canvas, tuning, b);
     BuildHud(canvas, b);
 
-    ui::Localize(ui::MakeText(canvas, "PlayHint", {0, -700}, {900, 80}, "", 48, Color::White()), "minigames.tiles.hint.play");
+    // No wider than the banner that shows over it, so a level's or the time's banner hides it whole.
+    ui::Localize(ui::MakeText(canvas, "PlayHint", {0, -700}, {700, 80}, "", 48, Color::White()), "minigames.tiles.hint.play");
     // Below the board, so a new level's faces are never hidden while the clock runs.
     SceneObject& banner = ui::MakeImage(canvas, "Banner", {0, -730}, {800, 220}, Art("banner"));
     banner.GetComponent<Image>()->raycastTarget = false;
