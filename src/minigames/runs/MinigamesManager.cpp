@@ -159,7 +159,7 @@ void MinigamesManager::Exit() {
 }
 
 void MinigamesManager::Restart() {
-    leaving_.Restart(GetEngine(), [this] { PayOut(); }, false);
+    leaving_.Restart(GetEngine(), [this] { PayOut(); }, /*resumeTime=*/false);
 }
 
 void MinigamesManager::Back() {
