@@ -1,16 +1,12 @@
 #include "minigames/runs/ArcadeManager.h"
 
-#include "foundation/SaveKeys.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/storage/SaveStore.h"
 
 using namespace engine;
-namespace keys = foundation::SaveKeys;
 
 namespace {
 
@@ -19,8 +15,6 @@ void ShowPlain(const std::vector<Ref<Text>>& texts, std::size_t i, std::string v
     if (i < texts.size())
         if (Text* t = texts[i].Get()) t->SetPlain(std::move(value));
 }
-
-constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 }  // namespace
 
@@ -62,66 +56,19 @@ void ArcadeManager::JackPot() {
     if (Text* t = allCoins.Get()) t->SetPlain(std::to_string(Coins));
     if (Text* t = startCoins.Get()) t->SetPlain(std::to_string(Coins));
     if (Text* t = multiplyBy.Get()) t->SetPlain("o.o");
-    StartRoutine(GetMultiplayer());
+    StartRoutine(wheel_.Turn(Coins, multiplyBy, allCoins));
 }
 
-Routine ArcadeManager::GetMultiplayer() {
-    float wait = 0.01f;
-    int multip = 0;
-    while (true) {
-        wait = wait + wait / 5.0f;
-        multip = Random::Range(2, 10);
-        wait_ = wait;
-        multip_ = multip;
-        if (Text* t = multiplyBy.Get()) t->SetPlain(std::to_string(multip));
-        // Real seconds: game over has stopped game time, and the wheel still has to stop.
-        co_await WaitUnscaled(wait);
-        if (wait >= 1.0f) break;
-    }
-    FinishJackPot(multip);
-}
-
-void ArcadeManager::FinishJackPot(int multip) {
-    Coins = Coins * multip;
-    if (Text* t = allCoins.Get()) {
-        t->SetPlain(std::to_string(Coins));
-        t->color = kJackpotYellow;
-    }
-}
-
-// The coins and the happiness are one pay, kept together or not at all.
-void ArcadeManager::PayOut() {
-    SaveStore& store = SaveStore::Current();
-    SaveStore::Transaction pay(store);
-    store.SetFloat(keys::kMoney, store.GetFloat(keys::kMoney) + static_cast<float>(Coins));
-    store.SetFloat(keys::kHappy, store.GetFloat(keys::kHappy) + 10.0f);
-    if (!pay.Commit()) LogWarning("The run's " + std::to_string(Coins) + " coins could not be saved");
-}
+void ArcadeManager::PayOut() { RunLeaving::Pay(Coins); }
 
 void ArcadeManager::Exit() {
-    if (leaving_) return;
-    leaving_ = true;
-    PayOut();
-    GetEngine().LoadScene(0);
-    Time::SetTimeScale(1.0f);
+    leaving_.Exit(GetEngine(), [this] { PayOut(); });
 }
 
 void ArcadeManager::Restart() {
-    if (leaving_) return;
-    leaving_ = true;
-    if (RestartResumesTime()) Time::SetTimeScale(1.0f);
-    PayOut();
-    GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
+    leaving_.Restart(GetEngine(), [this] { PayOut(); }, RestartResumesTime());
 }
 
 void ArcadeManager::Back() {
-    if (gameStarted) {
-        GameOver();
-    } else if (over_) {
-        Exit();
-    } else if (!leaving_) {
-        leaving_ = true;
-        GetEngine().LoadScene(0);
-        Time::SetTimeScale(1.0f);
-    }
+    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(); }, [this] { PayOut(); });
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "minigames/runs/JackpotWheel.h"
+#include "minigames/runs/RunLeaving.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
@@ -44,8 +45,8 @@ public:
     void Back();
 
     bool Over() const { return over_; }
-    int JackpotMultiplier() const { return multip_; }
-    float JackpotWait() const { return wait_; }
+    int JackpotMultiplier() const { return wheel_.Multiplier(); }
+    float JackpotWait() const { return wheel_.Wait(); }
 
 protected:
     explicit ArcadeManager(int scoreDecimals) : scoreDecimals_(scoreDecimals) {}
@@ -55,15 +56,10 @@ protected:
     virtual bool RestartResumesTime() const = 0;
 
 private:
-    engine::Routine GetMultiplayer();
-    void FinishJackPot(int multip);
     void PayOut();
 
     int scoreDecimals_;
     bool over_ = false;
-    // Set by the first Exit or Restart: a second press in the same frame (a button and the back
-    // key) must neither pay nor load again.
-    bool leaving_ = false;
-    float wait_ = 0.0f;
-    int multip_ = 0;
+    RunLeaving leaving_;
+    JackpotWheel wheel_;
 };

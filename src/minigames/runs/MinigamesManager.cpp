@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/BackKey.h"
@@ -32,8 +31,6 @@ void ShowKey(Text* t, const char* key, std::string value) {
     if (t) t->SetKey(key, {std::move(value)});
 }
 
-// The jackpot's result stands out in the game's coin yellow.
-constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr Color kOwnEntryColor{0.10f, 0.45f, 0.85f, 1.0f};
 
 }  // namespace
@@ -105,37 +102,12 @@ void MinigamesManager::ShowInterstitialWhenDue() {
     if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->ShowInterestial();
 }
 
-void MinigamesManager::JackPot() { StartRoutine(StartJackPot()); }
-
-Routine MinigamesManager::StartJackPot() {
-    co_await EndOfFrame();
-    if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
-    ShowPlain(At(moneyText, 1), std::to_string(money));
-    ShowPlain(multiplyText.Get(), "o.o");
-    // Each turn of the wheel keeps its own pause and draw: a second start while one turns must
-    // neither speed the first one up nor hand it the other's multiplier.
-    float wait = 0.01f;
-    int multip = 0;
-    wait_ = wait;
-    while (true) {
-        wait = wait + wait / 5.0f;
-        multip = Random::Range(2, 10);
-        wait_ = wait;
-        multip_ = multip;
-        ShowPlain(multiplyText.Get(), std::to_string(multip));
-        // Real seconds: the wheel has to stop even where game over has stopped game time.
-        co_await WaitUnscaled(wait);
-        if (wait >= 1.0f) break;
-    }
-    FinishJackPot(multip);
-}
-
-void MinigamesManager::FinishJackPot(int multip) {
-    money = money * multip;
-    if (Text* t = At(moneyText, 2)) {
-        t->SetPlain(std::to_string(money));
-        t->color = kJackpotYellow;
-    }
+void MinigamesManager::JackPot() {
+    StartRoutine(wheel_.Turn(money, multiplyText, At(moneyText, 2), [this] {
+        if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
+        ShowPlain(At(moneyText, 1), std::to_string(money));
+        ShowPlain(multiplyText.Get(), "o.o");
+    }));
 }
 
 void MinigamesManager::LoadGlobalRanking() {
@@ -177,44 +149,19 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
     }
 }
 
-// The coins and the happiness are one pay: a save that takes one and refuses the other would
-// leave the player half paid. When the save refuses them, nothing changes and the cloud is not
-// told of a balance the save does not hold.
+// When the save refuses the pay, the cloud is not told of a balance the save does not hold.
 void MinigamesManager::PayOut() {
-    SaveStore& store = SaveStore::Current();
-    SaveStore::Transaction pay(store);
-    store.SetFloat(keys::kMoney, store.GetFloat(keys::kMoney) + static_cast<float>(money));
-    store.SetFloat(keys::kHappy, store.GetFloat(keys::kHappy) + 10.0f);
-    if (!pay.Commit()) {
-        LogWarning("The run's " + std::to_string(money) + " coins could not be saved");
-        return;
-    }
-    if (SignedIn()) cloud->WriteMoney(store.GetFloat(keys::kMoney));
+    if (RunLeaving::Pay(money) && SignedIn()) cloud->WriteMoney(SaveStore::Current().GetFloat(keys::kMoney));
 }
 
 void MinigamesManager::Exit() {
-    if (leaving_) return;
-    leaving_ = true;
-    PayOut();
-    GetEngine().LoadScene(0);
-    Time::SetTimeScale(1.0f);
+    leaving_.Exit(GetEngine(), [this] { PayOut(); });
 }
 
 void MinigamesManager::Restart() {
-    if (leaving_) return;
-    leaving_ = true;
-    PayOut();
-    GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
+    leaving_.Restart(GetEngine(), [this] { PayOut(); }, /*resumeTime=*/false);
 }
 
 void MinigamesManager::Back() {
-    if (gameStarted) {
-        GameOver();
-    } else if (over_) {
-        Exit();
-    } else if (!leaving_) {
-        leaving_ = true;
-        GetEngine().LoadScene(0);
-        Time::SetTimeScale(1.0f);
-    }
+    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(); }, [this] { PayOut(); });
 }

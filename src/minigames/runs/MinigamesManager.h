@@ -1,8 +1,9 @@
 #pragma once
 
 #include "foundation/StaticInstance.h"
+#include "minigames/runs/JackpotWheel.h"
+#include "minigames/runs/RunLeaving.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
@@ -81,25 +82,20 @@ public:
     void ReceiveLastScore(const std::string* entry);
 
     float LastScore() const { return lastScore_; }
-    float JackpotWait() const { return wait_; }
-    int JackpotMultiplier() const { return multip_; }
+    float JackpotWait() const { return wheel_.Wait(); }
+    int JackpotMultiplier() const { return wheel_.Multiplier(); }
 
     static bool SignedIn() { return cloud && cloud->SignedIn(); }
 
 private:
-    engine::Routine StartJackPot();
-    void FinishJackPot(int multip);
     void GetLastScore();
     void PayOut();
     void ShowInterstitialWhenDue();
 
     bool over_ = false;
-    // Set by the first Exit or Restart: the scene is on its way out, and a second press in the
-    // same frame (a button and the back key, or two buttons) must neither pay nor load again.
-    bool leaving_ = false;
+    RunLeaving leaving_;
     float lastScore_ = 0.0f;
-    float wait_ = 0.0f;
-    int multip_ = 0;
+    JackpotWheel wheel_;
 
     inline static const bool kResets = engine::StaticState::OnReset([] { cloud = nullptr; });
 };
