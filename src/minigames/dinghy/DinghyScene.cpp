@@ -7,10 +7,10 @@
 #include "minigames/dinghy/PlayerInput.h"
 #include "minigames/dinghy/Spawner.h"
 #include "minigames/dinghy/TimeBonus.h"
-#include "minigames/dinghy/DinghyTurtleOutfit.h"
 #include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunPanels.h"
+#include "pet/TurtleOutfit.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -183,15 +183,9 @@ World BuildWorld(Engine& engine) {
                           {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
                           {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
                           {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
-    auto* outfit = turtle.AddComponent<DinghyTurtleOutfit>();
+    auto* outfit = turtle.AddComponent<pet::TurtleOutfit>();
     int order = 5;
-    for (const Slot& slot : slots) {
-        SceneObject& o = turtle.CreateChild(slot.name);
-        o.transform.SetLocalPosition(slot.at);
-        o.transform.SetLocalScale({slot.across / 1.28f, slot.across / 1.28f, 1.0f});
-        o.AddComponent<SpriteRenderer>(nullptr, order++);
-        outfit->slots.emplace_back(&o);
-    }
+    for (const Slot& slot : slots) outfit->AddSlot(turtle, slot.name, slot.at, slot.across, order++);
     auto* input = turtle.AddComponent<PlayerInput>();
     input->gameManager = w.game;
     w.game->player = input;
