@@ -41,14 +41,15 @@ SceneObject& TurtleOutfit::AddPart(SceneObject& parent, const std::string& name,
     return o;
 }
 
-SceneObject& TurtleOutfit::AddSlot(SceneObject& parent, const std::string& name, engine::Vector3 at, float across,
-                                   int order) {
-    SceneObject& o = parent.CreateChild(name);
-    o.transform.SetLocalPosition(at);
-    o.transform.SetLocalScale({across / 1.28f, across / 1.28f, 1.0f});
-    o.AddComponent<SpriteRenderer>(nullptr, order);
-    parts.emplace_back(&o);
-    return o;
+void TurtleOutfit::AddSlots(SceneObject& parent, std::span<const Slot> slots, int firstOrder) {
+    int order = firstOrder;
+    for (const Slot& slot : slots) {
+        SceneObject& o = parent.CreateChild(slot.name);
+        o.transform.SetLocalPosition(slot.at);
+        o.transform.SetLocalScale({slot.across / 1.28f, slot.across / 1.28f, 1.0f});
+        o.AddComponent<SpriteRenderer>(nullptr, order++);
+        parts.emplace_back(&o);
+    }
 }
 
 }  // namespace pet

@@ -6,6 +6,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/render/Sprite.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,13 @@ public:
     // A body part drawn in tinted art, unpainted until the save says otherwise.
     engine::SceneObject& AddPart(engine::SceneObject& parent, const std::string& name, engine::SpritePtr sprite,
                                  int order);
-    // An empty wear slot at `at`, showing wear art (128 px across) `across` units wide.
-    engine::SceneObject& AddSlot(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
-                                 float across, int order);
+    // Empty wear slots under `parent`, drawn from `firstOrder` on in the order given.
+    struct Slot {
+        const char* name;
+        engine::Vector3 at;
+        float across;  // units: wear art is 128 px wide
+    };
+    void AddSlots(engine::SceneObject& parent, std::span<const Slot> slots, int firstOrder);
 };
 
 }  // namespace pet

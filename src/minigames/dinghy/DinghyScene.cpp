@@ -173,19 +173,12 @@ World BuildWorld(Engine& engine) {
     Picture(turtle, "Figure", "turtle", 4, {0.0f, 0.08f, 0.0f});
     // The wardrobe's wear art is 128 pixels across; each slot shows it at its size on this
     // side-on turtle, whose head is to the right, looking where the row comes from.
-    struct Slot {
-        const char* name;
-        Vector3 at;
-        float across;  // units
-    };
-    const Slot slots[] = {{"scarf", {0.33f, -0.12f, 0.0f}, 0.34f},
-                          {"shield", {-0.12f, -0.02f, 0.0f}, 0.42f},
-                          {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
-                          {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
-                          {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
-    auto* outfit = turtle.AddComponent<pet::TurtleOutfit>();
-    int order = 5;
-    for (const Slot& slot : slots) outfit->AddSlot(turtle, slot.name, slot.at, slot.across, order++);
+    const pet::TurtleOutfit::Slot slots[] = {{"scarf", {0.33f, -0.12f, 0.0f}, 0.34f},
+                                             {"shield", {-0.12f, -0.02f, 0.0f}, 0.42f},
+                                             {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
+                                             {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
+                                             {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
+    turtle.AddComponent<pet::TurtleOutfit>()->AddSlots(turtle, slots, 5);
     auto* input = turtle.AddComponent<PlayerInput>();
     input->gameManager = w.game;
     w.game->player = input;

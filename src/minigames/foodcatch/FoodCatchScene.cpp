@@ -41,13 +41,8 @@ SpritePtr TurtleArt(const char* part) { return Art((std::string("Turtle/") + par
 constexpr int kFaceOrder = 6;
 constexpr int kEffectsOrder = 12;
 
-struct WearSlot {
-    const char* name;
-    Vector3 at;
-    float across;  // units
-};
 // No hat: the bowl is held where it would sit.
-constexpr WearSlot kWearSlots[] = {{"scarf", {0.0f, -0.26f, 0.0f}, 0.34f},
+constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.0f, -0.26f, 0.0f}, 0.34f},
                                    {"shield", {-0.37f, -0.35f, 0.0f}, 0.26f},
                                    {"teddy", {0.35f, -0.4f, 0.0f}, 0.25f},
                                    {"glasses", {0.0f, 0.05f, 0.0f}, 0.44f}};
@@ -162,8 +157,7 @@ World BuildWorld(Engine& engine) {
     // The hands grip the bowl's rim from in front; they are the arms' own skin, so they carry the
     // legs' name and take the legs' colour.
     outfit->AddPart(turtle, "legs", TurtleArt("hands"), kFaceOrder + 1);
-    order = kFaceOrder + 2;
-    for (const WearSlot& slot : kWearSlots) outfit->AddSlot(turtle, slot.name, slot.at, slot.across, order++);
+    outfit->AddSlots(turtle, kWearSlots, kFaceOrder + 2);
     // Moved by the finger, not by forces: a kinematic body still meets the falling items.
     turtle.AddComponent<Body>()->SetType(BodyType::Kinematic);
     auto* catchBox = turtle.AddComponent<BoxCollider>(Vector2{Tuning::kTurtleCatchWidth, Tuning::kTurtleCatchHeight});

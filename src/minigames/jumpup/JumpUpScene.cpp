@@ -40,12 +40,7 @@ SpritePtr SharedArt(const char* name) { return Resources::LoadSpriteOrPlaceholde
 constexpr int kFaceOrder = 6;
 constexpr int kLavaOrder = 12;
 
-struct WearSlot {
-    const char* name;
-    Vector3 at;
-    float across;  // units
-};
-constexpr WearSlot kWearSlots[] = {{"scarf", {0.0f, 0.1f, 0.0f}, 0.28f},
+constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.0f, 0.1f, 0.0f}, 0.28f},
                                    {"shield", {-0.27f, -0.1f, 0.0f}, 0.22f},
                                    {"teddy", {0.22f, -0.15f, 0.0f}, 0.2f},
                                    {"glasses", {0.0f, 0.27f, 0.0f}, 0.35f},
@@ -188,8 +183,7 @@ World BuildWorld(Engine& engine) {
     auto* outfit = turtle.AddComponent<pet::TurtleOutfit>();
     int order = kFaceOrder - 3;
     for (const char* part : {"legs", "shell", "head"}) outfit->AddPart(turtle, part, TurtleArt(part), order++);
-    order = kFaceOrder + 1;
-    for (const WearSlot& slot : kWearSlots) outfit->AddSlot(turtle, slot.name, slot.at, slot.across, order++);
+    outfit->AddSlots(turtle, kWearSlots, kFaceOrder + 1);
     auto* body = turtle.AddComponent<Body>();
     body->SetGravityScale(Tuning::kGravityScale);
     body->SetMass(Tuning::kTurtleMass);

@@ -42,13 +42,8 @@ SpritePtr TurtleArt(const char* part) { return Art((std::string("Turtle/") + par
 constexpr int kBoardOrder = 5;
 constexpr int kSparkleOrder = 20;
 
-struct WearSlot {
-    const char* name;
-    Vector3 at;
-    float across;  // units
-};
 // Sized to the small side-on head, which is at the right, facing the way the turtle rides.
-constexpr WearSlot kWearSlots[] = {{"scarf", {0.39f, 0.06f, 0.0f}, 0.23f},
+constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.39f, 0.06f, 0.0f}, 0.23f},
                                    {"shield", {-0.15f, 0.08f, 0.0f}, 0.3f},
                                    {"teddy", {0.3f, -0.04f, 0.0f}, 0.2f},
                                    {"glasses", {0.53f, 0.32f, 0.0f}, 0.29f},
@@ -238,7 +233,7 @@ World BuildWorld(Engine& engine) {
     int order = kBoardOrder + 1;
     for (const char* part : {"legs", "shell", "body", "head"}) outfit->AddPart(look, part, TurtleArt(part), order++);
     look.CreateChild("Face").AddComponent<SpriteRenderer>(TurtleArt("face"), order++);
-    for (const WearSlot& slot : kWearSlots) outfit->AddSlot(look, slot.name, slot.at, slot.across, order++);
+    outfit->AddSlots(look, kWearSlots, order);
     auto* body = turtle.AddComponent<Body>();
     body->SetGravityScale(Tuning::kGravityScale);
     body->SetMass(Tuning::kTurtleMass);
