@@ -5,6 +5,7 @@
 #include "home/ButtonItemController.h"
 #include "home/Buy.h"
 #include "home/ColorsManager.h"
+#include "pet/OutfitPalette.h"
 #include "home/Frame.h"
 #include "home/Item.h"
 #include "home/TapCare.h"
@@ -117,7 +118,7 @@ void BuildTurtle(Engine& engine, pet::Turtle& face, home::TurtleLook& look) {
     turtle.transform.SetLocalScale({s, s, 1});
 
     // The scene's own colours, for a turtle the wardrobe has not painted yet.
-    TurtleFigure figure = TurtleFigure::Build(turtle, BodyPartPalette());
+    TurtleFigure figure = TurtleFigure::Build(turtle, pet::OutfitPalette::Colors());
 
     const std::array<std::pair<Vector2, int>, 3> stains = {{{{-157, 90}, 0}, {{77, 179}, 1}, {{109, -186}, 2}}};
     for (const auto& [offset, n] : stains) {
@@ -529,12 +530,6 @@ const std::vector<std::string>& HomeGameNames() {
     return names;
 }
 
-std::vector<Color> BodyPartPalette() {
-    return {{0.55f, 0.80f, 0.45f, 1}, {0.35f, 0.65f, 0.35f, 1}, {0.95f, 0.80f, 0.45f, 1}, {0.85f, 0.55f, 0.30f, 1},
-            {0.55f, 0.75f, 0.95f, 1}, {0.70f, 0.55f, 0.90f, 1}, {0.95f, 0.60f, 0.70f, 1}, {0.95f, 0.40f, 0.35f, 1},
-            {0.98f, 0.92f, 0.55f, 1}, {0.60f, 0.60f, 0.62f, 1}, {0.40f, 0.85f, 0.80f, 1}, {1.0f, 1.0f, 1.0f, 1}};
-}
-
 std::vector<Color> RoomPalette() {
     return {{1.00f, 0.93f, 0.80f, 1}, {0.85f, 0.93f, 1.00f, 1}, {0.80f, 0.62f, 0.45f, 1}, {0.75f, 0.90f, 0.75f, 1},
             {0.55f, 0.38f, 0.28f, 1}, {1.00f, 0.82f, 0.86f, 1}, {0.86f, 0.80f, 0.98f, 1}, {0.98f, 0.96f, 0.70f, 1},
@@ -558,7 +553,7 @@ void BuildTapCare(Engine& engine) {
 
 void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
 
-    engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
+    engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = pet::OutfitPalette::Colors();
     engine.CreateObject("Buy").AddComponent<home::Buy>();
     auto* info = engine.CreateObject("StatsInfo").AddComponent<home::StatsInfo>();
     auto* rooms = engine.CreateObject("RoomManager").AddComponent<home::RoomManager>();

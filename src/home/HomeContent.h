@@ -27,8 +27,6 @@ void BuildMinigamePlaceholder(engine::Engine& engine, int buildIndex);
 // The minigames in the games list's order; position i is build index i + 2.
 const std::vector<std::string>& HomeGameNames();
 
-// The body-part palette: the wardrobe scene must hold the same list in the same order.
-std::vector<engine::Color> BodyPartPalette();
 std::vector<engine::Color> RoomPalette();
 
 // Build indices 1 to 7 as placeholders (the wardrobe and the six minigames), for programs that

@@ -1,9 +1,7 @@
 #include "home/TurtleLook.h"
 
 #include "foundation/SaveKeys.h"
-#include "home/ColorsManager.h"
-#include "pet/CatalogueManager.h"
-#include "platform/resources/Resources.h"
+#include "pet/TurtleOutfit.h"
 #include "platform/storage/SaveStore.h"
 
 #include <algorithm>
@@ -17,30 +15,7 @@ void TurtleLook::OnStart() {
     LoadStains();
 }
 
-void TurtleLook::LoadOutFit() {
-    const engine::SaveStore& store = engine::SaveStore::Current();
-    const home::ColorsManager* palette = home::ColorsManager::Instance();
-    for (const auto& ref : parts) {
-        engine::SceneObject* part = ref.Get();
-        if (!part) continue;
-        auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-        const std::string colorKey = keys::PartColor(part->name);
-        if (renderer && palette && store.HasKey(colorKey)) {
-            const int index = store.GetInt(colorKey);
-            if (index >= 0 && static_cast<std::size_t>(index) < palette->colors.size())
-                renderer->color = palette->colors[static_cast<std::size_t>(index)];
-        }
-    }
-    for (const auto& ref : parts) {
-        engine::SceneObject* part = ref.Get();
-        if (!part) continue;
-        auto* renderer = part->GetComponent<engine::SpriteRenderer>();
-        if (!renderer || !catalogueManager || !store.HasKey(part->name)) continue;
-        const int id = store.GetInt(part->name);
-        if (id < 0 || static_cast<std::size_t>(id) >= catalogueManager->wears.size()) continue;
-        renderer->sprite = engine::Resources::LoadSprite(catalogueManager->wears[static_cast<std::size_t>(id)].sprite);
-    }
-}
+void TurtleLook::LoadOutFit() { pet::TurtleOutfit::Dress(parts, catalogueManager); }
 
 void TurtleLook::LoadStains() {
     const float dirt = std::min(engine::SaveStore::Current().GetFloat(keys::kStains), 1.0f);

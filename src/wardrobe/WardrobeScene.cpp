@@ -6,6 +6,7 @@
 #include "foundation/Audio.h"
 #include "foundation/SceneAds.h"
 #include "home/ColorsManager.h"
+#include "pet/OutfitPalette.h"
 #include "home/HomeContent.h"
 #include "home/TurtleLook.h"
 #include "pet/CatalogueManager.h"
@@ -80,7 +81,7 @@ void BuildTurtle(Engine& engine, const pet::CatalogueManager* catalogue) {
     const float s = Sprite::kPixelsPerUnit / kCanvasPerWorld * kTurtleScale;
     turtle.transform.SetLocalScale({s, s, 1});
 
-    TurtleFigure figure = TurtleFigure::Build(turtle, BodyPartPalette());
+    TurtleFigure figure = TurtleFigure::Build(turtle, pet::OutfitPalette::Colors());
 
     auto* look = engine.CreateObject("TurtleLook").AddComponent<home::TurtleLook>();
     look->parts = std::move(figure.parts);
@@ -266,7 +267,7 @@ void BuildWardrobeScene(Engine& engine) {
     camera.transform.SetPosition({0, 0, -10});
     camera.AddComponent<Camera>()->backgroundColor = {0.93f, 0.87f, 0.74f, 1};
 
-    engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
+    engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = pet::OutfitPalette::Colors();
 
     SceneObject& audioObject = engine.CreateObject("Audio");
     audioObject.AddComponent<AudioSource>();

@@ -1,6 +1,7 @@
 // The turtle's face follows its needs and its activities; its look follows the wardrobe and
 // its stains follow meals and scrubbing.
 #include "HomeFixture.h"
+#include "pet/OutfitPalette.h"
 
 #include <map>
 #include <utility>
@@ -130,9 +131,9 @@ TEST_F(TurtleLookTest, TheWardrobesChoicesDressTheTurtleAndMissingOnesKeepTheSce
     EXPECT_EQ(PartRenderer("hat")->sprite->ResourcePath(), "Wears/teddy/3");
     EXPECT_EQ(PartRenderer("scarf")->sprite, nullptr);
     EXPECT_EQ(PartRenderer("glasses")->sprite, nullptr);
-    EXPECT_EQ(PartRenderer("head")->color, BodyPartPalette()[2]);
-    EXPECT_EQ(PartRenderer("shell")->color, BodyPartPalette()[1]);  // no key: the scene's own
-    EXPECT_EQ(PartRenderer("tail")->color, BodyPartPalette()[0]);
+    EXPECT_EQ(PartRenderer("head")->color, pet::OutfitPalette::Colors()[2]);
+    EXPECT_EQ(PartRenderer("shell")->color, pet::OutfitPalette::Colors()[1]);  // no key: the scene's own
+    EXPECT_EQ(PartRenderer("tail")->color, pet::OutfitPalette::Colors()[0]);
 }
 
 TEST_F(TurtleLookTest, SavedDirtLoadsOntoEveryStain) {

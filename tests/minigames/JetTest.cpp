@@ -1,4 +1,5 @@
 #include "JetFixture.h"
+#include "pet/OutfitPalette.h"
 
 #include "foundation/SaveKeys.h"
 #include "home/HomeContent.h"
@@ -64,7 +65,7 @@ TEST_F(JetFixture, ThePilotWearsThePlayersColours) {
     store->SetInt(foundation::SaveKeys::PartColor("shell"), 3);
     store->SetInt(foundation::SaveKeys::PartColor("head"), 5);
     Load();
-    const auto palette = BodyPartPalette();
+    const auto palette = pet::OutfitPalette::Colors();
     SceneObject* figure = Turtle().FindChild("Figure");
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->FindChild("shell")->GetComponent<SpriteRenderer>()->color, palette[3]);

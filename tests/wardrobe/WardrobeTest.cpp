@@ -1,6 +1,7 @@
 // The wardrobe scene as the program builds it, with the real catalogue and the built assets, over
 // a save file of the test's own, driven by clicks on its controls by name.
 #include "foundation/SaveKeys.h"
+#include "pet/OutfitPalette.h"
 #include "home/ColorsManager.h"
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
@@ -225,7 +226,7 @@ TEST_F(WardrobeTest, TheTurtleStartsInTheStoredOutfitAndColours) {
     EXPECT_EQ(Slot("hat")->sprite, engine::Resources::LoadSprite("Wears/hat/5"));
     EXPECT_EQ(Slot("glasses")->sprite, nullptr);
     EXPECT_EQ(Slot("shell")->color, Palette(3));
-    EXPECT_EQ(Slot("head")->color, BodyPartPalette()[0]);  // no key: the scene's colour
+    EXPECT_EQ(Slot("head")->color, pet::OutfitPalette::Colors()[0]);  // no key: the scene's colour
 }
 
 // ---------------------------------------------------------------- parts and colours
@@ -246,7 +247,7 @@ TEST_F(WardrobeTest, OnlyTheFirstPropertyButtonOpensTheColours) {
     Step(3);
     EXPECT_EQ(Standing(Panel()).size(), 4u);
     Step(12);
-    EXPECT_EQ(Standing(Panel()).size(), BodyPartPalette().size());
+    EXPECT_EQ(Standing(Panel()).size(), pet::OutfitPalette::Colors().size());
     EXPECT_EQ(ImageOf("Color5")->color, Palette(5));
 }
 
@@ -310,7 +311,7 @@ TEST_P(WardrobePurchaseTest, AColourCostsExactlyThePrice) {
         EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("head", 3)), 1);
         EXPECT_FALSE(DialogOpen());
         // The list comes back whole in the same step, showing the colour unlocked.
-        EXPECT_EQ(Standing(Panel()).size(), BodyPartPalette().size());
+        EXPECT_EQ(Standing(Panel()).size(), pet::OutfitPalette::Colors().size());
         EXPECT_TRUE(Unlocked("Color3"));
         Click("Color3");
         EXPECT_EQ(store->GetInt(keys::PartColor("head")), 3);

@@ -7,10 +7,10 @@
 #include "minigames/dinghy/PlayerInput.h"
 #include "minigames/dinghy/Spawner.h"
 #include "minigames/dinghy/TimeBonus.h"
-#include "minigames/dinghy/DinghyTurtleOutfit.h"
 #include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunPanels.h"
+#include "pet/TurtleOutfit.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -173,25 +173,12 @@ World BuildWorld(Engine& engine) {
     Picture(turtle, "Figure", "turtle", 4, {0.0f, 0.08f, 0.0f});
     // The wardrobe's wear art is 128 pixels across; each slot shows it at its size on this
     // side-on turtle, whose head is to the right, looking where the row comes from.
-    struct Slot {
-        const char* name;
-        Vector3 at;
-        float across;  // units
-    };
-    const Slot slots[] = {{"scarf", {0.33f, -0.12f, 0.0f}, 0.34f},
-                          {"shield", {-0.12f, -0.02f, 0.0f}, 0.42f},
-                          {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
-                          {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
-                          {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
-    auto* outfit = turtle.AddComponent<DinghyTurtleOutfit>();
-    int order = 5;
-    for (const Slot& slot : slots) {
-        SceneObject& o = turtle.CreateChild(slot.name);
-        o.transform.SetLocalPosition(slot.at);
-        o.transform.SetLocalScale({slot.across / 1.28f, slot.across / 1.28f, 1.0f});
-        o.AddComponent<SpriteRenderer>(nullptr, order++);
-        outfit->slots.emplace_back(&o);
-    }
+    const pet::TurtleOutfit::Slot slots[] = {{"scarf", {0.33f, -0.12f, 0.0f}, 0.34f},
+                                             {"shield", {-0.12f, -0.02f, 0.0f}, 0.42f},
+                                             {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
+                                             {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
+                                             {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
+    turtle.AddComponent<pet::TurtleOutfit>()->AddSlots(turtle, slots, 5);
     auto* input = turtle.AddComponent<PlayerInput>();
     input->gameManager = w.game;
     w.game->player = input;

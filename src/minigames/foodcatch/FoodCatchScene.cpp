@@ -7,6 +7,7 @@
 #include "minigames/foodcatch/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunPanels.h"
+#include "pet/TurtleOutfit.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,18 @@ SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std:
 // The run panels and buttons are the minigames' common ones.
 SpritePtr PanelArt(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/JumpUp/") + name); }
 SpritePtr CoinArt() { return Resources::LoadSpriteOrPlaceholder("JumpUp/coin"); }
+SpritePtr TurtleArt(const char* part) { return Art((std::string("Turtle/") + part).c_str()); }
+
+// The turtle's painted layers sit under its face and bowl, its hands and wear slots over them,
+// and the catches' crumbs and sparkles over all of it.
+constexpr int kFaceOrder = 6;
+constexpr int kEffectsOrder = 12;
+
+// No hat: the bowl is held where it would sit.
+constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.0f, -0.26f, 0.0f}, 0.34f},
+                                   {"shield", {-0.37f, -0.35f, 0.0f}, 0.26f},
+                                   {"teddy", {0.35f, -0.4f, 0.0f}, 0.25f},
+                                   {"glasses", {0.0f, 0.05f, 0.0f}, 0.44f}};
 
 // The fridge's foods, the ones that can be caught in the air (no drinks).
 std::vector<SpritePtr> FridgeFoods() {
@@ -86,7 +99,7 @@ ParticleBurst& Burst(SceneObject& parent, const char* name, SpritePtr sprite, Co
     b->minSpeed = 1.5f;
     b->maxSpeed = 3.5f;
     b->gravity = 4.0f;
-    b->sortingOrder = 6;
+    b->sortingOrder = kEffectsOrder;
     return *b;
 }
 
@@ -137,7 +150,14 @@ World BuildWorld(Engine& engine) {
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Player";
     turtle.transform.SetPosition({0.0f, Tuning::kTurtleY, 0.0f});
-    turtle.AddComponent<SpriteRenderer>(Art("turtle"), 3);
+    turtle.AddComponent<SpriteRenderer>(Art("turtle"), kFaceOrder);
+    auto* outfit = turtle.AddComponent<pet::TurtleOutfit>();
+    int order = kFaceOrder - 3;
+    for (const char* part : {"legs", "shell", "head"}) outfit->AddPart(turtle, part, TurtleArt(part), order++);
+    // The hands grip the bowl's rim from in front; they are the arms' own skin, so they carry the
+    // legs' name and take the legs' colour.
+    outfit->AddPart(turtle, "legs", TurtleArt("hands"), kFaceOrder + 1);
+    outfit->AddSlots(turtle, kWearSlots, kFaceOrder + 2);
     // Moved by the finger, not by forces: a kinematic body still meets the falling items.
     turtle.AddComponent<Body>()->SetType(BodyType::Kinematic);
     auto* catchBox = turtle.AddComponent<BoxCollider>(Vector2{Tuning::kTurtleCatchWidth, Tuning::kTurtleCatchHeight});

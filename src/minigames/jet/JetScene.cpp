@@ -1,6 +1,5 @@
 #include "minigames/jet/JetScene.h"
 
-#include "home/ColorsManager.h"
 #include "home/HomeContent.h"
 #include "home/TurtleFigure.h"
 #include "home/TurtleLook.h"
@@ -14,6 +13,7 @@
 #include "minigames/runs/RunButtons.h"
 #include "minigames/runs/RunPanels.h"
 #include "pet/CatalogueManager.h"
+#include "pet/OutfitPalette.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -216,9 +216,6 @@ World BuildWorld(Engine& engine) {
     cam->backgroundColor = {0.55f, 0.82f, 0.96f, 1.0f};
     BuildSky(engine);
 
-    // The palette the saved colour choices index, for the look loader below.
-    engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = BodyPartPalette();
-
     SceneObject& spawnerObject = engine.CreateObject("ObstaclesSpawner");
     spawnerObject.transform.SetPosition({Tuning::kSpawnerX, Tuning::kSpawnerY, 0.0f});
     auto* spawner = spawnerObject.AddComponent<ObstaclesSpawner>();
@@ -255,7 +252,7 @@ World BuildWorld(Engine& engine) {
     SceneObject& figureRoot = turtle.CreateChild("Figure");
     // The home turtle's art is 640 px across; here it is one unit.
     figureRoot.transform.SetLocalScale({0.16f, 0.16f, 1.0f});
-    TurtleFigure figure = TurtleFigure::Build(figureRoot, BodyPartPalette());
+    TurtleFigure figure = TurtleFigure::Build(figureRoot, pet::OutfitPalette::Colors());
     auto* look = engine.CreateObject("TurtleLook").AddComponent<home::TurtleLook>();
     look->parts = std::move(figure.parts);
     look->catalogueManager = pet::CatalogueManager::Shared();

@@ -9,6 +9,7 @@
 #include "minigames/jumpup/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunPanels.h"
+#include "pet/TurtleOutfit.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
@@ -30,8 +31,20 @@ namespace JumpUp {
 namespace {
 
 SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/JumpUp/") + name); }
+SpritePtr TurtleArt(const char* part) { return Art((std::string("Turtle/") + part).c_str()); }
 // The shared climber art, where its pieces match the sizes the colliders are tuned to.
 SpritePtr SharedArt(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("JumpUp/") + name); }
+
+// The turtle's three painted layers sit just under its face and its five wear slots just over it,
+// all above the ledges and under the lava.
+constexpr int kFaceOrder = 6;
+constexpr int kLavaOrder = 12;
+
+constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.0f, 0.1f, 0.0f}, 0.28f},
+                                   {"shield", {-0.27f, -0.1f, 0.0f}, 0.22f},
+                                   {"teddy", {0.22f, -0.15f, 0.0f}, 0.2f},
+                                   {"glasses", {0.0f, 0.27f, 0.0f}, 0.35f},
+                                   {"hat", {0.0f, 0.39f, 0.0f}, 0.29f}};
 
 // The hint under the turtle goes as soon as the run starts.
 struct StartHint : Component {
@@ -164,7 +177,13 @@ World BuildWorld(Engine& engine) {
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Player";
     turtle.transform.SetPosition({0.0f, Tuning::kTurtleStartY, 0.0f});
-    turtle.AddComponent<SpriteRenderer>(Art("turtle"), 3);
+    // Tinted layers under the face that the player's colours paint, then the wear slots over it,
+    // sized to this small head as the home turtle's are to its own.
+    turtle.AddComponent<SpriteRenderer>(TurtleArt("face"), kFaceOrder);
+    auto* outfit = turtle.AddComponent<pet::TurtleOutfit>();
+    int order = kFaceOrder - 3;
+    for (const char* part : {"legs", "shell", "head"}) outfit->AddPart(turtle, part, TurtleArt(part), order++);
+    outfit->AddSlots(turtle, kWearSlots, kFaceOrder + 1);
     auto* body = turtle.AddComponent<Body>();
     body->SetGravityScale(Tuning::kGravityScale);
     body->SetMass(Tuning::kTurtleMass);
@@ -187,7 +206,7 @@ World BuildWorld(Engine& engine) {
     zoneBox->SetTrigger(true);
     SceneObject& lava = deadZone.CreateChild("Lava");
     lava.transform.SetLocalPosition({0.0f, -0.4f, 0.0f});
-    lava.AddComponent<SpriteRenderer>(Art("deadzone"), 4);
+    lava.AddComponent<SpriteRenderer>(Art("deadzone"), kLavaOrder);
     deadZone.AddComponent<DeadZone>()->Turtle = &turtle;
 
     SceneObject& spawnerObject = engine.CreateObject("Spawner");

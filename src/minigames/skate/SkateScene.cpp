@@ -7,6 +7,7 @@
 #include "minigames/skate/SkateTile.h"
 #include "minigames/skate/SkateTileSpawn.h"
 #include "minigames/skate/TurtleSkate.h"
+#include "pet/TurtleOutfit.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -34,6 +35,19 @@ namespace {
 
 SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/Skate/") + name); }
 SpritePtr SharedArt(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("JumpUp/") + name); }
+SpritePtr TurtleArt(const char* part) { return Art((std::string("Turtle/") + part).c_str()); }
+
+// The board, then the turtle's painted layers, its face and its wear slots, one order each; a
+// coin's sparkle shows over all of them.
+constexpr int kBoardOrder = 5;
+constexpr int kSparkleOrder = 20;
+
+// Sized to the small side-on head, which is at the right, facing the way the turtle rides.
+constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.39f, 0.06f, 0.0f}, 0.23f},
+                                   {"shield", {-0.15f, 0.08f, 0.0f}, 0.3f},
+                                   {"teddy", {0.3f, -0.04f, 0.0f}, 0.2f},
+                                   {"glasses", {0.53f, 0.32f, 0.0f}, 0.29f},
+                                   {"hat", {0.49f, 0.4f, 0.0f}, 0.24f}};
 
 // The player's hands on the run: the on-screen Jump and Down show while a run is on, and on a
 // desktop Space or Up jumps and Down drops; before the run Space or Return starts it.
@@ -214,7 +228,12 @@ World BuildWorld(Engine& engine) {
     SceneObject& look = turtle.CreateChild("TurtleSprite");
     // The board's wheels on the box's bottom edge; the head stands above the box.
     look.transform.SetLocalPosition({0.0f, 0.15f, 0.0f});
-    look.AddComponent<SpriteRenderer>(Art("turtle"), 5);
+    look.AddComponent<SpriteRenderer>(Art("board"), kBoardOrder);
+    auto* outfit = look.AddComponent<pet::TurtleOutfit>();
+    int order = kBoardOrder + 1;
+    for (const char* part : {"legs", "shell", "body", "head"}) outfit->AddPart(look, part, TurtleArt(part), order++);
+    look.CreateChild("Face").AddComponent<SpriteRenderer>(TurtleArt("face"), order++);
+    outfit->AddSlots(look, kWearSlots, order);
     auto* body = turtle.AddComponent<Body>();
     body->SetGravityScale(Tuning::kGravityScale);
     body->SetMass(Tuning::kTurtleMass);
@@ -363,6 +382,7 @@ void BuildUi(Engine& engine, const World& w) {
     sparkle->sprite = Art("spark");
     sparkle->color = {1.0f, 0.9f, 0.3f, 1.0f};
     sparkle->count = 10;
+    sparkle->sortingOrder = kSparkleOrder;
     sparkle->size = 0.25f;
     sparkle->minSpeed = 2.0f;
     sparkle->maxSpeed = 4.0f;
