@@ -213,7 +213,7 @@ void BuildLandscapeDemoScene(Engine& engine) {
 
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
     SceneObject& title = ui::MakeText(canvas, "Title", {0, -80}, {1200, 100}, "Landscape: Esc or the button goes back", 50);
-    title.GetComponent<UiRect>()->anchorMin = title.GetComponent<UiRect>()->anchorMax = {0.5f, 1};
+    ui::Anchor(title, {0.5f, 1});
     SceneObject& back = ui::MakeButton(canvas, "BackButton", {0, -380}, {360, 120}, "Back",
                                        Resources::LoadSpriteOrPlaceholder("Demo/button"));
     back.GetComponent<Button>()->AddSceneListener([&engine] { engine.LoadScene(0); });

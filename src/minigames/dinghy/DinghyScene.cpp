@@ -208,11 +208,6 @@ World BuildWorld(Engine& engine) {
     return w;
 }
 
-void Anchor(SceneObject& o, Vector2 anchor) {
-    auto* r = o.GetComponent<UiRect>();
-    r->anchorMin = r->anchorMax = anchor;
-}
-
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
@@ -220,16 +215,16 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- during the run: the score in the middle, the coins to the left, the bar under them
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {500, 140}, "0", 110, Color::White());
-    Anchor(score, {0.5f, 1.0f});
+    ui::Anchor(score, {0.5f, 1.0f});
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, Art("coin"));
-    Anchor(coinIcon, {0.0f, 1.0f});
+    ui::Anchor(coinIcon, {0.0f, 1.0f});
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, Color::White());
-    Anchor(coins, {0.0f, 1.0f});
+    ui::Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 
     SceneObject& barFrame = ui::MakeImage(canvas, "TimerFrame", {50, -250}, {860, 90}, Art("timerFrame"));
-    Anchor(barFrame, {0.5f, 1.0f});
+    ui::Anchor(barFrame, {0.5f, 1.0f});
     barFrame.GetComponent<Image>()->raycastTarget = false;
     SceneObject& bar = ui::MakeImage(barFrame, "TimerBar", {0, 0}, {820, 56}, Art("timerFill"));
     auto* barImage = bar.GetComponent<Image>();
@@ -244,10 +239,10 @@ void BuildUi(Engine& engine, const World& w) {
     // Which half does what, at the bottom of each half, over the sea where nothing else is drawn.
     SceneObject& one = ui::Localize(ui::MakeText(canvas, "HopOneLabel", {270, 150}, {460, 90}, "", 56, {1, 1, 1, 0.85f}),
                                     "minigames.dinghy.hint.left");
-    Anchor(one, {0.0f, 0.0f});
+    ui::Anchor(one, {0.0f, 0.0f});
     SceneObject& two = ui::Localize(ui::MakeText(canvas, "HopTwoLabel", {-270, 150}, {460, 90}, "", 56, {1, 1, 1, 0.85f}),
                                     "minigames.dinghy.hint.right");
-    Anchor(two, {1.0f, 0.0f});
+    ui::Anchor(two, {1.0f, 0.0f});
 
     // Above the row, below the bar: nothing of the play sits under it.
     SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, 330}, {1000, 360});

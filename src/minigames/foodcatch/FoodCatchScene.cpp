@@ -209,15 +209,15 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- during the run: a band at the top, away from the falling items' way in
     SceneObject& band = ui::MakeImage(canvas, "ScoreBand", {0, -90}, {1080, 180}, nullptr, {0.36f, 0.23f, 0.18f, 0.55f});
-    band.GetComponent<UiRect>()->anchorMin = band.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
+    ui::Anchor(band, {0.5f, 1.0f});
     band.GetComponent<Image>()->raycastTarget = false;
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -90}, {500, 140}, "0", 110, Color::White());
-    score.GetComponent<UiRect>()->anchorMin = score.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
+    ui::Anchor(score, {0.5f, 1.0f});
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -90}, {90, 90}, CoinArt());
-    coinIcon.GetComponent<UiRect>()->anchorMin = coinIcon.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    ui::Anchor(coinIcon, {0.0f, 1.0f});
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -90}, {200, 100}, "0", 70, Color::White());
-    coins.GetComponent<UiRect>()->anchorMin = coins.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    ui::Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 
     SceneObject& banner = ui::MakeImage(canvas, "CoinWaveBanner", {0, 520}, {760, 130}, nullptr, {0.95f, 0.66f, 0.1f, 0.9f});

@@ -309,11 +309,6 @@ SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vect
     return b;
 }
 
-void Anchor(SceneObject& o, Vector2 at) {
-    auto* r = o.GetComponent<UiRect>();
-    r->anchorMin = r->anchorMax = at;
-}
-
 void BuildUi(Engine& engine, const World& w) {
     MinigamesManager& m = *w.manager;
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas", 0);
@@ -321,12 +316,12 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- during the run: score in the middle, coins at the left, both clear of the play area's top
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -130}, {700, 160}, "0", 120, Color::White());
-    Anchor(score, {0.5f, 1.0f});
+    ui::Anchor(score, {0.5f, 1.0f});
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {90, -110}, {96, 96}, UiArt("coin"));
-    Anchor(coinIcon, {0.0f, 1.0f});
+    ui::Anchor(coinIcon, {0.0f, 1.0f});
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {250, -110}, {200, 100}, "0", 72, Color::White());
-    Anchor(coins, {0.0f, 1.0f});
+    ui::Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 
     // Well under the turtle, so the first tap on the hint never lands on the rankings button.

@@ -224,12 +224,12 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- during the run, in ink: white text vanished whenever a cloud drifted behind it
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -110}, {700, 140}, "0", 110, ink);
-    score.GetComponent<UiRect>()->anchorMin = score.GetComponent<UiRect>()->anchorMax = {0.5f, 1.0f};
+    ui::Anchor(score, {0.5f, 1.0f});
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {80, -110}, {90, 90}, SharedArt("coin"));
-    coinIcon.GetComponent<UiRect>()->anchorMin = coinIcon.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    ui::Anchor(coinIcon, {0.0f, 1.0f});
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {230, -110}, {200, 100}, "0", 70, ink);
-    coins.GetComponent<UiRect>()->anchorMin = coins.GetComponent<UiRect>()->anchorMax = {0.0f, 1.0f};
+    ui::Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
 
     // Under the turtle's ledge, so neither hides the other and a press on the turtle is never

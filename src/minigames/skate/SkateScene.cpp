@@ -267,11 +267,6 @@ SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vect
     return b;
 }
 
-void Anchor(SceneObject& o, Vector2 at) {
-    UiRect* r = o.GetComponent<UiRect>();
-    r->anchorMin = r->anchorMax = at;
-}
-
 void BuildUi(Engine& engine, const World& w) {
     Manager& m = *w.manager;
     Ref<Manager> mref(&m);
@@ -282,12 +277,12 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- during the run
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -80}, {600, 130}, "0", 96, ink);
-    Anchor(score, {0.5f, 1.0f});
+    ui::Anchor(score, {0.5f, 1.0f});
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {90, -80}, {90, 90}, SharedArt("coin"));
-    Anchor(coinIcon, {0.0f, 1.0f});
+    ui::Anchor(coinIcon, {0.0f, 1.0f});
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coinsText = ui::MakeText(canvas, "CoinsText", {250, -80}, {200, 100}, "0", 72, ink);
-    Anchor(coinsText, {0.0f, 1.0f});
+    ui::Anchor(coinsText, {0.0f, 1.0f});
     coinsText.GetComponent<Text>()->alignment = TextAlign::Left;
 
     // Each pad is half the screen, Down the left and Jump the right, so a thumb anywhere on its

@@ -101,11 +101,6 @@ SceneObject& IconButton(SceneObject& parent, const char* name, Vector2 at, const
     return b;
 }
 
-void Anchor(SceneObject& o, Vector2 anchor) {
-    UiRect* r = o.GetComponent<UiRect>();
-    r->anchorMin = r->anchorMax = anchor;
-}
-
 SceneObject& FullScreen(SceneObject& parent, const char* name, Color veil) {
     SceneObject& o = ui::MakeImage(parent, name, {0, 0}, {0, 0}, nullptr, veil);
     o.GetComponent<UiRect>()->anchorMin = {0, 0};
@@ -181,20 +176,20 @@ void BuildBoard(Engine& engine, SceneObject& canvas, const TilesTuning& tuning, 
 void BuildHud(SceneObject& canvas, const Built& b) {
     MinigamesManager& m = *b.manager;
     SceneObject& score = ui::MakeText(canvas, "ScoreText", {0, -120}, {400, 150}, "0", 120, Color::White());
-    Anchor(score, {0.5f, 1.0f});
+    ui::Anchor(score, {0.5f, 1.0f});
     SceneObject& coinIcon = ui::MakeImage(canvas, "CoinIcon", {90, -120}, {96, 96}, Ui("coin"));
-    Anchor(coinIcon, {0.0f, 1.0f});
+    ui::Anchor(coinIcon, {0.0f, 1.0f});
     coinIcon.GetComponent<Image>()->raycastTarget = false;
     SceneObject& coins = ui::MakeText(canvas, "MoneyText", {250, -120}, {200, 100}, "0", 72, Color::White());
-    Anchor(coins, {0.0f, 1.0f});
+    ui::Anchor(coins, {0.0f, 1.0f});
     coins.GetComponent<Text>()->alignment = TextAlign::Left;
     SceneObject& level =
         ui::Localize(ui::MakeText(canvas, "LevelText", {-170, -120}, {300, 100}, "", 56, Color::White()), "minigames.tiles.level", {"1"});
-    Anchor(level, {1.0f, 1.0f});
+    ui::Anchor(level, {1.0f, 1.0f});
 
     // The time bar: its picture under a mask that the animator narrows from the right.
     SceneObject& barFrame = ui::MakeImage(canvas, "TimeBarFrame", {0, -270}, {960, 100}, Art("timeBarFrame"));
-    Anchor(barFrame, {0.5f, 1.0f});
+    ui::Anchor(barFrame, {0.5f, 1.0f});
     barFrame.GetComponent<Image>()->raycastTarget = false;
     SceneObject& maskObject = ui::MakeRect(barFrame, "TimeBarMask", {0, 0}, {920, 60});
     auto* mask = maskObject.AddComponent<RectMask>();

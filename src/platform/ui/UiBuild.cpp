@@ -30,6 +30,11 @@ SceneObject& MakeImage(SceneObject& parent, const std::string& name, Vector2 pos
     return o;
 }
 
+void Anchor(SceneObject& object, Vector2 at) {
+    UiRect* r = object.GetComponent<UiRect>();
+    r->anchorMin = r->anchorMax = at;
+}
+
 SceneObject& Localize(SceneObject& object, std::string key, std::vector<std::string> args) {
     Text* t = object.GetComponent<Text>();
     if (!t) {

@@ -35,6 +35,9 @@ SceneObject& MakeButton(SceneObject& parent, const std::string& name, Vector2 po
 // A field with a child "Text" showing the input and a grey child "Placeholder".
 SceneObject& MakeTextInput(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
                            const std::string& placeholder, bool password = false);
+// Pins the object's rectangle to one point of its parent (both anchors there), e.g. {0.5, 1}
+// for the middle of the top edge.
+void Anchor(SceneObject& object, Vector2 at);
 // Makes the object's text (its own, else its child "Text"'s, as on a button) show a key's text in
 // the language chosen (see Strings). Returns the object, so it wraps a Make... call.
 SceneObject& Localize(SceneObject& object, std::string key, std::vector<std::string> args = {});
