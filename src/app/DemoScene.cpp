@@ -63,11 +63,7 @@ struct Draggable : Component {
 };
 
 void BuildWorld(Engine& engine) {
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0, 0, -10});
-    Camera* cam = camera.AddComponent<Camera>();
-    cam->backgroundColor = {0.62f, 0.83f, 0.93f, 1};
+    Camera::MakeMain(engine, {0.62f, 0.83f, 0.93f, 1});
 
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.transform.SetPosition({-0.6f, -2.2f, 0});
@@ -205,10 +201,7 @@ void BuildDemoScene(Engine& engine) {
 void BuildLandscapeDemoScene(Engine& engine) {
     // The window turns for this scene and stays turned until a scene asks otherwise.
     Screen::SetOrientation(ScreenOrientation::Landscape);
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0, 0, -10});
-    camera.AddComponent<Camera>()->backgroundColor = {0.98f, 0.85f, 0.55f, 1};
+    Camera::MakeMain(engine, {0.98f, 0.85f, 0.55f, 1});
     engine.CreateObject("Turtle").AddComponent<SpriteRenderer>(Resources::LoadSpriteOrPlaceholder("Demo/turtle"));
 
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");

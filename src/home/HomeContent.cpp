@@ -598,10 +598,7 @@ void InstallHomeContent() {
 namespace {
 
 void BuildPlaceholder(Engine& engine, const std::string& title) {
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0, 0, -10});
-    camera.AddComponent<Camera>()->backgroundColor = {0.93f, 0.87f, 0.74f, 1};
+    Camera::MakeMain(engine, {0.93f, 0.87f, 0.74f, 1});
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
     ui::MakeImage(canvas, "Dialog", {0, 100}, {860, 700}, Art("UI/dialog"));
     ui::MakeText(canvas, "Title", {0, 250}, {760, 120}, title, 64, Color{0.36f, 0.23f, 0.18f, 1});

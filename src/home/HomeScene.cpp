@@ -288,10 +288,7 @@ void BuildHomeScene(Engine& engine) {
     // Home is upright, whichever way the scene before it turned the screen.
     Screen::SetOrientation(ScreenOrientation::Portrait);
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0, 0, -10});
-    camera.AddComponent<Camera>()->backgroundColor = {0.93f, 0.87f, 0.74f, 1};
+    Camera::MakeMain(engine, {0.93f, 0.87f, 0.74f, 1});
 
     engine.CreateObject("Timer").AddComponent<pet::Timer>();
 

@@ -262,10 +262,7 @@ void BuildWardrobeScene(Engine& engine) {
     if (!pet::CatalogueManager::Shared()) pet::CatalogueManager::LoadShared(Resources::Root());
     const pet::CatalogueManager* catalogue = pet::CatalogueManager::Shared();
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0, 0, -10});
-    camera.AddComponent<Camera>()->backgroundColor = {0.93f, 0.87f, 0.74f, 1};
+    Camera::MakeMain(engine, {0.93f, 0.87f, 0.74f, 1});
 
     engine.CreateObject("ColorsManager").AddComponent<home::ColorsManager>()->colors = pet::OutfitPalette::Colors();
 

@@ -131,12 +131,7 @@ World BuildWorld(Engine& engine) {
     w.manager = managerObject.AddComponent<MinigamesManager>();
     w.manager->gameName = "Dinghy";
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({T::kCameraX, T::kCameraY, -10.0f});
-    auto* cam = camera.AddComponent<Camera>();
-    cam->orthographicSize = T::kCameraSize;
-    cam->backgroundColor = {0.62f, 0.86f, 0.97f, 1.0f};
+    Camera::MakeMain(engine, {0.62f, 0.86f, 0.97f, 1.0f}, T::kCameraSize, {T::kCameraX, T::kCameraY});
 
     // Sky and sea are fixed to the view; the wave bands roll in front of the boats' hulls.
     SceneObject& backdrop = engine.CreateObject("Backdrop");

@@ -117,12 +117,7 @@ World BuildWorld(Engine& engine) {
     w.manager = managerObject.AddComponent<MinigamesManager>();
     w.manager->gameName = "FoodCatch";
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0.0f, 0.0f, -10.0f});
-    auto* cam = camera.AddComponent<Camera>();
-    cam->orthographicSize = Tuning::kCameraSize;
-    cam->backgroundColor = {0.98f, 0.91f, 0.78f, 1.0f};
+    Camera::MakeMain(engine, {0.98f, 0.91f, 0.78f, 1.0f}, Tuning::kCameraSize);
 
     SceneObject& kitchen = engine.CreateObject("Kitchen");
     kitchen.AddComponent<SpriteRenderer>(Art("kitchen"), -10);

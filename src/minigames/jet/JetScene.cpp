@@ -208,12 +208,7 @@ World BuildWorld(Engine& engine) {
     w.manager = managerObject.AddComponent<MinigamesManager>();
     w.manager->gameName = "TurtleJet";
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0.0f, 0.0f, -10.0f});
-    auto* cam = camera.AddComponent<Camera>();
-    cam->orthographicSize = Tuning::kCameraSize;
-    cam->backgroundColor = {0.55f, 0.82f, 0.96f, 1.0f};
+    Camera::MakeMain(engine, {0.55f, 0.82f, 0.96f, 1.0f}, Tuning::kCameraSize);
     BuildSky(engine);
 
     SceneObject& spawnerObject = engine.CreateObject("ObstaclesSpawner");

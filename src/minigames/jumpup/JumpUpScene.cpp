@@ -153,11 +153,8 @@ World BuildWorld(Engine& engine) {
     w.manager = managerObject.AddComponent<MinigamesManager>();
     w.manager->gameName = "JumpUp";
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0.0f, 5.0f, -10.0f});
-    auto* cam = camera.AddComponent<Camera>();
-    cam->orthographicSize = Tuning::kCameraSize;
+    // The sky's colour at the ground; the backdrop darkens it as the camera climbs.
+    SceneObject& camera = Camera::MakeMain(engine, {0.55f, 0.82f, 0.96f, 1.0f}, Tuning::kCameraSize, {0.0f, 5.0f}).Object();
     auto* backdrop = camera.AddComponent<Backdrop>();
     for (std::size_t i = 0; i < backdrop->clouds.size(); ++i) {
         SceneObject& cloud = engine.CreateObject("Cloud");

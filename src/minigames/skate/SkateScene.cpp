@@ -185,12 +185,7 @@ World BuildWorld(Engine& engine) {
     w.manager = managerObject.AddComponent<Manager>();
     w.manager->higscoreBoardName = "Skate";
 
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0.0f, 0.0f, -10.0f});
-    auto* cam = camera.AddComponent<Camera>();
-    cam->orthographicSize = Tuning::kCameraSize;
-    cam->backgroundColor = {0.56f, 0.84f, 0.97f, 1.0f};
+    Camera::MakeMain(engine, {0.56f, 0.84f, 0.97f, 1.0f}, Tuning::kCameraSize);
 
     // The backdrop: sun, far hills and the houses along the road, behind everything that plays.
     SceneObject& sun = engine.CreateObject("Sun");

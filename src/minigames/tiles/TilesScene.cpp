@@ -313,10 +313,7 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
 
 void BuildTilesSceneWith(Engine& engine, const Project::TilesTuning& tuning) {
     using namespace Project;
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.SetPosition({0, 0, -10});
-    camera.AddComponent<Camera>()->backgroundColor = {0.42f, 0.33f, 0.62f, 1};
+    Camera::MakeMain(engine, {0.42f, 0.33f, 0.62f, 1});
 
     Built b;
     SceneObject& managerObject = engine.CreateObject("MinigamesManager");

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
 
@@ -13,6 +14,16 @@ std::vector<Camera*>& Cameras() {
     return c;
 }
 }  // namespace
+
+Camera& Camera::MakeMain(Engine& engine, Color background, float size, Vector2 at) {
+    SceneObject& object = engine.CreateObject("Main Camera");
+    object.tag = "MainCamera";
+    object.transform.SetPosition({at.x, at.y, -10.0f});
+    Camera* camera = object.AddComponent<Camera>();
+    camera->orthographicSize = size;
+    camera->backgroundColor = background;
+    return *camera;
+}
 
 Camera* Camera::Main() {
     Camera* first = nullptr;

@@ -2,9 +2,12 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
+
+class Engine;
 
 // An orthographic camera looking down the z axis. `orthographicSize` is half the height of the
 // view in world units; the width follows the screen's aspect. Screen points are in pixels from
@@ -17,6 +20,8 @@ public:
 
     // The camera tagged "MainCamera", else the first enabled camera; none without one.
     static Camera* Main();
+    // A scene's "Main Camera", tagged so, looking at `at` from the usual distance.
+    static Camera& MakeMain(Engine& engine, Color background, float orthographicSize = 5.0f, Vector2 at = {});
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     // z of the screen point is the distance in front of the camera.
