@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <set>
 
 namespace online {
 
@@ -28,12 +27,6 @@ void ShowMessage(const engine::Ref<engine::Text>& ref, const char* key) {
 
 void ClearMessage(const engine::Ref<engine::Text>& ref) {
     if (engine::Text* t = ref.Get()) t->SetPlain("");
-}
-
-// Keeps every message handed out as a C string alive for the run: there are a few dozen at most.
-const char* Interned(std::string text) {
-    static std::set<std::string> texts;
-    return texts.insert(std::move(text)).first->c_str();
 }
 
 std::string FieldText(const engine::Ref<engine::TextInput>& ref) {
@@ -183,9 +176,9 @@ const char* FirebaseManager::RegisterMessageKey(int code) {
     }
 }
 
-const char* FirebaseManager::LoginMessage(int code) { return Interned(engine::Tr(LoginMessageKey(code))); }
+std::string FirebaseManager::LoginMessage(int code) { return engine::Tr(LoginMessageKey(code)); }
 
-const char* FirebaseManager::RegisterMessage(int code) { return Interned(engine::Tr(RegisterMessageKey(code))); }
+std::string FirebaseManager::RegisterMessage(int code) { return engine::Tr(RegisterMessageKey(code)); }
 
 void FirebaseManager::LoginButton() {
     if (FormsBusy(forms)) return;

@@ -68,8 +68,8 @@ public:
     // The key of the message a form shows for a failure code, and that message in the language chosen.
     static const char* LoginMessageKey(int code);
     static const char* RegisterMessageKey(int code);
-    static const char* LoginMessage(int code);
-    static const char* RegisterMessage(int code);
+    static std::string LoginMessage(int code);
+    static std::string RegisterMessage(int code);
 
 private:
     void InitFirebase(engine::CloudServices& services);

@@ -88,8 +88,8 @@ TEST(AccountTextsTest, EmailCleaningAndErrorMessages) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        EXPECT_STREQ(FirebaseManager::LoginMessage(row.code), row.login);
-        EXPECT_STREQ(FirebaseManager::RegisterMessage(row.code), row.registration);
+        EXPECT_EQ(FirebaseManager::LoginMessage(row.code), row.login);
+        EXPECT_EQ(FirebaseManager::RegisterMessage(row.code), row.registration);
     }
 }
 
