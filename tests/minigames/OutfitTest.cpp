@@ -86,7 +86,7 @@ TEST_F(MinigameOutfit, EveryTurtleWearsTheSavedColoursAndWearables) {
     const Case cases[] = {{"food catch", 2, true, false},
                           {"climber", 3, true, true},
                           {"skate runner", 4, true, true},
-                          {"dinghy hop", 5, false, true},
+                          {"dinghy hop", 5, true, true},
                           {"jet", 7, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

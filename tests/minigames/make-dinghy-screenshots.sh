@@ -13,9 +13,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy
 
-# The turtle wears a hat, a scarf and its glasses, as a player might have dressed it.
+# The turtle wears a hat, a scarf and its glasses on a blue shell, as a player might have dressed it.
 "$program" --headless --save-dir "$work/save" --seconds 0.1 >/dev/null 2>&1
-sqlite3 "$work/save/save.db" "insert or replace into save values ('hat','int',10),('scarf','int',1),('glasses','int',2);"
+sqlite3 "$work/save/save.db" "insert or replace into save values ('hat','int',10),('scarf','int',1),('glasses','int',2),('Colorshell','int',4);"
 
 # shot NAME AT "EXTRA INPUT LINES"
 shot() {

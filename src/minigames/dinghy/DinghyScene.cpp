@@ -165,7 +165,15 @@ World BuildWorld(Engine& engine) {
     // It only ever goes up and down: the row does the travelling.
     body->SetConstraints(kFreezePositionX | kFreezeRotation);
     turtle.AddComponent<BoxCollider>(Vector2{T::kTurtleWidth, T::kTurtleHeight});
-    Picture(turtle, "Figure", "turtle", 4, {0.0f, 0.08f, 0.0f});
+    // The painted layers share one order and draw in the order made: the front waves (order 6)
+    // must still wash over the whole figure.
+    auto* outfit = turtle.AddComponent<pet::TurtleOutfit>();
+    SceneObject& figure = turtle.CreateChild("Figure");
+    figure.transform.SetLocalPosition({0.0f, 0.08f, 0.0f});
+    figure.transform.SetLocalScale({0.5f, 0.5f, 1.0f});
+    for (const char* part : {"legs", "shell", "body", "head"})
+        outfit->AddPart(figure, part, Art((std::string("Turtle/") + part).c_str()), 4);
+    figure.CreateChild("Face").AddComponent<SpriteRenderer>(Art("Turtle/face"), 4);
     // The wardrobe's wear art is 128 pixels across; each slot shows it at its size on this
     // side-on turtle, whose head is to the right, looking where the row comes from.
     const pet::TurtleOutfit::Slot slots[] = {{"scarf", {0.33f, -0.12f, 0.0f}, 0.34f},
@@ -173,7 +181,7 @@ World BuildWorld(Engine& engine) {
                                              {"teddy", {0.12f, -0.26f, 0.0f}, 0.3f},
                                              {"glasses", {0.45f, 0.04f, 0.0f}, 0.3f},
                                              {"hat", {0.42f, 0.25f, 0.0f}, 0.4f}};
-    turtle.AddComponent<pet::TurtleOutfit>()->AddSlots(turtle, slots, 5);
+    outfit->AddSlots(turtle, slots, 5);
     auto* input = turtle.AddComponent<PlayerInput>();
     input->gameManager = w.game;
     w.game->player = input;
