@@ -98,12 +98,6 @@ Template BonusTemplate(const char* name, const char* art, bool money) {
             }};
 }
 
-AudioSource& Speaker(SceneObject& parent, const char* name, const char* clip) {
-    auto* s = parent.CreateChild(name).AddComponent<AudioSource>();
-    s->clip = AudioClip::Load(std::string("Sounds/") + clip);
-    return *s;
-}
-
 ParticleBurst& Burst(SceneObject& parent, const char* name, const char* art, int count, float speed, float gravity) {
     auto* b = parent.CreateChild(name).AddComponent<ParticleBurst>();
     b->sprite = Art(art);
@@ -191,21 +185,21 @@ World BuildWorld(Engine& engine) {
     SceneObject& effects = engine.CreateObject("Effects");
     w.feedback = effects.AddComponent<DinghyFeedback>();
     auto& fx = w.feedback->effects;
-    fx[DinghyFeedback::kHop].sound = &Speaker(effects, "HopSound", "hop");
+    fx[DinghyFeedback::kHop].sound = &AudioSource::AddChild(effects, "HopSound", "Sounds/hop");
     fx[DinghyFeedback::kHop].burst = &Burst(effects, "HopSpray", "drop", 8, 2.5f, 9.0f);
     fx[DinghyFeedback::kHop].burst->spread = 120.0f;
-    fx[DinghyFeedback::kTooSoon].sound = &Speaker(effects, "TooSoonSound", "tooSoon");
+    fx[DinghyFeedback::kTooSoon].sound = &AudioSource::AddChild(effects, "TooSoonSound", "Sounds/tooSoon");
     fx[DinghyFeedback::kTooSoon].burst = &Burst(effects, "TooSoonPuff", "puff", 5, 1.2f, 0.0f);
-    fx[DinghyFeedback::kClock].sound = &Speaker(effects, "ClockSound", "timeBonus");
+    fx[DinghyFeedback::kClock].sound = &AudioSource::AddChild(effects, "ClockSound", "Sounds/timeBonus");
     fx[DinghyFeedback::kClock].burst = &Burst(effects, "ClockSparkle", "sparkle", 14, 3.0f, 0.0f);
-    fx[DinghyFeedback::kCoin].sound = &Speaker(effects, "CoinSound", "coin");
+    fx[DinghyFeedback::kCoin].sound = &AudioSource::AddChild(effects, "CoinSound", "Sounds/coin");
     fx[DinghyFeedback::kCoin].burst = &Burst(effects, "CoinSparkle", "sparkle", 10, 2.5f, 0.0f);
     fx[DinghyFeedback::kCoin].burst->color = {1.0f, 0.85f, 0.2f, 1.0f};
-    fx[DinghyFeedback::kSplash].sound = &Speaker(effects, "SplashSound", "splash");
+    fx[DinghyFeedback::kSplash].sound = &AudioSource::AddChild(effects, "SplashSound", "Sounds/splash");
     fx[DinghyFeedback::kSplash].burst = &Burst(effects, "Splash", "drop", 30, 6.0f, 12.0f);
     fx[DinghyFeedback::kSplash].burst->spread = 100.0f;
     fx[DinghyFeedback::kSplash].burst->size = 0.3f;
-    fx[DinghyFeedback::kTimeUp].sound = &Speaker(effects, "TimeUpSound", "gameOver");
+    fx[DinghyFeedback::kTimeUp].sound = &AudioSource::AddChild(effects, "TimeUpSound", "Sounds/gameOver");
     fx[DinghyFeedback::kTimeUp].burst = &Burst(effects, "TimeUpPuff", "puff", 24, 3.0f, -2.0f);
     fx[DinghyFeedback::kTimeUp].burst->size = 0.35f;
     return w;

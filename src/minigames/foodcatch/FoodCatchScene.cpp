@@ -84,12 +84,6 @@ Template CoinTemplate() {
             }};
 }
 
-AudioSource& Speaker(SceneObject& parent, const char* name, const char* clip) {
-    auto* s = parent.CreateChild(name).AddComponent<AudioSource>();
-    s->clip = AudioClip::Load(std::string("Sounds/") + clip);
-    return *s;
-}
-
 ParticleBurst& Burst(SceneObject& parent, const char* name, SpritePtr sprite, Color color, int count) {
     auto* b = parent.CreateChild(name).AddComponent<ParticleBurst>();
     b->sprite = std::move(sprite);
@@ -126,21 +120,21 @@ World BuildWorld(Engine& engine) {
     w.feedback = effects.AddComponent<CatchFeedback>();
     w.feedbackObject = &effects;
     CatchFeedback::Effect& food = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Food)];
-    food.sound = &Speaker(effects, "FoodSound", "catch");
+    food.sound = &AudioSource::AddChild(effects, "FoodSound", "Sounds/catch");
     ParticleBurst& crumbs = Burst(effects, "Crumbs", Art("crumb"), Color::White(), 14);
     crumbs.size = 0.3f;
     food.burst = &crumbs;
     CatchFeedback::Effect& soap = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Soap)];
-    soap.sound = &Speaker(effects, "SoapSound", "soapSplash");
+    soap.sound = &AudioSource::AddChild(effects, "SoapSound", "Sounds/soapSplash");
     ParticleBurst& bubbles = Burst(effects, "Bubbles", Art("bubble"), Color::White(), 24);
     bubbles.size = 0.4f;
     bubbles.gravity = -1.5f;  // soap bubbles drift up
     bubbles.maxLifetime = 1.4f;
     soap.burst = &bubbles;
     CatchFeedback::Effect& coin = w.feedback->effects[static_cast<std::size_t>(CatchFeedback::Kind::Coin)];
-    coin.sound = &Speaker(effects, "CoinSound", "coin");
+    coin.sound = &AudioSource::AddChild(effects, "CoinSound", "Sounds/coin");
     coin.burst = &Burst(effects, "Sparkles", Art("sparkle"), Color::White(), 12);
-    w.feedback->waveSound = &Speaker(effects, "WaveSound", "coinWave");
+    w.feedback->waveSound = &AudioSource::AddChild(effects, "WaveSound", "Sounds/coinWave");
 
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Player";

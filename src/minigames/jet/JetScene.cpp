@@ -134,12 +134,6 @@ struct CoinRow : Component {
     }
 };
 
-AudioSource& Sound(SceneObject& parent, const char* name, const char* clip) {
-    auto* s = parent.CreateChild(name).AddComponent<AudioSource>();
-    s->clip = AudioClip::Load(std::string("Sounds/") + clip);
-    return *s;
-}
-
 // A wall: a pillar from above and one from below, solid, with the scoring gap between them. The
 // gap's trigger is a thin strip at the wall's far side, so the point comes once the turtle is
 // through rather than as it enters.
@@ -281,9 +275,9 @@ World BuildWorld(Engine& engine) {
     auto* feedback = effects.AddComponent<Feedback>();
     feedback->manager = w.manager;
     feedback->turtle = &turtle;
-    feedback->flapSound = &Sound(effects, "FlapSound", "flap");
-    feedback->pointSound = &Sound(effects, "PointSound", "point");
-    feedback->crashSound = &Sound(effects, "CrashSound", "crash");
+    feedback->flapSound = &AudioSource::AddChild(effects, "FlapSound", "Sounds/flap");
+    feedback->pointSound = &AudioSource::AddChild(effects, "PointSound", "Sounds/point");
+    feedback->crashSound = &AudioSource::AddChild(effects, "CrashSound", "Sounds/crash");
     feedback->puff = &puffBurst;
     feedback->sparkle = &sparkle;
     feedback->crash = &crash;

@@ -379,15 +379,9 @@ void BuildUi(Engine& engine, const World& w) {
     sparkle->minLifetime = 0.25f;
     sparkle->maxLifetime = 0.5f;
     feedback->sparkle = sparkle;
-    auto sound = [&fx](const char* clip) {
-        SceneObject& s = fx.CreateChild(clip);
-        auto* source = s.AddComponent<AudioSource>();
-        source->clip = AudioClip::Load(std::string("Sounds/") + clip);
-        return source;
-    };
-    feedback->coinSound = sound("coin");
-    feedback->pointSound = sound("point");
-    feedback->endSound = sound("gameOver");
+    feedback->coinSound = &AudioSource::AddChild(fx, "coin", "Sounds/coin");
+    feedback->pointSound = &AudioSource::AddChild(fx, "point", "Sounds/point");
+    feedback->endSound = &AudioSource::AddChild(fx, "gameOver", "Sounds/gameOver");
 }
 
 }  // namespace

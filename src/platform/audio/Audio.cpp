@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/resources/Resources.h"
@@ -147,6 +148,12 @@ Mix_Chunk* AudioClip::Chunk() {
 }
 
 // ---- AudioSource
+
+AudioSource& AudioSource::AddChild(SceneObject& parent, const std::string& name, std::string_view clipPath) {
+    auto* s = parent.CreateChild(name).AddComponent<AudioSource>();
+    s->clip = AudioClip::Load(clipPath);
+    return *s;
+}
 
 AudioSource::AudioSource(const AudioSource& o)
     : Cloneable<AudioSource>(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnStart(o.playOnStart) {}

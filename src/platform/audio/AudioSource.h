@@ -3,7 +3,12 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
+#include <string>
+#include <string_view>
+
 namespace engine {
+
+class SceneObject;
 
 // Plays one clip at a time. Play starts the clip from its beginning, cutting off whatever this
 // source was playing. IsPlaying follows the clip's length in real time (standing still during
@@ -19,6 +24,10 @@ public:
     AudioSource() = default;
     AudioSource(const AudioSource& o);
     ~AudioSource() override;
+
+    // A child of `parent` named `name` that plays the clip at `clipPath` (as AudioClip::Load
+    // takes it): how a scene gives each of its sounds a speaker of its own.
+    static AudioSource& AddChild(SceneObject& parent, const std::string& name, std::string_view clipPath);
 
     void Play();
     void Stop();
