@@ -10,6 +10,7 @@
 #include "minigames/jumpup/StagePoint.h"
 #include "minigames/jumpup/Turtle.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
@@ -19,9 +20,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Text.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -30,7 +33,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -380,6 +385,71 @@ TEST_F(ClimberFixture, FallingIntoTheDeadZoneEndsTheRunAndItSweepsLedgesAway) {
     EXPECT_FLOAT_EQ(store->GetFloat("JumpUp"), 30.0f);
 }
 
+// Every event of the climb is heard, and the ones a player should notice are seen: each case
+// makes one event happen on the real scene and names the one speaker that must sound for it.
+TEST_F(ClimberFixture, EveryEventOfTheClimbHasItsSoundAndItsEffect) {
+    const char* const speakers[] = {"BounceSound", "SpringSound", "CoinSound", "StageSound", "EndSound"};
+    struct Case {
+        const char* what;
+        std::function<void(ClimberScene&)> make;
+        const char* heard;
+        const char* burst;  // a burst that must be showing, or none
+    };
+    // Sends the turtle down onto the lowest ledge, cleared of its snail, with or without a spring.
+    const auto landOnLedge = [](bool spring) {
+        return [spring](ClimberScene& f) {
+            JumpUp::Platform* ledge = f.PlatformsBetween(2.9f, 3.1f).front();
+            ledge->booster = spring;
+            if (SceneObject* snail = ledge->snailSprite.Get()) snail->SetActive(false);
+            const Vector3 at = ledge->GetTransform().Position();
+            f.Release({at.x, at.y + 0.7f, 0.0f}, {0.0f, -2.0f});
+        };
+    };
+    const Case cases[] = {
+        {"a bounce off a ledge", landOnLedge(false), "BounceSound", nullptr},
+        {"a bounce off a spring", landOnLedge(true), "SpringSound", "SpringStars"},
+        {"a coin", [](ClimberScene& f) {
+             for (const auto& o : f.engine.Objects())
+                 if (o->name == "Coin" && o->transform.Position().y == 5.0f) f.Release(o->transform.Position(), {0.0f, 0.0f});
+         }, "CoinSound", "CoinSparkle"},
+        {"a new stage", [](ClimberScene& f) { f.Release({0.0f, 50.0f, 0.0f}, {0.0f, 0.0f}); }, "StageSound", nullptr},
+        {"the end of the run", [](ClimberScene& f) { f.Release({0.0f, -11.0f, 0.0f}, {0.0f, -1.0f}); }, "EndSound", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        Manager().StartGame();
+        for (int i = 0; i < 5; ++i) Frame();
+        for (const char* quiet : speakers)
+            EXPECT_FALSE(engine.Find(quiet)->GetComponent<AudioSource>()->IsPlaying()) << quiet << " before anything happened";
+        c.make(*this);
+        for (int i = 0; i < 30 && !engine.Find(c.heard)->GetComponent<AudioSource>()->IsPlaying(); ++i) Frame();
+        for (const char* speaker : speakers)
+            EXPECT_EQ(engine.Find(speaker)->GetComponent<AudioSource>()->IsPlaying(), std::string(speaker) == c.heard) << speaker;
+        if (c.burst) {
+            EXPECT_GT(engine.Find(c.burst)->GetComponent<ParticleBurst>()->LiveParticles(), 0);
+        }
+    }
+    // What the last two cases showed: the height popping for a new stage, the lava's flash at the end.
+    Load();
+    Manager().StartGame();
+    Frame();
+    Text& height = *engine.Find("ScoreText")->GetComponent<Text>();
+    const float normal = height.fontSize;
+    Release({0.0f, 50.0f, 0.0f}, {0.0f, 0.0f});
+    Frame();
+    EXPECT_GT(height.fontSize, normal * 1.1f) << "the height pops";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(height.fontSize, normal) << "and settles";
+    Release({0.0f, 20.0f, 0.0f}, {0.0f, -1.0f});
+    for (int i = 0; i < 3 && !Manager().Over(); ++i) Frame();
+    ASSERT_TRUE(Manager().Over());
+    // Find sees only what is showing.
+    EXPECT_NE(engine.Find("EndFlash"), nullptr);
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_EQ(engine.Find("EndFlash"), nullptr) << "the flash fades";
+}
+
 // Left below the zone they can never be reached, and a long run would otherwise carry them all.
 TEST_F(ClimberFixture, TheRisingDeadZoneFreesTheCoinsAndStageFlagsBelowIt) {
     Load();
@@ -469,19 +539,27 @@ TEST(ClimberFairness, AnUnhamperedPlayerLastsAMedianOfThreeMinutes) {
 }
 
 // What the autoplayer did is an input file a player could have written: played through the
-// program with the same seed, it gives the same run, coin for coin.
+// program with the same seed, it gives the same run, coin for coin. CLIMBER_RUN_OUT=FILE keeps the
+// input file (the screenshot script plays it, with the same seed).
 TEST(ClimberReplay, TheAutoplayersInputFilePlaysTheSameRunThroughTheProgram) {
+    // A seed whose human-limited run ends in about a minute: most outlast two.
+    constexpr std::uint32_t kSeed = 5;
     AutoRun r;
     {
         ClimberScene scene;
-        r = PlayClimber(scene, 4, ClimberAutoplayer::Human(), 0.5, 60.0);
+        r = PlayClimber(scene, kSeed, ClimberAutoplayer::Human(), 0.5, 120.0);
     }
     ASSERT_TRUE(r.over) << "a run that ends, so that its coins are final";
     ASSERT_GT(r.input.size(), 20u);
+    if (const char* keep = std::getenv("CLIMBER_RUN_OUT")) {
+        std::ofstream file(keep);
+        file << "# over at " << r.endedAt << "\n";
+        for (const std::string& line : r.input) file << line << "\n";
+    }
     // Leaving from the game-over panel pays the coins into the save, where they can be read.
     const testsupport::ProgramRun run = Fairness::PlayThroughProgram(
         TP_TURTLE_PET, "climber-replay",
-        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 3, .seed = 4, .seconds = r.endedAt + 2.0});
+        {.input = r.input, .exitAt = r.endedAt + 1.0, .scene = 3, .seed = kSeed, .seconds = r.endedAt + 2.0});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto save = testsupport::ParseDump(run.out);
     ASSERT_TRUE(save.count("JumpUp")) << run.out;

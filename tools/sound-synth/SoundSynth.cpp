@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
         {"catch", [](Samples& s) { Tone(s, 0, 0.06, 600, 1200, 0.45, 0.2); Noise(s, 0, 0.04, 0.15, 0.3, 11u); }},
         {"soapSplash", [](Samples& s) { Noise(s, 0, 0.35, 0.5, 0.2, 23u); for (int i = 0; i < 5; ++i) Tone(s, 0.05 + i * 0.06, 0.05, 700 + i * 180, 1100 + i * 180, 0.3); }},
         {"coinWave", [](Samples& s) { for (int i = 0; i < 6; ++i) Tone(s, i * 0.05, 0.09, 880 + i * 110, 880 + i * 110, 0.35, 0.5); }},
+        // The climber: a soft boing off a ledge, a long springy rise off a spring.
+        {"bounce", [](Samples& s) { Tone(s, 0, 0.09, 240, 420, 0.22, 0.4); }},
+        {"spring", [](Samples& s) { Tone(s, 0, 0.3, 180, 1100, 0.38, 0.15); Tone(s, 0.04, 0.22, 360, 1600, 0.12, 0.3); }},
         {"music", HomeTune},
     };
     for (const Clip& c : clips) {

@@ -1,6 +1,7 @@
 #include "minigames/jumpup/JumpUpScene.h"
 
 #include "minigames/jumpup/CameraFollow.h"
+#include "minigames/jumpup/ClimbFeedback.h"
 #include "minigames/jumpup/DeadZone.h"
 #include "minigames/jumpup/Enemy.h"
 #include "minigames/jumpup/Platform.h"
@@ -10,6 +11,7 @@
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunPanels.h"
 #include "pet/TurtleOutfit.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
@@ -17,6 +19,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/UiBuild.h"
@@ -39,6 +42,7 @@ SpritePtr SharedArt(const char* name) { return Resources::LoadSpriteOrPlaceholde
 // all above the ledges and under the lava.
 constexpr int kFaceOrder = 6;
 constexpr int kLavaOrder = 12;
+constexpr int kSparkOrder = 13;
 
 constexpr pet::TurtleOutfit::Slot kWearSlots[] = {{"scarf", {0.0f, 0.1f, 0.0f}, 0.28f},
                                    {"shield", {-0.27f, -0.1f, 0.0f}, 0.22f},
@@ -141,6 +145,7 @@ struct World {
     SceneObject* turtle = nullptr;
     SceneObject* camera = nullptr;
     MinigamesManager* manager = nullptr;
+    Spawner* spawner = nullptr;
 };
 
 World BuildWorld(Engine& engine) {
@@ -211,6 +216,7 @@ World BuildWorld(Engine& engine) {
     spawner->tileTemplate = PlatformTemplate();
     spawner->stagePoint = StagePointTemplate();
     spawner->coinTemplate = CoinTemplate();
+    w.spawner = spawner;
     return w;
 }
 
@@ -251,6 +257,40 @@ void BuildUi(Engine& engine, const World& w) {
                       .money = coins.GetComponent<Text>(),
                       .startRanking = startRanking.GetComponent<Button>()})
         .gameOver->SetActive(false);
+
+    // --- feedback
+    SceneObject& flash = ui::MakeImage(canvas, "EndFlash", {0, 0}, {2400, 2400}, nullptr, {1.0f, 0.45f, 0.1f, 0.0f});
+    flash.GetComponent<Image>()->raycastTarget = false;
+    flash.SetActive(false);
+    SceneObject& fx = engine.CreateObject("Feedback");
+    auto* feedback = fx.AddComponent<ClimbFeedback>();
+    feedback->manager = &m;
+    feedback->turtle = w.turtle->GetComponent<Body>();
+    feedback->spawner = w.spawner;
+    feedback->scoreText = score.GetComponent<Text>();
+    feedback->flash = flash.GetComponent<Image>();
+    feedback->bounceSpeed = Tuning::kPower * 0.5f;
+    feedback->springSpeed = Tuning::kPower * 1.5f;
+    const auto burst = [&fx](const char* name, Color color, int count, float speed) {
+        auto* b = fx.CreateChild(name).AddComponent<ParticleBurst>();
+        b->sprite = Art("spark");
+        b->color = color;
+        b->count = count;
+        b->sortingOrder = kSparkOrder;
+        b->size = 0.3f;
+        b->minSpeed = speed * 0.5f;
+        b->maxSpeed = speed;
+        b->minLifetime = 0.25f;
+        b->maxLifetime = 0.5f;
+        return b;
+    };
+    feedback->coinSparkle = burst("CoinSparkle", {1.0f, 0.85f, 0.25f, 1.0f}, 10, 4.0f);
+    feedback->springStars = burst("SpringStars", Color::White(), 14, 6.0f);
+    feedback->bounceSound = &AudioSource::AddChild(fx, "BounceSound", "Sounds/bounce");
+    feedback->springSound = &AudioSource::AddChild(fx, "SpringSound", "Sounds/spring");
+    feedback->coinSound = &AudioSource::AddChild(fx, "CoinSound", "Sounds/coin");
+    feedback->stageSound = &AudioSource::AddChild(fx, "StageSound", "Sounds/point");
+    feedback->endSound = &AudioSource::AddChild(fx, "EndSound", "Sounds/gameOver");
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ public:
     // player has no entry yet.
     void ReceiveLastScore(const std::string* entry);
 
+    // The run has ended (the game-over panel is up or on its way).
+    bool Over() const { return over_; }
     float LastScore() const { return lastScore_; }
     float JackpotWait() const { return wheel_.Wait(); }
     int JackpotMultiplier() const { return wheel_.Multiplier(); }
