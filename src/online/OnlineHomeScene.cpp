@@ -85,8 +85,8 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     auto* panelUI = engine.CreateObject("LoginPanelUI").AddComponent<LoginPanelUI>();
     panelUI->b = &account;
     panelUI->bColor = signedOut;
-    panelUI->nickname = ui::MakeText(buttons, "Nickname", {330, -25}, {400, 50}, "-", 38, kInk).GetComponent<engine::Text>();
-    panelUI->nickname->alignment = engine::TextAlign::Right;
+    // Centred under the button's label, so it reads as the account's name and never runs off the wall's edge.
+    panelUI->nickname = ui::MakeText(buttons, "Nickname", {400, -25}, {280, 50}, "-", 38, kInk).GetComponent<engine::Text>();
 
     // --- the forms, over a backdrop that takes every tap behind them
     SceneObject& canvas = ui::MakeCanvas(engine, "AccountFormsCanvas", 20);
