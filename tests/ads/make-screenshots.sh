@@ -2,14 +2,7 @@
 # Renders the ads' screenshots for docs/screenshots/ from the build's turtle-pet: the coin ad
 # button ready and not ready (ads off), and a rewarded ad on screen with its countdown.
 # Usage: tests/ads/make-screenshots.sh BUILD_DIR [OUT_DIR]
-set -eu
-build=${1:?build folder}
-out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/src/app/turtle-pet"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-export SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../support/screenshot-setup.sh"
 
 # shot NAME AT "INPUT LINES" [OPTIONS]
 shot() {

@@ -2,14 +2,7 @@
 # Renders the home scene's screenshots for docs/screenshots/ from the build's turtle-pet with
 # the whole home scene: each shot starts from a save made for it and plays a few clicks.
 # Usage: tests/home/make-screenshots.sh BUILD_DIR [OUT_DIR]
-set -eu
-build=${1:?build folder}
-out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/src/app/turtle-pet"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-export SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../support/screenshot-setup.sh"
 
 # shot NAME SECONDS "SQL" "INPUT LINES"
 shot() {

@@ -4,16 +4,9 @@
 # The run played is the human-limited autoplayer's, written by the food catch's tests as
 # BUILD_DIR/foodcatch-autoplayer-input.txt (seed 3) together with the times to shoot at.
 # Usage: tests/minigames/make-foodcatch-screenshots.sh BUILD_DIR [OUT_DIR]
-set -eu
-build=${1:?build folder}
-out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/src/app/turtle-pet"
+. "$(dirname "$0")/../support/screenshot-setup.sh"
 run="$build/foodcatch-autoplayer-input.txt"
 times="$build/foodcatch-autoplayer-times.txt"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-export SDL_AUDIODRIVER=dummy
 [ -f "$run" ] || { echo "run the food catch's tests first: $run is missing" >&2; exit 1; }
 # shellcheck disable=SC1090
 . "$times"  # sets middle, wave, over

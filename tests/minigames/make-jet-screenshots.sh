@@ -2,21 +2,14 @@
 # Renders the jet's screenshots for docs/screenshots/ with the real program. The flight is the
 # human-limited player's, recorded by the jet's end-to-end test into an input file of taps.
 # Usage: tests/minigames/make-jet-screenshots.sh BUILD_DIR [OUT_DIR]
-set -eu
-build=${1:?build folder}
-out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/src/app/turtle-pet"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+. "$(dirname "$0")/../support/screenshot-setup.sh"
 
 JET_FLIGHT_OUT="$work/flight.txt" "$build/tests/minigames/jet_e2e_tests" \
     --gtest_filter='*SameSeedAndTaps*' >/dev/null
 
 # The flight's file starts with "# crashed at SECONDS".
 crash=$(sed -n '1s/# crashed at //p' "$work/flight.txt")
-after() { awk -v c="$crash" -v d="$1" 'BEGIN { printf "%.2f", c + d }'; }
+after() { add "$crash" "$1"; }
 
 # shot NAME SECONDS "EXTRA INPUT LINES"   (seed 4: the seed the flight was recorded with)
 shot() {

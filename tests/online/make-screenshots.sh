@@ -4,13 +4,7 @@
 # players after their climbs, and the home scene of a signed-in player. The program runs at the
 # wall clock's pace (--realtime), as the server's answers take real time.
 # Usage: tests/online/make-screenshots.sh BUILD_DIR [OUT_DIR]
-set -eu
-build=${1:?build folder}
-out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/src/app/turtle-pet"
-work=$(mktemp -d)
-mkdir -p "$out"
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+. "$(dirname "$0")/../support/screenshot-setup.sh"
 
 "$build/src/server/turtle-cloud" serve --db "$work/server.db" --port 0 > "$work/server.txt" &
 server=$!
@@ -34,16 +28,15 @@ play() {
 }
 register() {  # AT NICKNAME EMAIL AGAIN
     printf 'at %s click AccountButton\nat %s click ToRegister\nat %s click UsernameRegister\nat %s type %s\n' \
-        "$1" "$(t "$1" 0.2)" "$(t "$1" 0.4)" "$(t "$1" 0.5)" "$2"
+        "$1" "$(add "$1" 0.2)" "$(add "$1" 0.4)" "$(add "$1" 0.5)" "$2"
     printf 'at %s key Tab\nat %s type %s\nat %s key Tab\nat %s type turtle-pass\nat %s key Tab\nat %s type %s\nat %s key Return\n' \
-        "$(t "$1" 0.6)" "$(t "$1" 0.7)" "$3" "$(t "$1" 0.8)" "$(t "$1" 0.9)" "$(t "$1" 1.0)" "$(t "$1" 1.1)" "$4" "$(t "$1" 1.2)"
+        "$(add "$1" 0.6)" "$(add "$1" 0.7)" "$3" "$(add "$1" 0.8)" "$(add "$1" 0.9)" "$(add "$1" 1.0)" "$(add "$1" 1.1)" "$4" "$(add "$1" 1.2)"
 }
-t() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a + b }'; }
 # From the games room: the climber, held on its ledge, the back key ends the run, the rankings open.
 climb() {  # AT ESCAPE_AFTER
-    esc=$(t "$1" "$2")
+    esc=$(add "$1" "$2")
     printf 'at %s click OpenButton\nat %s click Game3\nat %s down 540 1452\nat %s move 545 1452\nat %s key Escape\nat %s click RankingButton\n' \
-        "$1" "$(t "$1" 0.3)" "$(t "$1" 0.9)" "$(t "$1" 1.1)" "$esc" "$(t "$esc" 0.5)"
+        "$1" "$(add "$1" 0.3)" "$(add "$1" 0.9)" "$(add "$1" 1.1)" "$esc" "$(add "$esc" 0.5)"
 }
 
 pet nobody 0

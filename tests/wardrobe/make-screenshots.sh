@@ -2,14 +2,7 @@
 # Renders the wardrobe's screenshots for docs/screenshots/ from the wardrobe test program: each
 # shot starts from a save made for it and plays a few clicks.
 # Usage: tests/wardrobe/make-screenshots.sh BUILD_DIR [OUT_DIR]
-set -eu
-build=${1:?build folder}
-out=${2:-$(dirname "$0")/../../docs/screenshots}
-program="$build/src/app/turtle-pet"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-export SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../support/screenshot-setup.sh"
 
 base="insert or replace into save values ('hunger','float',70),('health','float',80),('happy','float',75),
   ('energy','float',60),('money','float',900),('lvl','int',3),('experience','float',20),
