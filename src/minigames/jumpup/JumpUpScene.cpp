@@ -240,7 +240,7 @@ void BuildUi(Engine& engine, const World& w) {
     SceneObject& hint = ui::MakeRect(canvas, "StartHint", {0, -790}, {1000, 260});
     ui::Localize(ui::MakeText(hint, "HintText", {0, 40}, {1000, 120}, "", 56, Color::White()), "minigames.jumpup.hint.start");
     SceneObject& startRanking = ui::Localize(
-        ui::MakeButton(hint, "StartRankingButton", {0, -80}, {620, 100}, "", nullptr, {0.0f, 0.0f, 0.0f, 0.3f}),
+        ui::MakeButton(hint, "StartRankingButton", {0, -80}, {620, 120}, "", nullptr, {0.0f, 0.0f, 0.0f, 0.3f}),
         "minigames.button.rankings");
     LabelOf(startRanking).color = Color::White();
     LabelOf(startRanking).fontSize = 38;

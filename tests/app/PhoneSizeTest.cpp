@@ -1,0 +1,72 @@
+// Every minigame screen as the program builds it, read on a phone: each button a finger can hit
+// (at least 120 x 120 canvas units) and, while the game is on, each text at least 36 units high,
+// on the start screen, during the run and on the game-over panel.
+#include "ProgramScenes.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace programscenes;
+
+namespace {
+
+constexpr float kFinger = 120.0f;
+constexpr float kReadable = 36.0f;
+
+struct Screen {
+    Scene scene;
+    bool playing;  // the player reads its texts while the game goes on
+    bool buttons;  // it shows buttons (a run played by drags or taps anywhere may have none)
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.scene.name; }
+
+struct PhoneSizeTest : ::testing::TestWithParam<Screen> {};
+
+TEST_P(PhoneSizeTest, ButtonsTakeAFingerAndPlayTextsReadAtArmsLength) {
+    Program program;
+    GetParam().scene.show(program);
+    int buttons = 0;
+    for (const auto& o : program.engine.Objects()) {
+        if (o->IsRemoved() || !o->ActiveInHierarchy()) continue;
+        const Button* b = o->GetComponent<Button>();
+        const UiRect* r = o->GetComponent<UiRect>();
+        if (!b || !b->Enabled() || !r) continue;
+        ++buttons;
+        const RectF c = r->CanvasRect();
+        EXPECT_TRUE(c.w >= kFinger && c.h >= kFinger) << PathOf(*o) << " is " << c.w << " x " << c.h;
+    }
+    EXPECT_EQ(buttons > 0, GetParam().buttons) << "buttons judged: " << buttons;
+    if (!GetParam().playing) return;
+    for (const Text* t : VisibleTexts(program.engine))
+        EXPECT_GE(t->fontSize, kReadable) << PathOf(t->Object()) << " \"" << t->text << "\"";
+}
+
+const Screen kScreens[] = {
+    {{"FoodCatchStart", [](Program& p) { p.Load(2); }}, true, true},
+    {{"FoodCatchPlaying", [](Program& p) { p.Load(2), p.StartRun(); }}, true, false},
+    {{"FoodCatchOver", [](Program& p) { p.Load(2), p.EndRun(); }}, false, true},
+    {{"ClimberStart", [](Program& p) { p.Load(3); }}, true, true},
+    {{"ClimberPlaying", [](Program& p) { p.Load(3), p.StartRun(); }}, true, false},
+    {{"ClimberOver", [](Program& p) { p.Load(3), p.EndRun(); }}, false, true},
+    {{"SkateStart", [](Program& p) { p.Load(4); }}, true, true},
+    {{"SkatePlaying", [](Program& p) { p.Load(4), p.StartRun(); }}, true, true},
+    {{"SkateOver", [](Program& p) { p.Load(4), p.EndRun(); }}, false, true},
+    {{"DinghyStart", [](Program& p) { p.Load(5); }}, true, true},
+    {{"DinghyPlaying", [](Program& p) { p.Load(5), p.StartRun(); }}, true, false},
+    {{"DinghyOver", [](Program& p) { p.Load(5), p.EndRun(); }}, false, true},
+    {{"TilesStart", [](Program& p) { p.Load(6); }}, true, true},
+    {{"TilesPlaying", [](Program& p) { p.Load(6), p.StartRun(); }}, true, true},
+    {{"TilesOver", [](Program& p) { p.Load(6), p.EndRun(); }}, false, true},
+    {{"JetStart", [](Program& p) { p.Load(7); }}, true, true},
+    {{"JetPlaying", [](Program& p) { p.Load(7), p.StartRun(); }}, true, false},
+    {{"JetOver", [](Program& p) { p.Load(7), p.EndRun(); }}, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhoneSizeTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& s) { return std::string(s.param.scene.name); });
+
+}  // namespace
