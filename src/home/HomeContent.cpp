@@ -259,8 +259,8 @@ void BuildMenu(Engine& engine, SceneObject& canvas, home::UISpawner& spawner, ho
     // Under the level and coins, so the balance stays in sight while shopping.
     SceneObject& panel = ui::MakeImage(canvas, "Panel", {0, 60}, {1000, 620}, Art("UI/panel"));
     ui::Localize(ui::MakeText(panel, "Title", {0, 255}, {600, 90}, "", 52, Color::White()), "home.menu.title");
-    SceneObject& back = ui::MakeButton(panel, "BackButton", {-420, 255}, {100, 100}, "", Art("UI/back"));
-    SceneObject& close = ui::MakeButton(panel, "CloseButton", {430, 255}, {90, 90}, "", Art("UI/close"));
+    SceneObject& back = ui::MakeButton(panel, "BackButton", {-420, 250}, {120, 120}, "", Art("UI/back"));
+    SceneObject& close = ui::MakeButton(panel, "CloseButton", {420, 250}, {120, 120}, "", Art("UI/close"));
     Ref<SceneObject> panelRef = &panel;
     close.GetComponent<Button>()->AddSceneListener([panelRef] {
         if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
@@ -347,8 +347,12 @@ void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, home::Stats
         SceneObject* bar = screen.canvas ? screen.canvas->FindChild(needs[static_cast<std::size_t>(i)]) : nullptr;
         SceneObject* icon = bar ? bar->FindChild("Icon") : nullptr;
         if (!icon) continue;
-        icon->name = std::string(needs[static_cast<std::size_t>(i)]) + "Info";
-        icon->AddComponent<Button>()->AddSceneListener([infoRef, i] {
+        // The icon is drawn at its own size; the press is taken over a finger's width around it.
+        SceneObject& press = ui::MakeImage(*icon, std::string(needs[static_cast<std::size_t>(i)]) + "Info", {0, 0},
+                                           {120, 120}, nullptr, Color{0, 0, 0, 0});
+        auto* button = press.AddComponent<Button>();
+        button->SetTargetGraphic(icon->GetComponent<Image>());
+        button->AddSceneListener([infoRef, i] {
             if (home::StatsInfo* s = infoRef.Get(); s && !s->alreadyActive) s->ShowInfo(i);
         });
     }
@@ -413,7 +417,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     for (int t = 0; t < 3; ++t) {
         const auto n = static_cast<std::size_t>(t);
         SceneObject& tab = ui::MakeButton(panel, names[n], {-310.0f + 310.0f * static_cast<float>(t), 140},
-                                          {290, 110}, "", Art("UI/tab"));
+                                          {290, 120}, "", Art("UI/tab"));
         tab.FindChild("Text")->SetActive(false);
         ui::MakeImage(tab, "Icon", {-90, 0}, {90, 90}, Art(std::string("UI/RoomParts/") + parts[n]))
             .GetComponent<Image>()->raycastTarget = false;

@@ -74,7 +74,7 @@ SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
     auto* fillImage = fill.GetComponent<Image>();
     fillImage->type = Image::Type::Filled;
     stats.fillLvlImage = fillImage;
-    SceneObject& close = ui::MakeButton(panel, "Close", {375, 295}, {110, 110}, "", Art("UI/close"));
+    SceneObject& close = ui::MakeButton(panel, "Close", {370, 290}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     Ref<SceneObject> self = &panel;
     OnClick(close, [self] {

@@ -167,7 +167,7 @@ void BuildTabsAndInventory(SceneObject& canvas, wardrobe::TurtleEditorManager& e
         std::string tabName = category + "Tab";
         tabName[0] = static_cast<char>(tabName[0] - 'a' + 'A');
         SceneObject& tab = ui::MakeButton(canvas, tabName, FromTopLeft(118.0f + 211.0f * static_cast<float>(i), 1445),
-                                          {200, 110}, "", Art("UI/tab"), editor.unselectedColor);
+                                          {200, 120}, "", Art("UI/tab"), editor.unselectedColor);
         HideLabel(tab);
         SceneObject& icon = ui::MakeImage(tab, "Icon", {0, 0}, {90, 90}, Art("UI/Wardrobe/" + category));
         icon.GetComponent<Image>()->raycastTarget = false;
@@ -231,7 +231,7 @@ void BuildWonItemPanel(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     SceneObject& picture = ui::MakeImage(panel, "ItemSprite", {0, 30}, {260, 260});
     picture.GetComponent<Image>()->preserveAspect = true;
     editor.itemSprite = picture.GetComponent<Image>();
-    SceneObject& ok = ui::Localize(ui::MakeButton(panel, "OkButton", {0, -240}, {360, 118}, "", Art("UI/buttonGreen")), "common.ok");
+    SceneObject& ok = ui::Localize(ui::MakeButton(panel, "OkButton", {0, -240}, {360, 120}, "", Art("UI/buttonGreen")), "common.ok");
     TextOf(*ok.FindChild("Text"))->color = kWhite;
     Ref<SceneObject> self = &panel;
     OnClick(ok, [self] {
