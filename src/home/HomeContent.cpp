@@ -396,13 +396,17 @@ SceneObject& CloseControl(SceneObject& panel, const std::string& name, Vector2 a
     return close;
 }
 
-// The paint roller and the colour panel it opens: a tab per room part over a grid of swatches.
-// The panel sits between the picture and the skirting, so the wall above it and the skirting
-// and floor below it stay in sight while they are painted.
-void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
-    // Made first, so the open panel covers it rather than it the panel's close control.
+// The paint roller, made before every panel of its canvas: an open panel (the menu, the room
+// colours) covers it rather than it the panel's close control.
+void BuildPaintRoller(SceneObject& canvas) {
     SceneObject& paint = ui::MakeButton(canvas, "PaintButton", {440, 340}, {160, 160}, "", Art("UI/paintRoller"));
     paint.FindChild("Text")->SetActive(false);
+}
+
+// The colour panel the roller opens: a tab per room part over a grid of swatches. The panel sits
+// between the picture and the skirting, so the wall above it and the skirting and floor below it
+// stay in sight while they are painted.
+void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     SceneObject& panel = ui::MakeImage(canvas, "RoomColorPanel", {0, -10}, {1000, 640}, Art("UI/panel"));
     ui::Localize(ui::MakeText(panel, "Title", {-40, 263}, {600, 90}, "", 52, Color::White()), "home.colors.title");
     SceneObject& close = CloseControl(panel, "ColorPanelClose", {425, 263});
@@ -416,7 +420,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
     Ref<home::UIRoomCustomization> customRef = custom;
     for (int t = 0; t < 3; ++t) {
         const auto n = static_cast<std::size_t>(t);
-        SceneObject& tab = ui::MakeButton(panel, names[n], {-310.0f + 310.0f * static_cast<float>(t), 140},
+        SceneObject& tab = ui::MakeButton(panel, names[n], {-310.0f + 310.0f * static_cast<float>(t), 135},
                                           {290, 120}, "", Art("UI/tab"));
         tab.FindChild("Text")->SetActive(false);
         ui::MakeImage(tab, "Icon", {-90, 0}, {90, 90}, Art(std::string("UI/RoomParts/") + parts[n]))
@@ -580,6 +584,7 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
 
     SceneObject& canvas = ui::MakeCanvas(engine, "HomeCanvas", 1);
     BuildControls(engine, canvas, *rooms, *face);
+    BuildPaintRoller(canvas);
     BuildMenu(engine, canvas, *spawner, *rooms);
     HomePanels panels;
     panels.menu = spawner->Panel;

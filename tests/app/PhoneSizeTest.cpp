@@ -1,9 +1,13 @@
 // The program's screens as it builds them, read on a phone: each button a finger can hit (at least
-// 120 x 120 canvas units) at home, in the wardrobe and in every minigame, and, while a minigame is
-// on, each text at least 36 units high, on its start screen and during the run.
+// 120 x 120 canvas units, and not under another control) at home, in the wardrobe and in every
+// minigame, and, while a minigame is on, each text at least 36 units high, on its start screen and
+// during the run.
 #include "ProgramScenes.h"
 
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +20,60 @@ namespace {
 constexpr float kFinger = 120.0f;
 constexpr float kReadable = 36.0f;
 
-struct Screen {
+struct Shot {
     Scene scene;
     bool playing;  // the player reads its texts while a minigame goes on
     bool buttons;  // it shows buttons (a run played by drags or taps anywhere may have none)
 };
 
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.scene.name; }
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene.name; }
 
-struct PhoneSizeTest : ::testing::TestWithParam<Screen> {};
+struct PhoneSizeTest : ::testing::TestWithParam<Shot> {};
+
+const Canvas* CanvasOf(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (const Canvas* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+bool Within(const SceneObject& o, const SceneObject& root) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (p == &root) return true;
+    return false;
+}
+
+// The other button of its own canvas that a press at the middle of this one reaches instead, if
+// any. A panel opened over it (a dialog, a shade, a list, on its own canvas or as a panel of this
+// one) takes presses by design and is not counted.
+const SceneObject* CoveredBy(const SceneObject& button) {
+    const Canvas* canvas = CanvasOf(button);
+    if (!canvas) return nullptr;
+    const RectF r = button.GetComponent<UiRect>()->CanvasRect();
+    const Vector2 middle{r.x + r.w / 2, r.y + r.h / 2};
+    const Graphic* hit = UiSystem::RaycastScreen(canvas->CanvasToScreen(middle));
+    if (!hit || Within(hit->Object(), button)) return nullptr;
+    const SceneObject* other = nullptr;
+    for (const SceneObject* o = &hit->Object(); o && !other; o = o->Parent())
+        if (const Button* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) other = o;
+    if (!other || CanvasOf(*other) != canvas) return nullptr;
+    const SceneObject* panel = other;
+    while (panel->Parent() && !panel->Parent()->GetComponent<Canvas>()) panel = panel->Parent();
+    const UiRect* panelRect = panel->GetComponent<UiRect>();
+    if (panel != other && panelRect && panelRect->CanvasRect().Contains(middle)) return nullptr;
+    return other;
+}
+
+// A scene that turns the screen gets the screen it asked for, as the window does for it.
+void AsTheWindowTurns(Program& p) {
+    const bool landscape = engine::Screen::Orientation() == ScreenOrientation::Landscape;
+    engine::Screen::SetSize(landscape ? 1920 : 1080, landscape ? 1080 : 1920);
+    p.Frames(2);
+}
 
 TEST_P(PhoneSizeTest, ButtonsTakeAFingerAndPlayTextsReadAtArmsLength) {
     Program program;
     GetParam().scene.show(program);
+    AsTheWindowTurns(program);
     int buttons = 0;
     for (const auto& o : program.engine.Objects()) {
         if (o->IsRemoved() || !o->ActiveInHierarchy()) continue;
@@ -40,6 +85,7 @@ TEST_P(PhoneSizeTest, ButtonsTakeAFingerAndPlayTextsReadAtArmsLength) {
         ++buttons;
         const RectF c = r->CanvasRect();
         EXPECT_TRUE(c.w >= kFinger && c.h >= kFinger) << PathOf(*o) << " is " << c.w << " x " << c.h;
+        if (const SceneObject* over = CoveredBy(*o)) ADD_FAILURE() << PathOf(*o) << " is covered by " << PathOf(*over);
     }
     EXPECT_EQ(buttons > 0, GetParam().buttons) << "buttons judged: " << buttons;
     if (!GetParam().playing) return;
@@ -47,7 +93,7 @@ TEST_P(PhoneSizeTest, ButtonsTakeAFingerAndPlayTextsReadAtArmsLength) {
         EXPECT_GE(t->fontSize, kReadable) << PathOf(t->Object()) << " \"" << t->text << "\"";
 }
 
-const Screen kScreens[] = {
+const Shot kShots[] = {
     {{"HomeRoom", [](Program& p) { p.Load(0); }}, false, true},
     {{"HomeFridgeList", [](Program& p) { p.store->SetInt("fruit0", 3), p.Load(0), p.Click("OpenButton"); }}, false, true},
     {{"HomeShopList", [](Program& p) { p.Load(0), p.Click("OpenButton"), p.Click("ShopButton"), p.Click("Category0"); }},
@@ -71,14 +117,15 @@ const Screen kScreens[] = {
     {{"DinghyPlaying", [](Program& p) { p.Load(5), p.StartRun(); }}, true, false},
     {{"DinghyOver", [](Program& p) { p.Load(5), p.EndRun(); }}, false, true},
     {{"TilesStart", [](Program& p) { p.Load(6); }}, true, true},
-    {{"TilesPlaying", [](Program& p) { p.Load(6), p.StartRun(); }}, true, true},
-    {{"TilesOver", [](Program& p) { p.Load(6), p.EndRun(); }}, false, true},
+    // Started with its own Start button, which puts the start dialog away.
+    {{"TilesPlaying", [](Program& p) { p.Load(6), p.Click("StartButton"); }}, true, true},
+    {{"TilesOver", [](Program& p) { p.Load(6), p.Click("StartButton"), p.EndRun(); }}, false, true},
     {{"JetStart", [](Program& p) { p.Load(7); }}, true, true},
     {{"JetPlaying", [](Program& p) { p.Load(7), p.StartRun(); }}, true, false},
     {{"JetOver", [](Program& p) { p.Load(7), p.EndRun(); }}, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, PhoneSizeTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& s) { return std::string(s.param.scene.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, PhoneSizeTest, ::testing::ValuesIn(kShots),
+                         [](const ::testing::TestParamInfo<Shot>& s) { return std::string(s.param.scene.name); });
 
 }  // namespace
