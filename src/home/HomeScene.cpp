@@ -125,24 +125,21 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     shade.AddComponent<Button>();
     SceneObject& panel = ui::MakeImage(shade, "SettingsPanel", {0, 0}, {900, 1400}, Art("UI/panelTall"));
     ui::Localize(ui::MakeText(panel, "SettingsTitle", {0, 600}, {560, 90}, "", 56, kInk), "settings.title");
-    SceneObject& sound = ui::MakeButton(panel, "SoundToggle", {0, 430}, {700, 130}, "", Art("UI/buttonGreen"));
-    ui::Localize(sound, home::SettingsPanel::SoundKey());
-    TextOf(*sound.FindChild("Text"))->color = kWhite;
-    TextOf(*sound.FindChild("Text"))->fontSize = 46;
-    settings.soundLabel = TextOf(*sound.FindChild("Text"));
-    OnClick(sound, [settingsRef, click] {
-        if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
-        click();  // after the switch, so turning the sound on is heard
-    });
-    SceneObject& music = ui::MakeButton(panel, "MusicToggle", {0, 280}, {700, 130}, "", Art("UI/buttonGreen"));
-    ui::Localize(music, home::SettingsPanel::MusicKey());
-    TextOf(*music.FindChild("Text"))->color = kWhite;
-    TextOf(*music.FindChild("Text"))->fontSize = 46;
-    settings.musicLabel = TextOf(*music.FindChild("Text"));
-    OnClick(music, [settingsRef, click] {
-        click();
-        if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleMusic();
-    });
+    // A switch, clicked after it flips: turning the sound on is heard, the music leaves the click alone.
+    auto toggle = [&](const char* name, float y, const std::string& key, void (home::SettingsPanel::*flip)()) {
+        SceneObject& b = ui::MakeButton(panel, name, {0, y}, {700, 130}, "", Art("UI/buttonGreen"));
+        ui::Localize(b, key);
+        Text* label = TextOf(*b.FindChild("Text"));
+        label->color = kWhite;
+        label->fontSize = 46;
+        OnClick(b, [settingsRef, click, flip] {
+            if (home::SettingsPanel* s = settingsRef.Get()) (s->*flip)();
+            click();
+        });
+        return label;
+    };
+    settings.soundLabel = toggle("SoundToggle", 430, home::SettingsPanel::SoundKey(), &home::SettingsPanel::ToggleSound);
+    settings.musicLabel = toggle("MusicToggle", 280, home::SettingsPanel::MusicKey(), &home::SettingsPanel::ToggleMusic);
 
     settings.chosenSprite = Art("UI/buttonGreen");
     settings.otherSprite = Art("UI/buttonBlue");

@@ -14,9 +14,8 @@ using namespace programscenes;
 namespace {
 
 int CanvasOrder(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->Parent())
-        if (const Canvas* c = p->GetComponent<Canvas>()) return c->sortOrder;
-    return 0;
+    const Canvas* c = CanvasOf(o);
+    return c ? c->sortOrder : 0;
 }
 
 // A text a picture of a higher canvas covers (a panel over the room, its shade) is not read, so

@@ -30,12 +30,6 @@ void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene.name; }
 
 struct PhoneSizeTest : ::testing::TestWithParam<Shot> {};
 
-const Canvas* CanvasOf(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->Parent())
-        if (const Canvas* c = p->GetComponent<Canvas>()) return c;
-    return nullptr;
-}
-
 bool Within(const SceneObject& o, const SceneObject& root) {
     for (const SceneObject* p = &o; p; p = p->Parent())
         if (p == &root) return true;

@@ -110,6 +110,13 @@ struct Scene {
 
 inline void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
+// The canvas an object is drawn on.
+inline const Canvas* CanvasOf(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (const Canvas* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
 inline std::string PathOf(const SceneObject& o) {
     std::string path = o.name;
     for (const SceneObject* p = o.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
