@@ -19,6 +19,7 @@ case "$set_name" in
       libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
       libcpp-httplib-dev libssl-dev libpqxx-dev postgresql
       xvfb xauth locales dpkg-dev file
+      clang-16 libclang-rt-16-dev
     )
     ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;

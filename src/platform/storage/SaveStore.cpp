@@ -388,7 +388,7 @@ void SaveStore::BeginTransaction() {
         ++transaction_->depth;
         return;
     }
-    transaction_.emplace();
+    transaction_ = OpenTransaction{};
     transaction_->depth = 1;
     if (!db_) return;
     // IMMEDIATE takes the write lock now, so a file another process holds fails here rather
