@@ -379,6 +379,32 @@ TEST_F(WardrobeTest, AnAdLeftBeforeItsEndUnlocksNothingAndTheColourStaysPending)
     EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("body", 6)), 1);
 }
 
+// Free pressed before any ad is ready, then the gift's ad: the colour's offer never showed, so the
+// gift's ad pays the wearable alone.
+TEST_F(WardrobeTest, AFreePressWithNoAdReadyUnlocksNothingWhenAnotherAdIsWatched) {
+    engine::HouseAdSettings slow = HouseAdsScope::Quick();
+    slow.latencySeconds = 2.0;
+    houseAds.service->SetSettings(slow);
+    Start();
+    OpenColours("body");
+    Click("Color6");
+    ASSERT_FALSE(Ads().RewardedReady());
+    Click("Free");
+    Step();
+    EXPECT_FALSE(houseAds.Showing());
+    EXPECT_TRUE(DialogOpen()) << "the player may press Free again once an ad is ready";
+    Click("No");
+
+    Step(100);
+    ASSERT_TRUE(Ads().RewardedReady());
+    Click("RandomItemAdButton");
+    Step();
+    houseAds.Watch(engine);
+    EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 2u);
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("body", 6)));
+    EXPECT_FALSE(Ads().TurtleEditor);
+}
+
 // ---------------------------------------------------------------- the random wearable
 
 TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
