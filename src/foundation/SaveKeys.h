@@ -28,6 +28,8 @@ inline constexpr const char* kStains = "stains";          // float
 // --- wardrobe
 inline constexpr const char* kOwnedIDs = "ownedIDs";  // string "0|4|2"
 inline constexpr const char* kWearSlots[] = {"hat", "scarf", "glasses", "teddy", "shield"};  // int, -1 = none
+// int: the local calendar day (days since 0001-01-01) of the last free gift, one a day
+inline constexpr const char* kGiftDay = "giftDay";
 
 // --- rooms
 inline constexpr const char* kFirstRun = "firstRun";  // int
