@@ -1,10 +1,12 @@
 #include "TestStores.h"
 
 #include "cloud/CloudService.h"
+#include "cloud/Crypto.h"
 #include "cloud/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <barrier>
 #include <cmath>
 #include <thread>
@@ -29,6 +31,10 @@ protected:
         cloud::ServiceOptions options;
         options.nowMs = clock_.Fn();
         options.sessionLifetimeMs = 60 * kMinute;
+        options.verifyPassword = [this](const std::string& hash, std::string_view password) {
+            ++passwordChecks_;
+            return cloud::VerifyPassword(hash, password);
+        };
         service_ = std::make_unique<CloudService>(scratch_->Open(), options);
     }
 
@@ -60,6 +66,7 @@ protected:
     json OperatorGet(const std::string& path) { return service_->Get(Caller::Operator(), path).value(); }
 
     ManualClock clock_;
+    std::atomic<int> passwordChecks_{0};
     std::unique_ptr<ScratchStore> scratch_;
     std::unique_ptr<CloudService> service_;
 };
@@ -124,6 +131,32 @@ TEST_P(CloudServiceTest, SignInRefusalsCarryTheFormCodes) {
     ASSERT_TRUE(ok.ok());
     EXPECT_EQ(ok.value().user.email, "shell@example.com");
     EXPECT_EQ(ok.value().token.size(), 64u);
+}
+
+// An unknown address pays for one password check like a known one, so the time of the answer
+// does not tell which addresses have accounts; the codes stay the ones the form shows.
+TEST_P(CloudServiceTest, AnUnknownAddressCostsThePasswordCheckOfAWrongPassword) {
+    ASSERT_TRUE(service_->SignUp("known@example.com", "right-pass").ok());
+    struct Case {
+        const char* email;
+        const char* password;
+        ErrorCode code;
+        int checks;
+    };
+    const Case cases[] = {
+        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
+        {"known@example.com", "wrong-pass", ErrorCode::WrongPassword, 1},
+        {"known@example.com", "right-pass", ErrorCode::None, 1},
+        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
+        // Refused before any account is looked up: the same for every address.
+        {"not-an-address", "right-pass", ErrorCode::InvalidEmail, 0},
+        {"nobody@example.com", "", ErrorCode::MissingPassword, 0},
+    };
+    for (const Case& c : cases) {
+        passwordChecks_ = 0;
+        EXPECT_EQ(service_->SignIn(c.email, c.password).code(), c.code) << c.email << " / " << c.password;
+        EXPECT_EQ(passwordChecks_.load(), c.checks) << c.email << " / " << c.password;
+    }
 }
 
 TEST_P(CloudServiceTest, OnlyHashesOfPasswordsAndTokensAreStored) {
@@ -436,6 +469,35 @@ TEST_P(CloudServiceTest, FailuresSpreadOverMoreThanFifteenMinutesDoNotPause) {
         clock_.Advance(4 * kMinute);  // never 5 inside one 15-minute window
     }
     EXPECT_TRUE(service_->SignIn("slow@example.com", "right-pass").ok());
+}
+
+// Twenty guesses at once: each sign-in counts its attempt before its password is checked, so
+// no more than the limit are checked, however the sign-ins interleave.
+TEST_P(CloudServiceTest, ConcurrentWrongSignInsCheckNoMoreThanTheLimit) {
+    ASSERT_TRUE(service_->SignUp("rush@example.com", "right-pass").ok());
+    constexpr int kGuesses = 20;
+    passwordChecks_ = 0;
+    std::vector<ErrorCode> codes(kGuesses);
+    std::barrier start(kGuesses);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kGuesses; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            codes[i] = service_->SignIn("rush@example.com", "guess-" + std::to_string(i)).code();
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(passwordChecks_.load(), 5);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ErrorCode::WrongPassword), 5);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ErrorCode::TooManyAttempts), kGuesses - 5);
+    passwordChecks_ = 0;
+    EXPECT_EQ(service_->SignIn("rush@example.com", "right-pass").code(), ErrorCode::TooManyAttempts);
+    EXPECT_EQ(passwordChecks_.load(), 0);
+    // The pause ends as before, and a right password then clears the count.
+    clock_.Advance(16 * kMinute);
+    EXPECT_EQ(service_->SignIn("rush@example.com", "wrong-pass").code(), ErrorCode::WrongPassword);
+    EXPECT_TRUE(service_->SignIn("rush@example.com", "right-pass").ok());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(service_->SignIn("rush@example.com", "wrong-pass").code(), ErrorCode::WrongPassword);
+    EXPECT_TRUE(service_->SignIn("rush@example.com", "right-pass").ok());
 }
 
 TEST_P(CloudServiceTest, SessionsExpireAndEndAtSignOut) {
