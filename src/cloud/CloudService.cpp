@@ -2,12 +2,14 @@
 
 #include "cloud/Crypto.h"
 #include "cloud/Log.h"
+#include "cloud/NameFolding.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace cloud {
 namespace {
@@ -290,22 +292,46 @@ Result<UserInfo> CloudService::GetUser(const Caller& caller) {
 
 namespace {
 
+// The names `uid` holds, as typed: its display name and its "nicknames" entry ("" for none).
+std::pair<std::string, std::string> HeldNames(Transaction& tx, const std::string& uid) {
+    auto shown = tx.Query("SELECT display_name FROM accounts WHERE uid = ?", {uid});
+    auto entry = tx.Query("SELECT str FROM nodes WHERE path = ? AND kind = 3", {"nicknames/" + uid});
+    return {shown.empty() ? std::string() : shown[0][0].Str(), entry.empty() ? std::string() : entry[0][0].Str()};
+}
+
+// Every board's entry under `name`. Only the entries go: a board's own row may be in use by a
+// write to another entry of it, which this transaction does not lock out.
+void RemoveRankingEntries(Transaction& tx, const std::string& name) {
+    for (const SqlRow& board : tx.Query("SELECT path FROM nodes WHERE parent = ? AND kind = 4", {std::string("scoreboards")})) {
+        const std::string entry = board[0].Str() + "/" + name;
+        tx.Exec("DELETE FROM nodes WHERE path = ?", {entry});
+        tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {entry + "/", entry + "0"});
+    }
+}
+
 // A nickname belongs to one user at a time, whether as a display name or as the "nicknames"
-// entry. The primary key settles a race: of two claims of one name, one insert finds the row.
+// entry, and names are compared by their NicknameKey, so look-alike spellings are one name. The
+// primary key settles a race: of two claims of one name, one insert finds the row.
+// Ranking entries are keyed by the name alone, so a name taken up anew must not bring the entries
+// a former holder left under it: they go in the transaction that hands the name over.
 Result<Nothing> Claim(Transaction& tx, const std::string& uid, const std::string& name) {
-    tx.Exec("INSERT INTO nickname_claims(nickname, uid) VALUES(?, ?) ON CONFLICT DO NOTHING", {name, uid});
-    auto rows = tx.Query("SELECT uid FROM nickname_claims WHERE nickname = ?", {name});
+    const std::string key = NicknameKey(name);
+    const bool anew = tx.Exec("INSERT INTO nickname_claims(nickname, uid) VALUES(?, ?) ON CONFLICT DO NOTHING", {key, uid}) > 0;
+    auto rows = tx.Query("SELECT uid FROM nickname_claims WHERE nickname = ?", {key});
     if (rows.empty() || rows[0][0].Str() != uid) return Error{ErrorCode::NicknameTaken, "the nickname is already in use"};
+    if (anew) {
+        // Held already under a claim of an older form: the entries are this user's own.
+        const auto [shown, entry] = HeldNames(tx, uid);
+        if (name != shown && name != entry) RemoveRankingEntries(tx, name);
+    }
     return Nothing{};
 }
 
 // Names the user holds neither as display name nor as nickname entry become free again.
 void ReleaseStaleClaims(Transaction& tx, const std::string& uid) {
-    tx.Exec(
-        "DELETE FROM nickname_claims WHERE uid = ? "
-        "AND nickname <> COALESCE((SELECT display_name FROM accounts WHERE uid = ?), '') "
-        "AND nickname <> COALESCE((SELECT str FROM nodes WHERE path = ? AND kind = 3), '')",
-        {uid, uid, "nicknames/" + uid});
+    const auto [shown, entry] = HeldNames(tx, uid);
+    tx.Exec("DELETE FROM nickname_claims WHERE uid = ? AND nickname <> ? AND nickname <> ?",
+            {uid, shown.empty() ? shown : NicknameKey(shown), entry.empty() ? entry : NicknameKey(entry)});
 }
 
 }  // namespace
