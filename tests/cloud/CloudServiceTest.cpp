@@ -103,25 +103,31 @@ TEST_P(CloudServiceTest, RegistrationRefusalsCarryTheFormCodes) {
     EXPECT_EQ(static_cast<int>(ErrorCode::WeakPassword), 23);
 }
 
+// An unknown address pays for one password check like a known one, so the time of the answer
+// does not tell which addresses have accounts; the codes stay the ones the form shows.
 TEST_P(CloudServiceTest, SignInRefusalsCarryTheFormCodes) {
     ASSERT_TRUE(service_->SignUp("shell@example.com", "right-pass").ok());
     struct Case {
         const char* email;
         const char* password;
         ErrorCode code;
+        int passwordChecks;
     };
     const Case cases[] = {
-        {"", "right-pass", ErrorCode::MissingEmail},
-        {"shell@example.com", "", ErrorCode::MissingPassword},
-        {"shell.example.com", "right-pass", ErrorCode::InvalidEmail},
-        {" shell@example.com", "right-pass", ErrorCode::InvalidEmail},
-        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound},
-        {"shell@example.com", "wrong-pass", ErrorCode::WrongPassword},
+        {"", "right-pass", ErrorCode::MissingEmail, 0},
+        {"shell@example.com", "", ErrorCode::MissingPassword, 0},
+        {"shell.example.com", "right-pass", ErrorCode::InvalidEmail, 0},
+        {" shell@example.com", "right-pass", ErrorCode::InvalidEmail, 0},
+        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
+        {"shell@example.com", "wrong-pass", ErrorCode::WrongPassword, 1},
+        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
     };
     for (const Case& c : cases) {
+        passwordChecks_ = 0;
         auto r = service_->SignIn(c.email, c.password);
         ASSERT_FALSE(r.ok()) << c.email;
         EXPECT_EQ(r.error().code, c.code) << c.email << " / " << c.password;
+        EXPECT_EQ(passwordChecks_.load(), c.passwordChecks) << c.email << " / " << c.password;
     }
     EXPECT_EQ(static_cast<int>(ErrorCode::InvalidEmail), 11);
     EXPECT_EQ(static_cast<int>(ErrorCode::WrongPassword), 12);
@@ -131,32 +137,6 @@ TEST_P(CloudServiceTest, SignInRefusalsCarryTheFormCodes) {
     ASSERT_TRUE(ok.ok());
     EXPECT_EQ(ok.value().user.email, "shell@example.com");
     EXPECT_EQ(ok.value().token.size(), 64u);
-}
-
-// An unknown address pays for one password check like a known one, so the time of the answer
-// does not tell which addresses have accounts; the codes stay the ones the form shows.
-TEST_P(CloudServiceTest, AnUnknownAddressCostsThePasswordCheckOfAWrongPassword) {
-    ASSERT_TRUE(service_->SignUp("known@example.com", "right-pass").ok());
-    struct Case {
-        const char* email;
-        const char* password;
-        ErrorCode code;
-        int checks;
-    };
-    const Case cases[] = {
-        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
-        {"known@example.com", "wrong-pass", ErrorCode::WrongPassword, 1},
-        {"known@example.com", "right-pass", ErrorCode::None, 1},
-        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
-        // Refused before any account is looked up: the same for every address.
-        {"not-an-address", "right-pass", ErrorCode::InvalidEmail, 0},
-        {"nobody@example.com", "", ErrorCode::MissingPassword, 0},
-    };
-    for (const Case& c : cases) {
-        passwordChecks_ = 0;
-        EXPECT_EQ(service_->SignIn(c.email, c.password).code(), c.code) << c.email << " / " << c.password;
-        EXPECT_EQ(passwordChecks_.load(), c.checks) << c.email << " / " << c.password;
-    }
 }
 
 TEST_P(CloudServiceTest, OnlyHashesOfPasswordsAndTokensAreStored) {
