@@ -55,14 +55,15 @@ void BM_SignInRefused(benchmark::State& state, const char* email) {
     options.failedSignInLimit = 1 << 30;  // never paused, however many rounds
     Fixture f(0, options);
     const cloud::ErrorCode expected = state.range(0) ? cloud::ErrorCode::UserNotFound : cloud::ErrorCode::WrongPassword;
+    f.service->SignIn(email, "wrong-pass");  // the first unknown address also makes the service's dummy hash
     for (auto _ : state) {
         auto r = f.service->SignIn(email, "wrong-pass");
         if (r.code() != expected) state.SkipWithError("unexpected answer");
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK_CAPTURE(BM_SignInRefused, UnknownAddress, "nobody@example.com")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_SignInRefused, WrongPassword, "bench@example.com")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_SignInRefused, UnknownAddress, "nobody@example.com")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_SignInRefused, WrongPassword, "bench@example.com")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_RankingTop10Of100k(benchmark::State& state) {
     static Fixture f(100000);
