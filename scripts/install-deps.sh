@@ -10,6 +10,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libsodium-dev libcurl4-openssl-dev
+  libicu-dev
   tzdata
 )
 case "$set_name" in

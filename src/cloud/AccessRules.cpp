@@ -1,5 +1,7 @@
 #include "cloud/AccessRules.h"
 
+#include "cloud/NameFolding.h"
+
 #include <cmath>
 #include <map>
 
@@ -88,7 +90,7 @@ bool IsOwner(const Caller& caller, const std::string& uid) { return caller.IsUse
 bool IsValidNickname(std::string_view name) {
     if (!IsValidKey(name)) return false;
     const auto length = Utf8Length(name);
-    return length && *length >= 1 && *length <= 32;
+    return length && *length >= 1 && *length <= 32 && !HasHiddenCharacters(name);
 }
 
 Result<Nothing> CheckRead(const Caller& caller, const Path& path) {
