@@ -297,6 +297,9 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     ClearMessage(warningRegisterText);
     if (DatabaseManager* db = DatabaseManager::Instance()) db->UpdateUserData();
     if (auto u = CurrentUser()) Write("nicknames/" + u->userId, _username);
+    // Nothing is loaded after a registration, so no load will switch the button: the new
+    // player is signed in now and must be able to sign out now.
+    if (LoginPanelUI* panel = LoginPanelUI::Instance()) panel->LogIn();
 }
 
 Routine FirebaseManager::SetNickname(std::string _username) {
