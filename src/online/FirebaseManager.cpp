@@ -3,6 +3,7 @@
 #include "online/AccountForms.h"
 #include "online/DatabaseManager.h"
 #include "online/LoginPanelUI.h"
+#include "online/RecordMerge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/resources/Strings.h"
@@ -66,8 +67,12 @@ bool FormsBusy(const engine::Ref<AccountForms>& forms) {
 void FirebaseManager::OnCreate() {
     foundation::PersistentSingleton<FirebaseManager>::OnCreate();
     FirebaseManager* first = Instance();
-    if (first && first != this) first->TakeFormsOf(*this);
-    else writes_.Load();
+    if (first && first != this) {
+        first->TakeFormsOf(*this);
+    } else {
+        writes_.Load();
+        writes_.SetMerge(&RecordMerge::Rebuild, &DatabaseManager::AdoptCloud);
+    }
     Log("wzium jajajaj");
     engine::CloudServices* services = engine::DefaultCloudServices();
     if (!services) {
