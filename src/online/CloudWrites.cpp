@@ -200,6 +200,12 @@ void CloudWrites::Rebase(const std::string& uid) {
         }
         const json& cloud = t.Result().Value();
         const Base* known = BaseOf(record);
+        if (known && known->revision == *t.Result().Revision()) {
+            // The record is where this device saw it, yet the write was refused: not a change
+            // to merge, so no rush to send it again.
+            retryAt_ = now_ + kRetrySeconds;
+            return;
+        }
         const json base = known ? known->value : json();
         engine::Log("Another device changed " + record + "; the changes not sent yet are merged into the cloud's");
         for (auto it = entries_.begin(); it != entries_.end();) {

@@ -211,19 +211,21 @@ void DatabaseManager::AdoptCloud(const std::string& record, const nlohmann::json
         // Outside the home scene the save holds the balance; there the two agree.
         if (auto coins = RecordMerge::Number(cloud, "money")) {
             const float live = stats ? pet::Stats::money : store.GetFloat(keys::kMoney);
+            if (*coins < 0.0f) return;
             pet::Stats::money = RecordMerge::Coins(live, RecordMerge::Number(base, "money"), *coins);
             store.SetFloat(keys::kMoney, pet::Stats::money);
         }
-        const auto lvl = RecordMerge::Number(cloud, "lvl"), experience = RecordMerge::Number(cloud, "experience");
-        if (!lvl || !experience || *lvl < 1.0f || *experience < 0.0f) return;
+        const auto lvl = RecordMerge::Level(cloud);
+        const auto experience = RecordMerge::Number(cloud, "experience");
+        if (!lvl || !experience || *experience < 0.0f) return;
         const int liveLvl = stats ? stats->lvl : store.GetInt(keys::kLvl);
         const float liveExperience = stats ? stats->experience : store.GetFloat(keys::kExperience);
-        if (!RecordMerge::CloudFurther(liveLvl, liveExperience, static_cast<int>(*lvl), *experience)) return;
+        if (!RecordMerge::CloudFurther(liveLvl, liveExperience, *lvl, *experience)) return;
         if (stats) {
-            stats->lvl = static_cast<int>(*lvl);
+            stats->lvl = *lvl;
             stats->experience = *experience;
         }
-        store.SetInt(keys::kLvl, static_cast<int>(*lvl));
+        store.SetInt(keys::kLvl, *lvl);
         store.SetFloat(keys::kExperience, *experience);
     } else if (name == "inventory") {
         const auto wear = RecordMerge::Text(cloud, "/wear");

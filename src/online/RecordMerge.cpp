@@ -33,10 +33,10 @@ json UserRecord(const json& local, const json& base, const json& cloud) {
     json out = local;
     if (auto l = RecordMerge::Number(local, "money"), c = RecordMerge::Number(cloud, "money"); l && c)
         out["money"] = RecordMerge::Coins(*l, RecordMerge::Number(base, "money"), *c);
-    const auto ll = RecordMerge::Number(local, "lvl"), le = RecordMerge::Number(local, "experience");
-    const auto cl = RecordMerge::Number(cloud, "lvl"), ce = RecordMerge::Number(cloud, "experience");
-    if (ll && le && cl && ce && RecordMerge::CloudFurther(static_cast<int>(*ll), *le, static_cast<int>(*cl), *ce)) {
-        out["lvl"] = static_cast<int>(*cl);
+    const auto ll = RecordMerge::Level(local), cl = RecordMerge::Level(cloud);
+    const auto le = RecordMerge::Number(local, "experience"), ce = RecordMerge::Number(cloud, "experience");
+    if (ll && le && cl && ce && *ce >= 0.0f && RecordMerge::CloudFurther(*ll, *le, *cl, *ce)) {
+        out["lvl"] = *cl;
         out["experience"] = *ce;
     }
     return out;
@@ -49,8 +49,15 @@ std::optional<float> RecordMerge::Number(const json& record, const char* field) 
     auto it = record.find(field);
     if (it == record.end() || !it->is_number()) return std::nullopt;
     const double v = it->get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(v);
+}
+
+std::optional<int> RecordMerge::Level(const json& record) {
+    const auto v = Number(record, "lvl");
+    // Below what a float holds exactly, so the cast is defined.
+    if (!v || *v < 1.0f || *v > 2.0e9f || std::floor(*v) != *v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::optional<std::string> RecordMerge::Text(const json& record, const char* pointer) {
@@ -98,8 +105,9 @@ json RecordMerge::Rebuild(const std::string& path, const json& local, const json
     if (at == "userData") return UserRecord(local, base, cloud);
     if (at == "userData/money") {
         const auto c = Number(cloud, "money");
-        if (!local.is_number() || !c) return local;
-        return Coins(local.get<float>(), Number(base, "money"), *c);
+        const auto l = Number(json{{"money", local}}, "money");
+        if (!l || !c) return local;
+        return Coins(*l, Number(base, "money"), *c);
     }
     if (at == "inventory/wear") {
         const auto c = Text(cloud, "/wear");

@@ -32,6 +32,8 @@ public:
 
     // The fields of a record, read leniently: none when absent or of another type.
     static std::optional<float> Number(const nlohmann::json& record, const char* field);
+    // The record's level: a whole number of at least 1.
+    static std::optional<int> Level(const nlohmann::json& record);
     static std::optional<std::string> Text(const nlohmann::json& record, const char* pointer);
 };
 

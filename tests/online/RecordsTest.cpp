@@ -119,6 +119,8 @@ TEST(RecordMergeTest, AnUnsentWriteKeepsWhatEitherDeviceDid) {
          user, {{"money", 100}, {"lvl", 3}, {"experience", 5}}, {{"money", 100}, {"lvl", 3}, {"experience", 5}}},
         {"this device's further experience", u + "userData", {{"money", 100}, {"lvl", 2}, {"experience", 90}},
          user, {{"money", 100}, {"lvl", 2}, {"experience", 40}}, {{"money", 100}, {"lvl", 2}, {"experience", 90}}},
+        {"a level no game writes is not taken", u + "userData", {{"money", 100}, {"lvl", 2}, {"experience", 90}},
+         user, {{"money", 100}, {"lvl", 1e30}, {"experience", 5}}, {{"money", 100}, {"lvl", 2}, {"experience", 90}}},
         {"a removed cloud record takes this device's", u + "userData", user, user, nullptr, user},
         {"every wearable of both", u + "inventory/wear", "0|3|5", json{{"wear", "0|3"}}, json{{"wear", "0|3|8"}}, "0|3|8|5"},
         {"rooms part by part", u + "roomSetting/colors", json{{"roomColors", "0|7|4|:1|1|1|"}},
