@@ -340,7 +340,9 @@ Result<std::optional<std::int64_t>> CloudService::SetIfRevision(const Caller& ca
         return Error{ErrorCode::BadRequest, "a revision applies only within a user's record, and is 0 or more"};
     const tree::Rows rows = tree::Flatten(path.value(), value);
     return Run<Written>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Written> {
-        if (ifRevision && revision::Current(tx, *record) != *ifRevision)
+        // Moved on first: a refusal below rolls the move back with the rest.
+        const auto revision = revision::Advance(tx, path.value(), ifRevision);
+        if (!revision)
             return Error{ErrorCode::Conflict, "the record has changed since revision " + std::to_string(*ifRevision)};
         // Several devices of one player may each hold an unsent score: a lower one arriving late
         // must not replace a best.
@@ -353,10 +355,9 @@ Result<std::optional<std::int64_t>> CloudService::SetIfRevision(const Caller& ca
             auto claimed = Claim(tx, caller.uid, value.get<std::string>());
             if (!claimed.ok()) return claimed.error();
         }
-        const std::int64_t revision = revision::Advance(tx, path.value());
         tree::Set(tx, path.value(), rows);
         if (rule.value().claimsNickname) ReleaseStaleClaims(tx, caller.uid);
-        return record ? Written(revision) : Written();
+        return record ? revision : Written();
     });
 }
 

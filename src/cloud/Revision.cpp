@@ -1,5 +1,6 @@
 #include "cloud/Revision.h"
 
+#include <optional>
 #include <set>
 
 namespace cloud::revision {
@@ -11,19 +12,15 @@ bool Exists(Transaction& tx, const std::string& path) {
     return !tx.Query("SELECT 1 FROM nodes WHERE path = ?", {path}).empty();
 }
 
-// The record's revision as it is kept, adding the row for a record that has none yet.
-std::int64_t Ensure(Transaction& tx, const std::string& record) {
-    auto rows = tx.Query("SELECT rev FROM revisions WHERE record = ?", {record});
-    if (!rows.empty()) return rows[0][0].Int();
-    const std::int64_t rev = Exists(tx, record) ? 1 : 0;
-    tx.Exec("INSERT INTO revisions(record, rev) VALUES(?, ?) ON CONFLICT DO NOTHING", {record, rev});
-    return rev;
-}
-
-std::int64_t Bump(Transaction& tx, const std::string& record) {
-    const std::int64_t next = Ensure(tx, record) + 1;
-    tx.Exec("UPDATE revisions SET rev = ? WHERE record = ?", {next, record});
-    return next;
+std::optional<std::int64_t> Bump(Transaction& tx, const std::string& record, std::optional<std::int64_t> basedOn) {
+    // A device's write based on what it saw, the usual case: one statement.
+    if (basedOn && tx.Exec("UPDATE revisions SET rev = rev + 1 WHERE record = ? AND rev = ?", {record, *basedOn}) == 1)
+        return *basedOn + 1;
+    const std::int64_t now = Current(tx, record);
+    if (basedOn && now != *basedOn) return std::nullopt;
+    tx.Exec("INSERT INTO revisions(record, rev) VALUES(?, ?) ON CONFLICT(record) DO UPDATE SET rev = excluded.rev",
+            {record, now + 1});
+    return now + 1;
 }
 
 }  // namespace
@@ -39,8 +36,8 @@ std::int64_t Current(Transaction& tx, const std::string& record) {
     return Exists(tx, record) ? 1 : 0;
 }
 
-std::int64_t Advance(Transaction& tx, const Path& path) {
-    if (auto record = RecordOf(path)) return Bump(tx, *record);
+std::optional<std::int64_t> Advance(Transaction& tx, const Path& path, std::optional<std::int64_t> basedOn) {
+    if (auto record = RecordOf(path)) return Bump(tx, *record, basedOn);
     if (!path.empty() && path[0] != "users") return 0;
     // A write above the records (a user's whole subtree, or the operator's "users" or root)
     // may replace any record below it: every one that exists, and every one that ever had a
@@ -55,7 +52,7 @@ std::int64_t Advance(Transaction& tx, const Path& path) {
     }
     for (const SqlRow& r : tx.Query("SELECT record FROM revisions WHERE record > ? AND record < ?", {prefix + "/", prefix + "0"}))
         records.insert(r[0].Str());
-    for (const std::string& record : records) Bump(tx, record);
+    for (const std::string& record : records) Bump(tx, record, std::nullopt);
     return 0;
 }
 

@@ -22,7 +22,9 @@ std::int64_t Current(Transaction& tx, const std::string& record);
 
 // Moves on every record a write at `path` changes; call it in the write's transaction, before
 // the tree is changed (a record from before revisions needs its data looked at). Returns the
-// new revision of the record `path` lies in, or 0 when it lies in none.
-std::int64_t Advance(Transaction& tx, const Path& path);
+// new revision of the record `path` lies in (one more than Current was), or 0 when it lies in
+// none; none, changing nothing, when `basedOn` is given and the record is not at it (only
+// within a record).
+std::optional<std::int64_t> Advance(Transaction& tx, const Path& path, std::optional<std::int64_t> basedOn);
 
 }  // namespace cloud::revision

@@ -373,7 +373,13 @@ TEST_F(CloudSaveTest, AWorseRunNeverLowersTheBestRankingEntry) {
     StartOnline();
     MakeAccount("ranked@example.com", "Ranked", [&](const std::string&) { Operator("scoreboards/JumpUp/Ranked", 10); });
     SignIn("ranked@example.com");
-    const auto line = [] { return FirebaseManager::Writes()->Entries(); };
+    // The ranking writes in the line (the periodic record write may wait there too while offline).
+    const auto line = [] {
+        std::vector<online::CloudWrites::Entry> scores;
+        for (const auto& e : FirebaseManager::Writes()->Entries())
+            if (e.path.starts_with("scoreboards/")) scores.push_back(e);
+        return scores;
+    };
     Offline();
     engine::LogCapture log;
     DatabaseManager::UpdateLeaderboard("JumpUp", 2);
