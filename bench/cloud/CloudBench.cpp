@@ -87,4 +87,20 @@ void BM_UserRecordWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_UserRecordWrite)->Unit(benchmark::kMicrosecond);
 
+// As the game writes it: based on the revision its last write answered.
+void BM_UserRecordWriteOnItsRevision(benchmark::State& state) {
+    Fixture f(0);
+    const std::string path = "users/" + f.player.uid + "/userData";
+    double money = 0;
+    std::int64_t revision = 0;
+    for (auto _ : state) {
+        money += 1;
+        auto r = f.service->SetIfRevision(f.player, path, json{{"money", money}, {"lvl", 3}, {"experience", 42.5}, {"nickname", "Bencher"}},
+                                          revision);
+        if (!r.ok() || !r.value()) state.SkipWithError("write failed");
+        else revision = *r.value();
+    }
+}
+BENCHMARK(BM_UserRecordWriteOnItsRevision)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

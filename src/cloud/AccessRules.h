@@ -31,6 +31,7 @@ bool IsValidNickname(std::string_view name);
 
 struct WriteRule {
     bool claimsNickname = false;  // "nicknames"/{uid}: the value must be free across all users
+    bool keepsBest = false;       // a ranking entry: a best score, which never goes down
 };
 
 // Checked on every request, before the store is touched.

@@ -3,6 +3,7 @@
 #include "cloud/Crypto.h"
 #include "cloud/Log.h"
 #include "cloud/NameFolding.h"
+#include "cloud/Revision.h"
 
 #include <fmt/format.h>
 
@@ -353,14 +354,33 @@ Result<UserInfo> CloudService::SetDisplayName(const Caller& caller, std::string_
 }
 
 Result<json> CloudService::Get(const Caller& caller, std::string_view pathText) {
+    auto read = GetVersioned(caller, pathText);
+    if (!read.ok()) return read.error();
+    return std::move(read).value().value;
+}
+
+Result<Versioned> CloudService::GetVersioned(const Caller& caller, std::string_view pathText) {
     auto path = ParsePath(pathText);
     if (!path.ok()) return path.error();
     auto allowed = CheckRead(caller, path.value());
     if (!allowed.ok()) return allowed.error();
-    return Run<json>("get", TxMode::Read, {}, [&](Transaction& tx) -> Result<json> { return tree::Get(tx, path.value()); });
+    const auto record = revision::RecordOf(path.value());
+    return Run<Versioned>("get", TxMode::Read, {}, [&](Transaction& tx) -> Result<Versioned> {
+        Versioned read{tree::Get(tx, path.value()), std::nullopt};
+        if (record) read.revision = revision::Current(tx, *record);
+        return read;
+    });
 }
 
 Result<Nothing> CloudService::Set(const Caller& caller, std::string_view pathText, const json& value) {
+    auto written = SetIfRevision(caller, pathText, value, std::nullopt);
+    if (!written.ok()) return written.error();
+    return Nothing{};
+}
+
+Result<std::optional<std::int64_t>> CloudService::SetIfRevision(const Caller& caller, std::string_view pathText,
+                                                                const json& value, std::optional<std::int64_t> ifRevision) {
+    using Written = std::optional<std::int64_t>;
     auto path = ParsePath(pathText);
     if (!path.ok()) return path.error();
     auto rule = CheckWrite(caller, path.value(), value);
@@ -369,15 +389,29 @@ Result<Nothing> CloudService::Set(const Caller& caller, std::string_view pathTex
     if (!leaves.ok()) return leaves.error();
     if (caller.kind != Caller::Kind::Operator && leaves.value() > options_.maxLeavesPerUserWrite)
         return Error{ErrorCode::PayloadTooLarge, "the value holds too many entries"};
+    const auto record = revision::RecordOf(path.value());
+    if (ifRevision && (!record || *ifRevision < 0))
+        return Error{ErrorCode::BadRequest, "a revision applies only within a user's record, and is 0 or more"};
     const tree::Rows rows = tree::Flatten(path.value(), value);
-    return Run<Nothing>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Nothing> {
+    return Run<Written>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Written> {
+        // Moved on first: a refusal below rolls the move back with the rest.
+        const auto revision = revision::Advance(tx, path.value(), ifRevision);
+        if (!revision)
+            return Error{ErrorCode::Conflict, "the record has changed since revision " + std::to_string(*ifRevision)};
+        // Several devices of one player may each hold an unsent score: a lower one arriving late
+        // must not replace a best.
+        if (rule.value().keepsBest && value.is_number()) {
+            const json held = tree::Get(tx, path.value());
+            if (held.is_number() && value.get<double>() < held.get<double>())
+                return Error{ErrorCode::Conflict, "the entry holds a higher score"};
+        }
         if (rule.value().claimsNickname && value.is_string()) {
             auto claimed = Claim(tx, caller.uid, value.get<std::string>());
             if (!claimed.ok()) return claimed.error();
         }
         tree::Set(tx, path.value(), rows);
         if (rule.value().claimsNickname) ReleaseStaleClaims(tx, caller.uid);
-        return Nothing{};
+        return record ? revision : Written();
     });
 }
 

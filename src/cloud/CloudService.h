@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ struct UserInfo {
     std::string displayName;
 };
 
+// A value with the revision of the record it lies in (see Revision.h); none outside records.
+struct Versioned {
+    nlohmann::json value;
+    std::optional<std::int64_t> revision;
+};
+
 struct Session {
     UserInfo user;
     std::string token;  // handed to the client once; only its hash is kept
@@ -67,6 +74,12 @@ public:
 
     Result<nlohmann::json> Get(const Caller& caller, std::string_view path);
     Result<Nothing> Set(const Caller& caller, std::string_view path, const nlohmann::json& value);
+    Result<Versioned> GetVersioned(const Caller& caller, std::string_view path);
+    // A write that lands only while the record it lies in is still at `ifRevision` (none: at
+    // whatever revision), refused with Conflict otherwise; so is a score below the entry's.
+    // Answers the record's new revision, none outside records.
+    Result<std::optional<std::int64_t>> SetIfRevision(const Caller& caller, std::string_view path, const nlohmann::json& value,
+                                                      std::optional<std::int64_t> ifRevision);
     Result<Children> LastChildrenByValue(const Caller& caller, std::string_view path, int limitToLast);
 
     Store& GetStore() { return *store_; }

@@ -44,6 +44,7 @@ CREATE INDEX IF NOT EXISTS sessions_by_uid ON sessions(uid);
 CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
 CREATE TABLE IF NOT EXISTS nickname_claims (nickname TEXT PRIMARY KEY, uid TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS nickname_claims_by_uid ON nickname_claims(uid);
+CREATE TABLE IF NOT EXISTS revisions (record TEXT PRIMARY KEY, rev INTEGER NOT NULL);
 )sql";
 
 bool IsBusy(int rc) {

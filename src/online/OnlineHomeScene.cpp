@@ -203,13 +203,16 @@ void ReadLastScore(const std::string& board, std::function<void(const std::strin
         done(nullptr);
         return;
     }
-    m->dbReference->Child("scoreboards/" + board + "/" + user->displayName)
+    const std::string path = "scoreboards/" + board + "/" + user->displayName;
+    m->dbReference->Child(path)
         .GetValueAsync()
-        .ContinueWith([done](const engine::Task<engine::DataSnapshot>& t) {
+        .ContinueWith([done, path](const engine::Task<engine::DataSnapshot>& t) {
             if (!t.IsCompletedSuccessfully() || !t.Result().Exists()) {
                 done(nullptr);
                 return;
             }
+            // Unsent scores that do not beat the entry are not worth sending.
+            if (CloudWrites* writes = FirebaseManager::Writes()) writes->Seen(path, t.Result().Value(), std::nullopt);
             const nlohmann::json& v = t.Result().Value();
             const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
             done(&text);

@@ -553,6 +553,85 @@ TEST_P(CloudServiceTest, ANameClaimedAsTypedByAnOlderServerKeepsItsEntries) {
     EXPECT_EQ(service_->SetDisplayName(next.caller, "Bob").code(), ErrorCode::NicknameTaken);
 }
 
+TEST_P(CloudServiceTest, ABestScoreNeverGoesDown) {
+    Player ranker = Register("best@example.com", "Best");
+    const struct {
+        double write;
+        ErrorCode code;
+        double held;  // the entry afterwards
+    } steps[] = {
+        {10, ErrorCode::None, 10},      // the first entry
+        {2, ErrorCode::Conflict, 10},   // a worse run, sent late from a line of unsent writes
+        {10, ErrorCode::None, 10},      // the same score again, as a retry after a lost answer is
+        {10.5, ErrorCode::None, 10.5},  // a better one
+        {0, ErrorCode::Conflict, 10.5},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.write);
+        EXPECT_EQ(service_->Set(ranker.caller, "scoreboards/jump/Best", step.write).code(), step.code);
+        EXPECT_EQ(OperatorGet("scoreboards/jump/Best"), step.held);
+    }
+    // The player may still take the entry down.
+    EXPECT_TRUE(service_->Set(ranker.caller, "scoreboards/jump/Best", nullptr).ok());
+    EXPECT_TRUE(service_->Set(ranker.caller, "scoreboards/jump/Best", 1).ok());
+}
+
+TEST_P(CloudServiceTest, AWriteBasedOnAnOlderRevisionOfTheRecordIsRefused) {
+    Player alice = Register("rev@example.com", "Rev");
+    const std::string record = "users/" + alice.caller.uid + "/userData";
+    const auto revisionOf = [&](const std::string& path) { return service_->GetVersioned(alice.caller, path).value().revision; };
+    const auto write = [&](const std::string& path, const json& value, std::optional<std::int64_t> base) {
+        return service_->SetIfRevision(alice.caller, path, value, base);
+    };
+    EXPECT_EQ(revisionOf(record), 0) << "never written";
+    // Device A and device B both start from the empty record.
+    auto a = write(record, json{{"money", 100}, {"lvl", 1}}, 0);
+    ASSERT_TRUE(a.ok()) << a.error().message;
+    EXPECT_EQ(a.value(), 1);
+    EXPECT_EQ(write(record, json{{"money", 5}, {"lvl", 1}}, 0).code(), ErrorCode::Conflict) << "B's write is based on nothing";
+    EXPECT_EQ(OperatorGet(record + "/money"), 100);
+    // A field write moves its record on too, and a read inside the record tells the record's revision.
+    auto field = write(record + "/money", 350, 1);
+    ASSERT_TRUE(field.ok());
+    EXPECT_EQ(field.value(), 2);
+    EXPECT_EQ(revisionOf(record + "/money"), 2);
+    EXPECT_EQ(write(record, json{{"money", 100}, {"lvl", 1}}, 1).code(), ErrorCode::Conflict);
+    EXPECT_EQ(OperatorGet(record + "/money"), 350) << "the stale record must not roll the balance back";
+    // Records of one user are apart: the rooms have revisions of their own.
+    EXPECT_EQ(revisionOf("users/" + alice.caller.uid + "/roomSetting/colors"), 0);
+    EXPECT_TRUE(write("users/" + alice.caller.uid + "/inventory/wear", "0|4", 0).ok());
+    EXPECT_EQ(revisionOf(record), 2);
+    // An unconditional write still moves the record on; a write of the user's whole subtree
+    // moves every record under it.
+    EXPECT_EQ(service_->SetIfRevision(alice.caller, record, json{{"money", 1}}, std::nullopt).value(), 3);
+    ASSERT_TRUE(service_->Set(alice.caller, "users/" + alice.caller.uid, json{{"userData", {{"money", 2}}}}).ok());
+    EXPECT_EQ(revisionOf(record), 4);
+    EXPECT_EQ(revisionOf("users/" + alice.caller.uid + "/inventory/wear"), 2);
+    // A revision means nothing outside a user's record.
+    EXPECT_EQ(write("scoreboards/jump/Rev", 5, 0).code(), ErrorCode::BadRequest);
+    EXPECT_EQ(write("users/" + alice.caller.uid, json::object(), 0).code(), ErrorCode::BadRequest);
+    EXPECT_EQ(write(record, json{{"money", 1}}, -1).code(), ErrorCode::BadRequest);
+    EXPECT_FALSE(service_->GetVersioned(alice.caller, "scoreboards/jump").value().revision.has_value());
+}
+
+TEST_P(CloudServiceTest, ARecordWrittenBeforeRevisionsWereKeptIsNotRevisionZero) {
+    Player alice = Register("old@example.com", "Old");
+    const std::string record = "users/" + alice.caller.uid + "/userData";
+    OperatorSet(record, json{{"money", 350}});
+    // As a database from before revisions holds it: the record, and no revision.
+    {
+        auto tx = service_->GetStore().Begin(cloud::TxMode::Write, "users/" + alice.caller.uid);
+        tx->Exec("DELETE FROM revisions");
+        tx->Commit();
+    }
+    EXPECT_EQ(service_->GetVersioned(alice.caller, record).value().revision, 1);
+    EXPECT_EQ(service_->SetIfRevision(alice.caller, record, json{{"money", 100}}, 0).code(), ErrorCode::Conflict)
+        << "a device that never saw the record must not replace it";
+    auto based = service_->SetIfRevision(alice.caller, record, json{{"money", 400}}, 1);
+    ASSERT_TRUE(based.ok());
+    EXPECT_EQ(based.value(), 2);
+}
+
 TEST_P(CloudServiceTest, FiveFailedSignInsPauseTheAccount) {
     ASSERT_TRUE(service_->SignUp("locked@example.com", "right-pass").ok());
     ASSERT_TRUE(service_->SignUp("other@example.com", "right-pass").ok());
