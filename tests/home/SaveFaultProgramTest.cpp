@@ -120,7 +120,7 @@ TEST_F(SaveFaultProgramTest, ADiskFullForAFewSecondsLosesNothingTheGameKept) {
     EXPECT_EQ(Count(run.err, "saved as soon as the file takes writes again"), 1u) << "the disk was full, once:\n" << run.err;
     EXPECT_NE(run.err.find("takes writes again"), std::string::npos) << run.err;
     const Dump played = testsupport::ParseDump(run.out);
-    ASSERT_GT(played.at("fruit0").text, "0") << run.out;
+    ASSERT_GT(std::stoi(played.at("fruit0").text), 0) << "apples were bought:\n" << run.out;
     EXPECT_EQ(OnFile(save), played) << "what the game held at the end is what the next launch finds";
 }
 

@@ -141,7 +141,10 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file) {
     if (!reading.usable) return memoryOnly(reading.problem);
     if (!reading.damaged) {
         store->values_ = std::move(reading.values);
-        if (store->Prepare(problem)) {
+        bool prepared = store->Prepare(problem);
+        for (int i = 0; i < kOpenBusyTries && !prepared && IsBusy(sqlite3_errcode(store->db_.get())); ++i)
+            prepared = store->Prepare(problem);
+        if (prepared) {
             sqlite3_busy_timeout(store->db_.get(), kPlayBusyMs);
             return store;
         }
