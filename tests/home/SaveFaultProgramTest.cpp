@@ -145,6 +145,8 @@ TEST_P(ReadOnlySaveTest, ShowsTheStoredPetAndNeverOverwritesIt) {
         save = disk->at / "save";
     }
     Preset(save);
+    // A player who played before: the cloud copy beside the save is there too.
+    ASSERT_EQ(testsupport::RunProgram(TP_HOME_PROGRAM, "--headless --frames 1 --now 2024-01-01T10:00:00 --save-dir " + save.string()).status, 0);
     const Dump before = OnFile(save);
     std::string skip;
     const std::string prefix = GetParam().make(disk ? disk->at : save, skip);
