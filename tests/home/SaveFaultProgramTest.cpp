@@ -101,7 +101,7 @@ struct SaveFaultProgramTest : ::testing::Test {
     }
 };
 
-// The disk fills two seconds into the game and has room again at four and a half: purchases
+// The disk fills a second and a half into the game and has room again two seconds later: purchases
 // refused meanwhile are not made, and every one made, before or after, is in the file.
 TEST_F(SaveFaultProgramTest, ADiskFullForAFewSecondsLosesNothingTheGameKept) {
     SmallDisk disk(dir / "disk");
@@ -109,12 +109,12 @@ TEST_F(SaveFaultProgramTest, ADiskFullForAFewSecondsLosesNothingTheGameKept) {
     const fs::path save = disk.at / "save";
     Preset(save);
     std::thread faults([&disk] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         disk.Fill();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         disk.Empty();
     });
-    const auto run = Play(save, 8, "--realtime");
+    const auto run = Play(save, 6.2, "--realtime");
     faults.join();
     ASSERT_EQ(run.status, 0) << run.All();
     EXPECT_EQ(Count(run.err, "saved as soon as the file takes writes again"), 1u) << "the disk was full, once:\n" << run.err;
