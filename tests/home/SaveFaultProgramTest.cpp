@@ -60,7 +60,7 @@ struct SmallDisk {
 };
 
 struct SaveFaultProgramTest : ::testing::Test {
-    fs::path dir = testsupport::ScratchDir("tp-savefault-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = testsupport::TestScratchDir("tp-savefault");
     SaveFaultProgramTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
