@@ -83,6 +83,44 @@ TEST_F(ProgramTest, UnknownOptionsAndBadValuesExitWithStatusTwo) {
     EXPECT_NE(help.out.find("--dump-save"), std::string::npos);
 }
 
+// A finger held down while the scene goes (a phone's back button pressed with the other hand)
+// must not leave the UI holding the old scene's canvas: the sanitizer build runs these too. Each
+// case holds a press on a control of the first scene, changes the scene one way or another, moves
+// and lifts the finger in the new one, then clicks a control only the new scene has.
+TEST_F(ProgramTest, APressHeldAcrossASceneChangeMovesAndLiftsInTheNewScene) {
+    struct Case {
+        const char* how;
+        int scene;
+        const char* before;  // what leads up to the press
+        const char* press;   // the point held from 1.0 s
+        const char* change;  // at 1.3 s
+        const char* arrival;  // a control of the scene it ends in
+    };
+    const Case cases[] = {
+        {"Escape from the wardrobe home", 1, "", "100 100", "key Escape", "LvlButton"},
+        {"Escape from the climber before its run (its own back claim leaves)", 3, "", "540 1800", "key Escape", "LvlButton"},
+        {"Escape from the tiles before their run", 6, "", "100 100", "key Escape", "LvlButton"},
+        {"Escape from the landscape runner to home, upright", 4, "", "960 710", "key Escape", "LvlButton"},
+        {"the wardrobe's exit button", 1, "", "600 1700", "click ExitButton", "LvlButton"},
+        {"home's wardrobe button", 0, "", "100 1800", "click WardrobeButton", "RandomItemButton"},
+        {"the games list, whose buttons get their action in code", 0, "at 0.2 key Left\nat 0.3 key Left\nat 0.5 click OpenButton\n",
+         "100 1800", "click Game3", "StartRankingButton"},
+        {"the tiles' restart after a run", 6, "at 0.3 click StartButton\nat 0.6 key Escape\n", "540 960", "click RestartButton",
+         "StartButton"},
+        {"the jet's restart after a run", 7, "at 0.3 key Space\nat 0.6 key Escape\n", "540 960", "click RestartButton",
+         "StartRankingButton"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = std::string(c.before) + "at 1.0 down " + c.press + "\nat 1.3 " + c.change +
+                                   "\nat 1.8 move 600 900\nat 2.2 up 600 900\nat 2.5 click " + c.arrival + "\n";
+        fs::remove_all(dir / "save");
+        const Outcome run = Program("--headless " + Save() + " --scene " + std::to_string(c.scene) + " --seed 1 --now 2024-01-01T10:00:00 --seconds 3 --input " +
+                                    Write("held.txt", script));
+        EXPECT_EQ(run.status, 0) << c.how << ": no freed memory touched:\n" << run.out;
+        EXPECT_EQ(run.out.find("no active UI object"), std::string::npos) << c.how << ": the scene did not change:\n" << run.out;
+    }
+}
+
 TEST_F(ProgramTest, TheMuteIsKeptInTheSaveAndTheNextLaunchStartsFromIt) {
     const std::string run = "--headless " + Save() + " --seed 1 --now 2024-01-01T10:00:00 --dump-save --input ";
     const Outcome untouched = Program("--headless " + Save() + " --seconds 0.2 --dump-save");
