@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -157,6 +158,15 @@ TEST_F(ProgramTest, BadOptionValuesAndInputFilesStopWithStatusTwoAndSayWhy) {
         EXPECT_EQ(run.out.rfind(c.says, 0), 0u) << c.args << ": " << run.out;
         EXPECT_FALSE(fs::exists(dir / "save")) << c.args << ": nothing runs";
     }
+    // A file of garbage is named by its first bad lines, not by every one.
+    std::string garbage;
+    for (int i = 0; i < 25; ++i) garbage += "garbage\n";
+    const std::string file = Write("garbage.txt", garbage);
+    const Outcome run = Program("--headless " + Save() + " --input " + file);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21) << run.out;
+    EXPECT_NE(run.out.find(file + ": line 20: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(file + ": and 5 more bad lines\n"), std::string::npos) << run.out;
 }
 
 // A headless run asked to stop (a terminal's Ctrl+C, a service manager's SIGTERM) ends as the
