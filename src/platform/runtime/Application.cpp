@@ -289,6 +289,17 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input, FramePacer& pace
     }
 }
 
+// A headless run has no window to close, but SDL turns SIGINT and SIGTERM into a quit event:
+// it ends the run as the window's close does, the quit hooks saving the pet.
+void PumpSignals(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT && !engine.QuitRequested()) {
+            Log("App: asked to stop, saving");
+            AppLifecycle::Handle(e, engine);
+        }
+}
+
 // Sleeps until the tick that starts `interval` seconds after `start` is due, and wakes early for
 // any event but a bare pointer move: an input is answered in the frame it arrives, while a mouse
 // merely passing over the window would otherwise run frames at its own report rate.
@@ -413,6 +424,9 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
                 last = now;
                 PumpEvents(display, engine, *systems.input, pacer);
+            } else {
+                PumpSignals(engine);
+                if (engine.QuitRequested()) break;
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
@@ -490,11 +504,23 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
             std::cerr << "turtle-pet: cannot read the input file " << o.inputFile << "\n";
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        InputScriptParse script = ParseInputScript(text.str());
+        std::string text;
+        if (!ReadInputText(in, text)) {
+            std::cerr << "turtle-pet: the input file " << o.inputFile << " is larger than 8 MiB, the most an input file may hold\n";
+            return 2;
+        }
+        if (in.bad()) {  // a folder opens, but reads nothing
+            std::cerr << "turtle-pet: cannot read the input file " << o.inputFile << "\n";
+            return 2;
+        }
+        InputScriptParse script = ParseInputScript(text);
         if (!script.errors.empty()) {
-            for (const auto& e : script.errors) std::cerr << o.inputFile << ": " << e << "\n";
+            // A file of garbage has a bad line a line: the first few say what is wrong.
+            constexpr std::size_t kShown = 20;
+            for (std::size_t i = 0; i < std::min(kShown, script.errors.size()); ++i)
+                std::cerr << o.inputFile << ": " << script.errors[i] << "\n";
+            if (script.errors.size() > kShown)
+                std::cerr << o.inputFile << ": and " << script.errors.size() - kShown << " more bad lines\n";
             return 2;
         }
         player = std::make_unique<InputPlayer>(std::move(script.actions));
