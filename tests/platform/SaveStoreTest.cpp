@@ -318,6 +318,31 @@ INSTANTIATE_TEST_SUITE_P(
         SalvageCase{"OurTableBesideAForeignOne", kOurs + "; CREATE TABLE photos(id);", 4, 0, "not a save"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A schema made by hand beside or instead of ours: nothing in it may run or stand in for the
+// table once the game writes, so its rows move into a fresh save of ours.
+INSTANTIATE_TEST_SUITE_P(
+    HandMadeSchemas, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"ATriggerThatZeroesTheMoney",
+                    kOurs + "; CREATE TRIGGER broke AFTER INSERT ON save BEGIN UPDATE save SET value = 0 WHERE key = "
+                            "'money'; END; CREATE TRIGGER broke2 AFTER UPDATE ON save BEGIN UPDATE save SET value = 0 "
+                            "WHERE key = 'money' AND value <> 0; END;",
+                    4, 0, "trigger \"broke\""},
+        SalvageCase{"ATriggerThatDeletesEveryRow",
+                    kOurs + "; CREATE TRIGGER wipe AFTER INSERT ON save BEGIN DELETE FROM save; END;", 4, 0,
+                    "trigger \"wipe\""},
+        SalvageCase{"AViewNamedSave",
+                    "CREATE VIEW save(key, type, value) AS VALUES " + std::string(kGoodRows) + ";", 4, 0,
+                    "its save is a view"},
+        SalvageCase{"AViewNamedSaveOverATableOfSomethingElse",
+                    "CREATE TABLE kept(k, t, v); INSERT INTO kept VALUES " + std::string(kGoodRows) +
+                        "; CREATE VIEW save AS SELECT k AS key, t AS type, v AS value FROM kept;",
+                    4, 0, "not a save"},
+        SalvageCase{"AnIndexOnOurTable", kOurs + "; CREATE INDEX byType ON save(type);", 4, 0, "index \"byType\""},
+        SalvageCase{"AViewBesideOurTable", kOurs + "; CREATE VIEW rich AS SELECT * FROM save;", 4, 0,
+                    "view \"rich\""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(SaveStoreTest, AFileWithNothingReadableIsMovedAsideAndTheLogSaysNothingWasKept) {
     {
         std::ofstream out(File(), std::ios::binary);
