@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ScratchDir.h"
 
@@ -389,6 +390,75 @@ TEST_F(SaveStoreTest, ASpoiltPageCostsOnlyTheRowsOnIt) {
     EXPECT_EQ(AsideFiles(dir).size(), 1u);
     store.reset();
     EXPECT_EQ(SaveStore::Open(File())->All().size(), kept);
+}
+
+}  // namespace
+
+namespace {
+
+// A row of a key the game reads, kept as another type than the one the game asks for.
+struct CrossTypeCase {
+    const char* name;
+    const char* row;  // SQL values of one row of our own table
+    const char* key;
+    SaveStore::Type asked;
+    const char* reads;  // what the read gives, as text
+    bool warns;         // one warning naming the key: the value is lost at the next write
+};
+
+void PrintTo(const CrossTypeCase& c, std::ostream* os) { *os << c.name; }
+
+struct CrossTypeReadTest : SaveStoreTest, ::testing::WithParamInterface<CrossTypeCase> {};
+
+TEST_P(CrossTypeReadTest, ReadsTheNumberItHoldsOrWarnsOnceBeforeTheDefault) {
+    const CrossTypeCase& c = GetParam();
+    Sql(File(), kOurs + ", " + c.row + ";");
+    LogCapture capture;
+    auto store = SaveStore::Open(File());
+    EXPECT_TRUE(capture.Texts(LogLevel::Error).empty()) << "a row of another type is no damage";
+    for (int twice = 0; twice < 2; ++twice) {
+        std::string got;
+        if (c.asked == SaveStore::Type::Float)
+            got = NumberFormat::Float(store->GetFloat(c.key));
+        else if (c.asked == SaveStore::Type::Int)
+            got = std::to_string(store->GetInt(c.key));
+        else
+            got = store->GetString(c.key);
+        EXPECT_EQ(got, c.reads);
+    }
+    const auto warnings = capture.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+        EXPECT_NE(warnings[0].find(std::string("\"") + c.key + "\""), std::string::npos) << warnings[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CrossTypeReadTest,
+    ::testing::Values(
+        CrossTypeCase{"AnIntWhereAFloatBelongs", "('stains', 'int', 500)", "stains", SaveStore::Type::Float, "500", false},
+        CrossTypeCase{"AWholeFloatWhereAnIntBelongs", "('RoomID', 'float', 3.0)", "RoomID", SaveStore::Type::Int, "3", false},
+        CrossTypeCase{"ANumberTextWhereAFloatBelongs", "('stains', 'string', '12.5')", "stains", SaveStore::Type::Float,
+                      "12.5", false},
+        CrossTypeCase{"ANumberTextWhereAnIntBelongs", "('RoomID', 'string', '4')", "RoomID", SaveStore::Type::Int, "4", false},
+        CrossTypeCase{"AFloatTypedRowHoldingNumberText", "('stains', 'float', '7.25')", "stains", SaveStore::Type::Float,
+                      "7.25", false},
+        CrossTypeCase{"AFractionWhereAnIntBelongs", "('RoomID', 'float', 2.5)", "RoomID", SaveStore::Type::Int, "0", true},
+        CrossTypeCase{"AFloatBeyondAnInt", "('RoomID', 'float', 3e9)", "RoomID", SaveStore::Type::Int, "0", true},
+        CrossTypeCase{"TextThatIsNoNumber", "('stains', 'string', 'lots')", "stains", SaveStore::Type::Float, "0", true},
+        CrossTypeCase{"TextThatIsNotANumberAtAll", "('stains', 'string', 'nan')", "stains", SaveStore::Type::Float, "0", true},
+        CrossTypeCase{"ANumberWhereTextBelongs", "('language', 'int', 4)", "language", SaveStore::Type::String, "", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Read, added to and written back as the game does (before: read as 0, and the 0 written over it).
+TEST_F(SaveStoreTest, AFloatKeptAsAnIntKeepsItsValueThroughTheNextWrite) {
+    Sql(File(), kOurs + ", ('stains', 'int', 500);");
+    {
+        auto store = SaveStore::Open(File());
+        store->SetFloat("stains", store->GetFloat("stains") + 15.0f);
+    }
+    auto store = SaveStore::Open(File());
+    EXPECT_EQ(store->GetFloat("stains"), 515.0f);
 }
 
 }  // namespace
