@@ -450,6 +450,21 @@ INSTANTIATE_TEST_SUITE_P(
         CrossTypeCase{"ANumberWhereTextBelongs", "('language', 'int', 4)", "language", SaveStore::Type::String, "", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A key the game sets without reading it first: a value it could not have read is logged as the
+// write replaces it; one it could have read goes quietly.
+TEST_F(SaveStoreTest, AWriteOverAValueOfAnotherTypeLogsItOnlyWhenItWasNoNumberOfThatType) {
+    Sql(File(), kOurs + ", ('hat', 'string', 'straw'), ('scarf', 'float', 2.0);");
+    auto store = SaveStore::Open(File());
+    LogCapture capture;
+    store->SetInt("hat", 3);
+    store->SetInt("scarf", 1);
+    store->SetInt("hat", 4);
+    const auto warnings = capture.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"hat\" as the string \"straw\""), std::string::npos) << warnings[0];
+    EXPECT_EQ(store->GetInt("hat"), 4);
+}
+
 // Read, added to and written back as the game does (before: read as 0, and the 0 written over it).
 TEST_F(SaveStoreTest, AFloatKeptAsAnIntKeepsItsValueThroughTheNextWrite) {
     Sql(File(), kOurs + ", ('stains', 'int', 500);");

@@ -399,8 +399,8 @@ std::string SaveStore::GetString(const std::string& key, const std::string& fall
     return fallback;
 }
 
-// The reader gets its fallback, and the game's next write of the key replaces the value: the
-// log keeps what it was.
+// The reader gets its fallback and the game's next write of the key replaces the value, so the
+// log keeps what it was, once per key.
 void SaveStore::Unreadable(const std::string& key, const Value& value, Type wanted) const {
     if (!unreadable_.insert(key).second) return;
     std::string shown;
@@ -411,14 +411,34 @@ void SaveStore::Unreadable(const std::string& key, const Value& value, Type want
     else
         shown = "\"" + std::get<std::string>(value) + "\"";
     LogWarning("The save holds \"" + key + "\" as the " + TypeName(TypeOf(value)) + " " + shown + ", which is no " +
-               TypeName(wanted) + "; it reads as the default until the game writes it again");
+               TypeName(wanted) + "; the game takes the default, and its next write of the key replaces it");
 }
 
 bool SaveStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void SaveStore::SetFloat(const std::string& key, float value) { Write(key, value); }
-void SaveStore::SetInt(const std::string& key, int value) { Write(key, value); }
-void SaveStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SaveStore::SetFloat(const std::string& key, float value) {
+    Replacing(key, Type::Float);
+    Write(key, value);
+}
+void SaveStore::SetInt(const std::string& key, int value) {
+    Replacing(key, Type::Int);
+    Write(key, value);
+}
+void SaveStore::SetString(const std::string& key, const std::string& value) {
+    Replacing(key, Type::String);
+    Write(key, value);
+}
+
+// A write of another type over a value that the game could not have read as that type (a key
+// set without being read first) loses it: the log keeps it.
+void SaveStore::Replacing(const std::string& key, Type type) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || TypeOf(it->second) == type) return;
+    if (type != Type::String)
+        if (const auto n = NumberIn(it->second); n && (type == Type::Float ? AsFloat(*n).has_value() : AsInt(*n).has_value()))
+            return;
+    Unreadable(key, it->second, type);
+}
 
 void SaveStore::Write(const std::string& key, const Value& value) {
     if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {

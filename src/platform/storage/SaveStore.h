@@ -125,6 +125,7 @@ private:
     bool ReadRows(const char* sql, Reading& reading, const std::string* from = nullptr, bool stopAtSeen = false);
     void ReadAroundDamage(Reading& reading);
     void Unreadable(const std::string& key, const Value& value, Type wanted) const;
+    void Replacing(const std::string& key, Type type) const;
     bool Prepare(std::string& problem);
     bool CopyIn(std::string& problem);
     void Write(const std::string& key, const Value& value);
