@@ -202,7 +202,8 @@ SaveStore::Reading SaveStore::Read() {
         return reading;  // otherwise a new file: nothing to read yet
     }
 
-    const bool whole = ReadRows("SELECT key, type, value FROM save", reading);
+    Stmt all = RowQuery("SELECT key, type, value FROM save", reading);
+    const bool whole = all && ReadRows(all.get(), reading, false);
     if (!whole && reading.usable) ReadAroundDamage(reading);
     if (!reading.usable) return reading;
     if (!whole) {
@@ -260,25 +261,26 @@ bool SaveStore::ReadSchema(Reading& reading, bool& hasSave, std::string& foreign
     return true;
 }
 
+// A query over the save's rows, or none when the table cannot be read that way (it lacks key,
+// type and value columns, and nothing in it reads as a save).
+SaveStore::Stmt SaveStore::RowQuery(const char* sql, Reading& reading) {
+    sqlite3* db = db_.get();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) return Stmt(s);
+    const int rc = sqlite3_extended_errcode(db);
+    if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+    if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
+    return nullptr;
+}
+
 // Adds the valid rows of one scan to `reading` and counts the others; true when the scan ran to
 // its end. A scan that fails keeps what it read. With `stopAtSeen` it ends at a key an earlier
 // scan reached: that scan read on from there.
-bool SaveStore::ReadRows(const char* sql, Reading& reading, const std::string* from, bool stopAtSeen) {
-    sqlite3* db = db_.get();
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-        // A table without key, type and value columns: nothing in it reads as a save.
-        const int rc = sqlite3_extended_errcode(db);
-        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
-        if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
-        return false;
-    }
-    Stmt query(s);
-    if (from) sqlite3_bind_text(s, 1, from->data(), static_cast<int>(from->size()), SQLITE_STATIC);
+bool SaveStore::ReadRows(sqlite3_stmt* s, Reading& reading, bool stopAtSeen) {
     int r;
     while ((r = sqlite3_step(s)) == SQLITE_ROW) {
         std::string key = Text(s, 0);
-        if (stopAtSeen && reading.seen.count(key)) return true;
+        if (stopAtSeen && reading.seen.count(key)) break;
         reading.seen.insert(key);
         // Without a unique key a table can hold a key twice; the later row is the later write.
         if (auto row = ValidRow(s))
@@ -286,24 +288,31 @@ bool SaveStore::ReadRows(const char* sql, Reading& reading, const std::string* f
         else
             ++reading.dropped;
     }
-    if (r != SQLITE_DONE) {
-        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+    const bool whole = r == SQLITE_ROW || r == SQLITE_DONE;
+    if (!whole) {
+        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db_.get());
         if (!IsDamage(r)) reading.usable = false;
-        return false;
     }
-    return true;
+    sqlite3_reset(s);
+    return whole;
 }
 
 // A damaged page ends a scan, and every later scan that meets it. The rows beyond it are
 // reached by seeking them by key: from the far end, and from each key the game writes, reading
 // on both ways from each until the damage or rows already read.
 void SaveStore::ReadAroundDamage(Reading& reading) {
-    ReadRows("SELECT key, type, value FROM save ORDER BY key DESC", reading, nullptr, true);
+    if (Stmt down = RowQuery("SELECT key, type, value FROM save ORDER BY key DESC", reading))
+        ReadRows(down.get(), reading, true);
+    Stmt up = RowQuery("SELECT key, type, value FROM save WHERE key >= ?1 ORDER BY key", reading);
+    Stmt below = RowQuery("SELECT key, type, value FROM save WHERE key < ?1 ORDER BY key DESC", reading);
+    if (!up || !below) return;
     for (const std::string& key : RescueKeys()) {
         if (!reading.usable) return;
         if (reading.seen.count(key)) continue;
-        ReadRows("SELECT key, type, value FROM save WHERE key >= ?1 ORDER BY key", reading, &key, true);
-        ReadRows("SELECT key, type, value FROM save WHERE key < ?1 ORDER BY key DESC", reading, &key, true);
+        for (sqlite3_stmt* s : {up.get(), below.get()}) {
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ReadRows(s, reading, true);
+        }
     }
 }
 

@@ -122,7 +122,8 @@ private:
     bool OpenDb(std::string& problem);
     Reading Read();
     bool ReadSchema(Reading& reading, bool& hasSave, std::string& foreign);
-    bool ReadRows(const char* sql, Reading& reading, const std::string* from = nullptr, bool stopAtSeen = false);
+    Stmt RowQuery(const char* sql, Reading& reading);
+    bool ReadRows(sqlite3_stmt* query, Reading& reading, bool stopAtSeen);
     void ReadAroundDamage(Reading& reading);
     void Unreadable(const std::string& key, const Value& value, Type wanted) const;
     void Replacing(const std::string& key, Type type) const;
