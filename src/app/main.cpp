@@ -1,3 +1,4 @@
+#include "GameSaveKeys.h"
 #include "OnlineWiring.h"
 #include "SceneTable.h"
 #include "WallClockPace.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();
     InstallOnlineHome();
+    engine::SaveStore::SetRescueKeys(foundation::SaveKeys::Every(GameKeyNames()));
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     ads::InstallHouseAds(nullptr);

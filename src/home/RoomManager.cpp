@@ -38,11 +38,12 @@ void RoomManager::OnStart() {
 
 void RoomManager::ChangeRoom(int value) {
     ChangeRoomAnimation(value);
-    int n = roomID + value;
+    // Counted wide: a stored room of 2147483647 plus one step is past the last room, not below 0.
+    long long n = static_cast<long long>(roomID) + value;
     if (n > maxRoomID) n = 0;
     if (n < 0) n = maxRoomID;
-    roomID = n;
-    LoadRoomOutlook(n);
+    roomID = static_cast<int>(n);
+    LoadRoomOutlook(roomID);
     LoadRoomButtons(roomID);
     engine::SaveStore::Current().SetInt(keys::kRoomID, roomID);
 }

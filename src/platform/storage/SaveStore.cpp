@@ -21,6 +21,11 @@ namespace {
 
 SaveStore* g_current = nullptr;
 
+std::vector<std::string>& RescueKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
 // Exactly as SQLite keeps it in the schema, so a table of any other layout is told apart.
 constexpr const char* kSchema =
     "CREATE TABLE save ("
@@ -40,24 +45,60 @@ std::string Text(sqlite3_stmt* s, int column) {
     return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
 }
 
+std::optional<float> AsFloat(double d) {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+// Only a whole number within 32 bits: 2.5 is no count, and a wrapped one would be a wrong one.
+std::optional<int> AsInt(double d) {
+    if (!std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+// A text that is wholly one finite number, as a hand or another program may have written it.
+std::optional<double> NumberInText(const std::string& text) {
+    const auto d = NumberFormat::ParseDouble(text);
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return d;
+}
+
+std::optional<double> NumberIn(const SaveStore::Value& v) {
+    if (const float* f = std::get_if<float>(&v)) return *f;
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    return NumberInText(std::get<std::string>(v));
+}
+
 // A row as this store writes it, or none: a text key, one of our three types, and a value of
 // that type (a float finite and within float range, an int within 32 bits, a string as text).
+// A number stored as another kind of number, or as a text that is one, is that number.
 std::optional<std::pair<std::string, SaveStore::Value>> ValidRow(sqlite3_stmt* s) {
     if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
     std::string key = Text(s, 0);
     const std::string type = Text(s, 1);
     const int storage = sqlite3_column_type(s, 2);
-    if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-        const double d = sqlite3_column_double(s, 2);
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
-        return std::pair{std::move(key), SaveStore::Value{static_cast<float>(d)}};
+    if (type == "string") {
+        if (storage != SQLITE_TEXT) return std::nullopt;
+        return std::pair{std::move(key), SaveStore::Value{Text(s, 2)}};
     }
-    if (type == "int" && storage == SQLITE_INTEGER) {
+    std::optional<double> number;
+    if (storage == SQLITE_INTEGER) {
         const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+        // Beyond 32 bits no int of ours fits, and a float would round it: neither is this row.
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-        return std::pair{std::move(key), SaveStore::Value{static_cast<int>(i)}};
+        number = static_cast<double>(i);
+    } else if (storage == SQLITE_FLOAT) {
+        number = sqlite3_column_double(s, 2);
+    } else if (storage == SQLITE_TEXT) {
+        number = NumberInText(Text(s, 2));
     }
-    if (type == "string" && storage == SQLITE_TEXT) return std::pair{std::move(key), SaveStore::Value{Text(s, 2)}};
+    if (!number) return std::nullopt;
+    if (type == "float") {
+        if (auto f = AsFloat(*number)) return std::pair{std::move(key), SaveStore::Value{*f}};
+    } else if (type == "int") {
+        if (auto i = AsInt(*number)) return std::pair{std::move(key), SaveStore::Value{*i}};
+    }
     return std::nullopt;
 }
 
@@ -122,6 +163,8 @@ SaveStore& SaveStore::Current() {
 }
 
 void SaveStore::SetCurrent(SaveStore* store) { g_current = store; }
+
+void SaveStore::SetRescueKeys(std::vector<std::string> keys) { RescueKeys() = std::move(keys); }
 
 std::unique_ptr<SaveStore> SaveStore::InMemory() { return std::unique_ptr<SaveStore>(new SaveStore()); }
 
@@ -278,52 +321,25 @@ bool SaveStore::Reopen(std::string& problem) {
 
 SaveStore::Reading SaveStore::Read() {
     Reading reading;
-    sqlite3* db = db_.get();
-    // Reading the schema is the first touch of the file: random bytes fail here.
-    sqlite3_stmt* s = nullptr;
-    int r = sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr);
-    Stmt tables(s);
-    bool foreign = false, hasSave = false, ours = false;
-    while (r == SQLITE_OK || r == SQLITE_ROW) {
-        r = sqlite3_step(s);
-        if (r != SQLITE_ROW) break;
-        if (Text(s, 0) == "save") {
-            hasSave = true;
-            ours = Text(s, 1) == kSchema;
-        } else {
-            foreign = true;
-        }
-    }
-    if (r != SQLITE_DONE) {
-        reading.problem = sqlite3_errmsg(db);
-        reading.damaged = IsDamage(r);
-        reading.usable = reading.damaged;
-        return reading;
-    }
-    tables.reset();
-    const char* notASave = "it holds tables that are not a save";
+    bool hasSave = false;
+    std::string foreign;  // why the schema is not ours alone; empty when it is
+    if (!ReadSchema(reading, hasSave, foreign)) return reading;
     if (!hasSave) {
-        if (foreign) {
-            reading.problem = notASave;
+        if (!foreign.empty()) {
+            reading.problem = foreign;
             reading.damaged = true;
         }
         return reading;  // otherwise a new file: nothing to read yet
     }
 
-    std::string last;
-    ReadRows("SELECT key, type, value FROM save", reading, nullptr, &last);
-    const bool cutShort = !reading.problem.empty();
-    // A damaged page ends a scan; walking the keys from the other end still reaches the rows
-    // that lie beyond it.
-    if (cutShort && reading.usable) ReadRows("SELECT key, type, value FROM save ORDER BY key DESC", reading, &last, nullptr);
+    Stmt all = RowQuery("SELECT key, type, value FROM save", reading);
+    const bool whole = all && ReadRows(all.get(), reading, false);
+    if (!whole && reading.usable) ReadAroundDamage(reading);
     if (!reading.usable) return reading;
-    if (cutShort) {
+    if (!whole) {
         reading.damaged = true;
-    } else if (foreign) {
-        reading.problem = notASave;
-        reading.damaged = true;
-    } else if (!ours) {
-        reading.problem = "its save table has another layout";
+    } else if (!foreign.empty()) {
+        reading.problem = foreign;
         reading.damaged = true;
     } else if (reading.dropped > 0) {
         reading.problem = Rows(reading.dropped) + " without a valid key, type or value";
@@ -332,33 +348,101 @@ SaveStore::Reading SaveStore::Read() {
     return reading;
 }
 
-// Adds the valid rows of one scan to `reading` and counts the others. A scan that fails keeps
-// what it read; with `stopAtOrBelow` it ends where the keys of the first scan begin.
-void SaveStore::ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey) {
+// Our file holds one thing, our table. Anything else in its schema (a trigger that rewrites or
+// deletes what the game writes, a view where the table belongs, an index, a table of something
+// else) makes it a file to rescue rows from, never one to write to. False when the schema itself
+// cannot be read.
+bool SaveStore::ReadSchema(Reading& reading, bool& hasSave, std::string& foreign) {
+    sqlite3* db = db_.get();
+    // Reading the schema is the first touch of the file: random bytes fail here.
+    sqlite3_stmt* s = nullptr;
+    int r = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &s, nullptr);
+    Stmt schema(s);
+    bool ours = false, otherTables = false;
+    std::string other;
+    while (r == SQLITE_OK || r == SQLITE_ROW) {
+        r = sqlite3_step(s);
+        if (r != SQLITE_ROW) break;
+        const std::string type = Text(s, 0), name = Text(s, 1);
+        // An index SQLite makes for a table's own constraint has no SQL: it goes with its table.
+        if (sqlite3_column_type(s, 2) == SQLITE_NULL && type == "index") continue;
+        if (name == "save" && (type == "table" || type == "view")) {
+            hasSave = true;
+            ours = type == "table" && Text(s, 2) == kSchema;
+            if (type == "view" && other.empty()) other = "its save is a view, not a table";
+        } else if (type == "table") {
+            otherTables = true;
+        } else if (other.empty()) {
+            other = "it holds a " + type + " \"" + name + "\" that a save does not";
+        }
+    }
+    if (r != SQLITE_DONE) {
+        reading.problem = sqlite3_errmsg(db);
+        reading.damaged = IsDamage(r);
+        reading.usable = reading.damaged;
+        return false;
+    }
+    if (otherTables)
+        foreign = "it holds tables that are not a save";
+    else if (!other.empty())
+        foreign = other;
+    else if (hasSave && !ours)
+        foreign = "its save table has another layout";
+    return true;
+}
+
+// A query over the save's rows, or none when the table cannot be read that way (it lacks key,
+// type and value columns, and nothing in it reads as a save).
+SaveStore::Stmt SaveStore::RowQuery(const char* sql, Reading& reading) {
     sqlite3* db = db_.get();
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-        // A table without key, type and value columns: nothing in it reads as a save.
-        const int rc = sqlite3_extended_errcode(db);
-        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
-        if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
-        return;
-    }
-    Stmt query(s);
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) return Stmt(s);
+    const int rc = sqlite3_extended_errcode(db);
+    if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+    if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
+    return nullptr;
+}
+
+// Adds the valid rows of one scan to `reading` and counts the others; true when the scan ran to
+// its end. A scan that fails keeps what it read. With `stopAtSeen` it ends at a key an earlier
+// scan reached: that scan read on from there.
+bool SaveStore::ReadRows(sqlite3_stmt* s, Reading& reading, bool stopAtSeen) {
     int r;
     while ((r = sqlite3_step(s)) == SQLITE_ROW) {
-        const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
-        if (stopAtOrBelow && textKey && Text(s, 0) <= *stopAtOrBelow) return;
-        if (lastKey && textKey) *lastKey = Text(s, 0);
+        std::string key = Text(s, 0);
+        if (stopAtSeen && reading.seen.count(key)) break;
+        reading.seen.insert(key);
         // Without a unique key a table can hold a key twice; the later row is the later write.
         if (auto row = ValidRow(s))
             reading.values.insert_or_assign(std::move(row->first), std::move(row->second));
         else
             ++reading.dropped;
     }
-    if (r != SQLITE_DONE) {
-        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+    const bool whole = r == SQLITE_ROW || r == SQLITE_DONE;
+    if (!whole) {
+        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db_.get());
         if (!IsDamage(r)) reading.usable = false;
+    }
+    sqlite3_reset(s);
+    return whole;
+}
+
+// A damaged page ends a scan, and every later scan that meets it. The rows beyond it are
+// reached by seeking them by key: from the far end, and from each key the game writes, reading
+// on both ways from each until the damage or rows already read.
+void SaveStore::ReadAroundDamage(Reading& reading) {
+    if (Stmt down = RowQuery("SELECT key, type, value FROM save ORDER BY key DESC", reading))
+        ReadRows(down.get(), reading, true);
+    Stmt up = RowQuery("SELECT key, type, value FROM save WHERE key >= ?1 ORDER BY key", reading);
+    Stmt below = RowQuery("SELECT key, type, value FROM save WHERE key < ?1 ORDER BY key DESC", reading);
+    if (!up || !below) return;
+    for (const std::string& key : RescueKeys()) {
+        if (!reading.usable) return;
+        if (reading.seen.count(key)) continue;
+        for (sqlite3_stmt* s : {up.get(), below.get()}) {
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ReadRows(s, reading, true);
+        }
     }
 }
 
@@ -434,6 +518,9 @@ float SaveStore::GetFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const float* f = std::get_if<float>(&it->second)) return *f;
+    if (const auto n = NumberIn(it->second))
+        if (const auto f = AsFloat(*n)) return *f;
+    Unreadable(key, it->second, Type::Float);
     return fallback;
 }
 
@@ -441,6 +528,9 @@ int SaveStore::GetInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const int* i = std::get_if<int>(&it->second)) return *i;
+    if (const auto n = NumberIn(it->second))
+        if (const auto i = AsInt(*n)) return *i;
+    Unreadable(key, it->second, Type::Int);
     return fallback;
 }
 
@@ -448,15 +538,55 @@ std::string SaveStore::GetString(const std::string& key, const std::string& fall
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+    Unreadable(key, it->second, Type::String);
     return fallback;
+}
+
+// The reader gets its fallback and the game's next write of the key replaces the value, so the
+// log keeps what it was, once per key.
+void SaveStore::Unreadable(const std::string& key, const Value& value, Type wanted) const {
+    if (!unreadable_.insert(key).second) return;
+    std::string shown;
+    if (const float* f = std::get_if<float>(&value))
+        shown = NumberFormat::Float(*f);
+    else if (const int* i = std::get_if<int>(&value))
+        shown = std::to_string(*i);
+    else
+        shown = "\"" + std::get<std::string>(value) + "\"";
+    LogWarning("The save holds \"" + key + "\" as the " + TypeName(TypeOf(value)) + " " + shown + ", which is no " +
+               TypeName(wanted) + "; the game takes the default, and its next write of the key replaces it");
 }
 
 bool SaveStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void SaveStore::SetFloat(const std::string& key, float value) { Write(key, value); }
-void SaveStore::SetInt(const std::string& key, int value) { Write(key, value); }
-void SaveStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
-void SaveStore::SetStringSoon(const std::string& key, const std::string& value) { Write(key, value, true); }
+void SaveStore::SetFloat(const std::string& key, float value) {
+    Replacing(key, Type::Float);
+    Write(key, value);
+}
+void SaveStore::SetInt(const std::string& key, int value) {
+    Replacing(key, Type::Int);
+    Write(key, value);
+}
+void SaveStore::SetString(const std::string& key, const std::string& value) {
+    Replacing(key, Type::String);
+    Write(key, value);
+}
+
+void SaveStore::SetStringSoon(const std::string& key, const std::string& value) {
+    Replacing(key, Type::String);
+    Write(key, value, true);
+}
+
+// A write of another type over a value that the game could not have read as that type (a key
+// set without being read first) loses it: the log keeps it.
+void SaveStore::Replacing(const std::string& key, Type type) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || TypeOf(it->second) == type) return;
+    if (type != Type::String)
+        if (const auto n = NumberIn(it->second); n && (type == Type::Float ? AsFloat(*n).has_value() : AsInt(*n).has_value()))
+            return;
+    Unreadable(key, it->second, type);
+}
 
 void SaveStore::Write(const std::string& key, const Value& value, bool soon) {
     if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {

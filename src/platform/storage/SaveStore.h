@@ -40,6 +40,10 @@ public:
     static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
     // A store that lives in memory only (tests).
     static std::unique_ptr<SaveStore> InMemory();
+    // The keys the game writes. A damaged page hides the rows behind it from a scan, yet each of
+    // them that SQLite can still find by its key is looked up by itself and rescued. The store
+    // knows no keys of its own: the game hands them over before it opens its save.
+    static void SetRescueKeys(std::vector<std::string> keys);
 
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
@@ -49,6 +53,9 @@ public:
     static SaveStore& Current();
     static void SetCurrent(SaveStore* store);
 
+    // A number kept as another type reads as that number: an int as a float, a whole float within
+    // range as an int, and a text that is wholly one number as either. A value that cannot be
+    // read as the type asked for gives the fallback, with one warning naming the key.
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     int GetInt(const std::string& key, int fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -124,6 +131,7 @@ private:
     // file is a save of ours that can be used as it is.
     struct Reading {
         std::map<std::string, Value> values;
+        std::set<std::string> seen;  // every key a scan reached, valid or not
         std::size_t dropped = 0;  // rows read whose key, type or value is not one we write
         bool damaged = false;     // anything short of our own table, whole and valid
         bool usable = true;       // false: the file could not be opened or read at all
@@ -133,7 +141,12 @@ private:
     SaveStore() = default;
     bool OpenDb(std::string& problem);
     Reading Read();
-    void ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey);
+    bool ReadSchema(Reading& reading, bool& hasSave, std::string& foreign);
+    Stmt RowQuery(const char* sql, Reading& reading);
+    bool ReadRows(sqlite3_stmt* query, Reading& reading, bool stopAtSeen);
+    void ReadAroundDamage(Reading& reading);
+    void Unreadable(const std::string& key, const Value& value, Type wanted) const;
+    void Replacing(const std::string& key, Type type) const;
     bool Prepare(std::string& problem);
     bool CopyIn(std::string& problem);
     void Write(const std::string& key, const Value& value, bool soon = false);
@@ -167,6 +180,8 @@ private:
     std::map<std::string, Value> values_;
     // Keys whose non-finite write was already reported, so a value stuck at NaN logs once.
     std::set<std::string> refused_;
+    // Keys whose value could not be read as the type asked for, already reported.
+    mutable std::set<std::string> unreadable_;
     std::optional<OpenTransaction> transaction_;
     // Keys whose value in memory has not reached the file yet.
     std::set<std::string> unsaved_;
