@@ -10,6 +10,7 @@
 #include "home/Item.h"
 #include "home/TapCare.h"
 #include "home/RoomManager.h"
+#include "home/StepAside.h"
 #include "home/StatsInfo.h"
 #include "home/TurtleLook.h"
 #include "home/UIRoomCustomization.h"
@@ -143,6 +144,11 @@ void BuildTurtle(Engine& engine, pet::Turtle& face, home::TurtleLook& look) {
     shellBody.tag = "Shell";
     shellBody.transform.SetLocalPosition({0, -0.77f, 0});
     shellBody.AddComponent<BoxCollider>(Vector2{4.5f, 3.69f})->SetTrigger(true);
+    // The whole face, mouth included: food let go on it is eaten.
+    SceneObject& headBody = turtle.CreateChild("HeadBody");
+    headBody.tag = "Head";
+    headBody.transform.SetLocalPosition({0, 1.15f, 0});
+    headBody.AddComponent<CircleCollider>(1.65f)->SetTrigger(true);
 
     face.Mouth = &mouth;
     face.Eyes = &eyes;
@@ -276,6 +282,8 @@ void BuildMenu(Engine& engine, SceneObject& canvas, home::UISpawner& spawner, ho
     grid->fixedColumnCount = 5;
     grid->padding = {12, 12, 12, 12};
     grid->fitContent = true;
+    // The list covers the turtle's face: while an item is dragged it shrinks up out of the way.
+    panel.AddComponent<home::StepAside>();
     panel.SetActive(false);
 
     spawner.objectManager = pet::CatalogueManager::Shared();
@@ -555,6 +563,7 @@ void BuildTapCare(Engine& engine) {
     auto* care = engine.CreateObject("TapCare").AddComponent<home::TapCare>();
     care->mouth = built("MouthBody");
     care->shell = built("ShellBody");
+    care->head = built("HeadBody");
     care->roomLeft = built("RoomLeft");
     care->roomRight = built("RoomRight");
 }
