@@ -7,6 +7,7 @@
 #include "home/ColorsManager.h"
 #include "pet/OutfitPalette.h"
 #include "home/Frame.h"
+#include "home/InUseMarks.h"
 #include "home/Item.h"
 #include "home/TapCare.h"
 #include "home/RoomManager.h"
@@ -460,6 +461,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
                              ui::MakeText(o, "Price", {-24, 44}, {90, 44}, "50", 36, Color::White());
                          }};
     custom->missingCoins = &AddMissingCoins(panel, {0, -275}, 900);
+    custom->inUse.badge = home::InUseMarks::Badge(Art("UI/yes"), 64);
 
     panels.colors = &panel;
     panels.customization = custom;
@@ -500,6 +502,7 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
     frame->panel = &chooser;
     frame->gridTransform = gridObject;
     frame->missingCoins = &AddMissingCoins(chooser, {0, -448}, 880);
+    frame->inUse.badge = home::InUseMarks::Badge(Art("UI/yes"), 72);
 
     panels.pictures = &chooser;
     const HomePanels shared = panels;

@@ -41,7 +41,7 @@ constexpr const char* kPaintRoller = "980 620";
 constexpr const char* kWallPicture = "540 490";
 constexpr const char* kFloorTab = "540 830";
 constexpr const char* kSwatch1 = "380 975";  // the colour panel's second swatch
-constexpr const char* kSwatch2 = "540 975";
+constexpr const char* kSwatch3 = "700 975";  // the fourth: the first, third and fifth are a new pet's own
 constexpr const char* kPicture5 = "435 1219";  // the chooser's second row, second and third
 constexpr const char* kPicture6 = "645 1219";
 
@@ -203,7 +203,7 @@ TEST_F(HomeProgramTest, TheRollerPaintsTheWallWithABoughtColourAndEscapeClosesTh
     const auto save = Play(std::string("at 0.3 tap ") + kPaintRoller + "\n" +
                            "at 0.8 tap " + kSwatch1 + "\n" +
                            "at 1.1 tap " + kSwatch1 + "\n" +
-                           "at 1.4 tap " + kSwatch2 + "\n" +
+                           "at 1.4 tap " + kSwatch3 + "\n" +
                            "at 1.7 key Escape\n" +
                            "at 2.0 tap " + kFloorTab + "\n" +
                            "at 2.3 tap " + kSwatch1 + "\n",
@@ -211,7 +211,7 @@ TEST_F(HomeProgramTest, TheRollerPaintsTheWallWithABoughtColourAndEscapeClosesTh
     EXPECT_EQ(save.at("roomColor1"), Int(1));
     EXPECT_EQ(save.at("money"), Float("50"));
     EXPECT_EQ(save.at("room0background"), Int(1));
-    EXPECT_EQ(save.count("roomColor2"), 0u) << "50 coins do not buy a colour";
+    EXPECT_EQ(save.count("roomColor3"), 0u) << "50 coins do not buy a colour";
     EXPECT_EQ(save.at("room0floor"), Int(2));
     EXPECT_EQ(save.at("room1background"), Int(0));
 }
