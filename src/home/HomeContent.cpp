@@ -10,6 +10,7 @@
 #include "home/InUseMarks.h"
 #include "home/Item.h"
 #include "home/TapCare.h"
+#include "home/PanelBackKey.h"
 #include "home/RoomManager.h"
 #include "home/StepAside.h"
 #include "home/StatsInfo.h"
@@ -31,7 +32,6 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/runtime/BackKey.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
 
@@ -374,6 +374,7 @@ void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, home::Stats
 struct HomePanels {
     Ref<SceneObject> menu, colors, pictures;
     Ref<home::UIRoomCustomization> customization;
+    home::PanelBackKey* back = nullptr;  // the scene's, while it is being built
 
     void CloseColors() const {
         if (home::UIRoomCustomization* c = customization.Get()) c->ClosePanel();
@@ -470,7 +471,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
         PlayClick();
         shared.CloseColors();
     });
-    panel.AddComponent<BackKey>()->onBack = [shared] { shared.CloseColors(); };
+    if (panels.back) panels.back->Add(panel, [shared] { shared.CloseColors(); });
     panel.SetActive(false);
 
 }
@@ -510,7 +511,7 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
         PlayClick();
         shared.ClosePictures();
     });
-    chooser.AddComponent<BackKey>()->onBack = [shared] { shared.ClosePictures(); };
+    if (panels.back) panels.back->Add(chooser, [shared] { shared.ClosePictures(); });
     chooser.SetActive(false);
 }
 
@@ -600,6 +601,13 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
     BuildMenu(engine, canvas, *spawner, *rooms);
     HomePanels panels;
     panels.menu = spawner->Panel;
+    panels.back = screen.panels;
+    // The menu's lists (fridge, shop, a category, the games) close as its close button does.
+    if (panels.back)
+        if (SceneObject* menu = spawner->Panel.Get()) {
+            const HomePanels shared = panels;
+            panels.back->Add(*menu, [shared] { shared.CloseMenu(); });
+        }
     BuildColorPanel(canvas, panels);
     BuildPictureFrame(engine, *view.room, canvas, panels);
     LinkPanels(canvas, *view.room, panels);

@@ -286,6 +286,49 @@ TEST_F(HomeProgramTest, WithEveryWearableOwnedTheLevelUpPanelOpensAndCloses) {
     EXPECT_EQ(save.at("ownedIDs"), String(all));
 }
 
+// Every panel at home answers the back key, the one on top first, and while one is open the room
+// under it takes no keys. Played with an apple in hand: an arrow key and Return before Escape
+// must change nothing, and an arrow key after it changes the room.
+struct BackCase {
+    const char* name;
+    const char* open;     // the input lines that open the panel
+    int escapes = 1;      // to put every panel away; between them the menu under must stay open
+    float experience = 0;
+    int applesLeft = 3;
+    int room = 1;
+};
+struct HomeBackKeyTest : HomeProgramTest, ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(HomeBackKeyTest, EscapeClosesThePanelOnTopAndNothingUnderItTakesKeys) {
+    const BackCase c = GetParam();
+    Preset({{"experience", c.experience}}, {{"fruit0", 3}});
+    std::string input = std::string("at 0.3 click OpenButton\nat 0.7 click fruit0\nat 0.9 click CloseButton\n") + c.open +
+                        "at 3.0 key Right\nat 3.2 key Return\nat 3.4 key Escape\n";
+    // Play fails on a click that finds nothing: the menu must still be open after the first Escape.
+    if (c.escapes == 2) input += "at 3.6 click fruit0\nat 3.8 key Escape\n";
+    input += "at 4.2 key Right\n";
+    const auto save = Play(input, 4.6);
+    EXPECT_EQ(save.at("RoomID"), Int(c.room)) << "an arrow key reached the room under the panel, or Escape left it open";
+    EXPECT_EQ(save.at("fruit0"), Int(c.applesLeft)) << "Return fed the turtle behind the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, HomeBackKeyTest,
+    ::testing::Values(BackCase{"Fridge", "at 1.2 click OpenButton\n"},
+                      BackCase{"Shop", "at 1.2 click OpenButton\nat 1.6 click ShopButton\n"},
+                      BackCase{"Category", "at 1.2 click OpenButton\nat 1.6 click ShopButton\nat 2.0 click Category0\n"},
+                      BackCase{"LevelPanel", "at 1.2 click LvlButton\n"},
+                      BackCase{"LevelUp", "at 1.2 drag 880 1500 540 1201 0.6\n", 1, 99, 2},
+                      BackCase{"Settings", "at 1.2 click SettingsButton\n"},
+                      BackCase{"SignIn", "at 1.2 click AccountButton\n"},
+                      BackCase{"RoomColours", "at 1.2 click PaintButton\n"},
+                      BackCase{"Pictures", "at 1.2 click PictureFrame\n"},
+                      BackCase{"LevelPanelOverTheMenu", "at 1.2 click OpenButton\nat 1.6 click LvlButton\n", 2},
+                      // No panel: the keys reach the room (the first arrow puts the apple away, so
+                      // Return feeds nothing), and Escape keeps its meaning: nothing, at home.
+                      BackCase{"NoPanel", "", 1, 0, 3, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndTheBackKeyLeadsHome) {
     Preset({}, {{"RoomID", 3}});
     // Play fails on a click that finds nothing: the food catch's start hint must be up, and after
