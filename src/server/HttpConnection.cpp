@@ -8,7 +8,11 @@
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
+
+#include <sstream>
+#include <sys/socket.h>
 
 namespace cloudserver {
 
@@ -23,6 +27,12 @@ namespace {
 // much it may still send meanwhile.
 constexpr auto kLinger = std::chrono::seconds(1);
 constexpr std::size_t kMaxDrainBytes = 256 * 1024;
+
+std::string Serialized(const Response& answer) {
+    std::ostringstream out;
+    out << answer;
+    return out.str();
+}
 
 }  // namespace
 
@@ -110,23 +120,31 @@ void HttpConnection::OnRequest(const error_code& ec) {
     asio::post(server_.RouteThreads(), [self = shared_from_this(), request] {
         Response answer = self->server_.Routes().Handle(*request);
         const bool keepAlive = request->keep_alive();
-        asio::post(self->stream_.get_executor(), [self, answer = std::move(answer), keepAlive]() mutable {
-            self->Write(std::move(answer), keepAlive);
-        });
+        answer.keep_alive(keepAlive);
+        auto bytes = std::make_shared<std::string>(Serialized(answer));
+        // Nothing else touches the connection while its request is out here, and an answer
+        // nearly always fits the socket's buffer whole: sent from this thread it reaches the
+        // client without waiting for the loop to wake. What is left, and what follows, is the
+        // strand's.
+        const ssize_t n = ::send(self->stream_.socket().native_handle(), bytes->data(), bytes->size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        const std::size_t sent = n > 0 ? static_cast<std::size_t>(n) : 0;
+        asio::post(self->stream_.get_executor(), [self, bytes, sent, keepAlive] { self->WriteRest(bytes, sent, keepAlive); });
     });
 }
 
 void HttpConnection::Write(Response answer, bool keepAlive) {
     answer.keep_alive(keepAlive);
-    answer_.emplace(std::move(answer));
+    WriteRest(std::make_shared<std::string>(Serialized(answer)), 0, keepAlive);
+}
+
+void HttpConnection::WriteRest(std::shared_ptr<std::string> bytes, std::size_t sent, bool keepAlive) {
+    if (sent >= bytes->size()) return OnWritten(error_code(), keepAlive);
     stream_.expires_after(server_.Options().requestTimeout);
-    http::async_write(stream_, *answer_, [self = shared_from_this(), keepAlive](const error_code& ec, std::size_t) {
-        self->OnWritten(ec, keepAlive);
-    });
+    asio::async_write(stream_, asio::buffer(bytes->data() + sent, bytes->size() - sent),
+                      [self = shared_from_this(), bytes, keepAlive](const error_code& ec, std::size_t) { self->OnWritten(ec, keepAlive); });
 }
 
 void HttpConnection::OnWritten(const error_code& ec, bool keepAlive) {
-    answer_.reset();
     if (ec) return stream_.close();
     if (!keepAlive) return CloseGently();
     WaitForRequest();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace cloudserver {
 
@@ -36,6 +37,7 @@ private:
     void ReadBody();
     void OnRequest(const boost::system::error_code& ec);
     void Write(Response answer, bool keepAlive);
+    void WriteRest(std::shared_ptr<std::string> bytes, std::size_t sent, bool keepAlive);
     void OnWritten(const boost::system::error_code& ec, bool keepAlive);
     void Fail(const boost::system::error_code& ec);
     // Stops sending and reads what the client still sends for a moment, so that closing does
@@ -47,7 +49,6 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<RequestParser> parser_;
-    std::optional<Response> answer_;
     boost::asio::steady_timer idleTimer_;
     bool waiting_ = false;
     std::size_t drained_ = 0;

@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <thread>
 
 namespace cloudserver {
 
@@ -63,10 +63,8 @@ int HttpServer::Listen() {
 
 void HttpServer::Run() {
     Accept();
-    std::vector<std::thread> loops;
-    for (int i = 1; i < options_.loopThreads; ++i) loops.emplace_back([this] { loop_.run(); });
+    // One thread is the whole loop: more measured no faster, since the routes run elsewhere.
     loop_.run();
-    for (auto& t : loops) t.join();
     // Routes still running finish; their answers go nowhere.
     routeThreads_.join();
 }

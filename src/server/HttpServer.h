@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace cloudserver {
 
@@ -23,8 +21,6 @@ struct ServerOptions {
     // Threads that run the routes, which wait on the store (0: the cores, at least 4). The
     // sockets need none of their own.
     int threads = 0;
-    // Threads that run the sockets' event loop.
-    int loopThreads = 1;
     // 0: as many as the open-file limit leaves room for.
     std::size_t maxConnections = 0;
     std::size_t maxConnectionsPerAddress = 64;  // 0: no bound

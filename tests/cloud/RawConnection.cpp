@@ -1,6 +1,7 @@
 #include "RawConnection.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <netinet/in.h>
@@ -13,12 +14,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits until `fd` is readable or the time is up; false when it is up.
+// Waits until `fd` is readable or the time is up (looking once when it is up already); false
+// when it is up.
 bool WaitReadable(int fd, Clock::time_point end) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return false;
     pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, static_cast<int>(left)) > 0;
+    return poll(&p, 1, static_cast<int>(std::max<long long>(0, left))) > 0;
 }
 
 // The length of the first whole answer in `bytes`, 0 while it is not whole yet.
