@@ -45,17 +45,17 @@ void Check(const cloudserver::Response& answer, bool head) {
 template <class Done>
 bool Feed(RequestParser& parser, std::string_view& rest, boost::system::error_code& ec, Done done) {
     while (!done()) {
-        const std::size_t used = parser.put(boost::asio::buffer(rest.data(), rest.size()), ec);
-        rest.remove_prefix(used);
-        if (ec == http::error::need_more) {
-            ec = {};
-            if (used == 0 || rest.empty()) {
-                parser.put_eof(ec);  // the client went away here
-                return false;
-            }
-            continue;
+        std::size_t used = 0;
+        if (!rest.empty()) {
+            used = parser.put(boost::asio::buffer(rest.data(), rest.size()), ec);
+            rest.remove_prefix(used);
+            if (ec == http::error::need_more) ec = {};
+            if (ec) return false;
         }
-        if (ec) return false;
+        if (used == 0) {
+            parser.put_eof(ec);  // the client went away here
+            return false;
+        }
     }
     return true;
 }
