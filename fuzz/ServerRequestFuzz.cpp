@@ -21,11 +21,20 @@ namespace {
 namespace http = boost::beast::http;
 using cloudserver::RequestParser;
 
+std::string& StoreFolder() {
+    static std::string folder;
+    return folder;
+}
+
 struct Server {
     Server() {
-        std::string dir = (std::filesystem::temp_directory_path() / "tp-fuzz-server-XXXXXX").string();
-        if (!mkdtemp(dir.data())) std::abort();
-        service = std::make_unique<cloud::CloudService>(cloud::OpenSqliteStore(dir + "/cloud.db"));
+        StoreFolder() = (std::filesystem::temp_directory_path() / "tp-fuzz-server-XXXXXX").string();
+        if (!mkdtemp(StoreFolder().data())) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(StoreFolder(), ignored);
+        });
+        service = std::make_unique<cloud::CloudService>(cloud::OpenSqliteStore(StoreFolder() + "/cloud.db"));
         cloudserver::InstallRoutes(routes, *service);
     }
     std::unique_ptr<cloud::CloudService> service;
