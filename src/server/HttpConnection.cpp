@@ -58,10 +58,7 @@ void HttpConnection::WaitForRequest() {
     buffer_.shrink_to_fit();                     // an idle connection keeps no buffer
     stream_.expires_never();
     waiting_ = true;
-    idleTimer_.expires_after(server_.Options().idleTimeout);
-    idleTimer_.async_wait([self = shared_from_this()](const error_code& ec) {
-        if (!ec) self->OnIdleTimer();
-    });
+    ArmIdleTimer();
     stream_.socket().async_wait(asio::socket_base::wait_read, [self = shared_from_this()](const error_code& ec) {
         self->waiting_ = false;
         self->idleTimer_.cancel();
@@ -70,17 +67,19 @@ void HttpConnection::WaitForRequest() {
     });
 }
 
-void HttpConnection::OnIdleTimer() {
-    if (!waiting_) return;
-    if (server_.Connections().Crowded()) {
-        error_code ignored;
-        stream_.socket().cancel(ignored);  // the wait ends and the connection with it
-        return;
-    }
+void HttpConnection::ArmIdleTimer() {
     idleTimer_.expires_after(server_.Options().idleTimeout);
     idleTimer_.async_wait([self = shared_from_this()](const error_code& ec) {
         if (!ec) self->OnIdleTimer();
     });
+}
+
+void HttpConnection::OnIdleTimer() {
+    // A timer that fired just as its wait ended, with the next wait's timer set since, is stale.
+    if (!waiting_ || idleTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
+    if (!server_.Connections().Crowded()) return ArmIdleTimer();
+    error_code ignored;
+    stream_.socket().cancel(ignored);  // the wait ends and the connection with it
 }
 
 void HttpConnection::ReadHead() {

@@ -31,6 +31,7 @@ public:
 
 private:
     void WaitForRequest();
+    void ArmIdleTimer();
     void OnIdleTimer();
     void ReadHead();
     void OnHead(const boost::system::error_code& ec);
