@@ -78,6 +78,7 @@ void HttpConnection::OnIdleTimer() {
     // A timer that fired just as its wait ended, with the next wait's timer set since, is stale.
     if (!waiting_ || idleTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
     if (!server_.Connections().Crowded()) return ArmIdleTimer();
+    ticket_ = ConnectionCounter::Ticket();  // counted out now, so that the next timer sees the room made
     error_code ignored;
     stream_.socket().cancel(ignored);  // the wait ends and the connection with it
 }
