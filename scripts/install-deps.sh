@@ -10,6 +10,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libsodium-dev libcurl4-openssl-dev
+  libicu-dev
   tzdata
 )
 case "$set_name" in
@@ -19,6 +20,7 @@ case "$set_name" in
       libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
       libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev
       xvfb xauth locales dpkg-dev file
+      clang-16 libclang-rt-16-dev
     )
     ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;

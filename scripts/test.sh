@@ -2,7 +2,8 @@
 # Sets everything up, builds, and runs every test: the optimised build, then the sanitizer
 # build; with no presets named, the release build comes first (without the tests, the way a
 # player builds it), is installed into a temporary prefix and packaged, and the installed game
-# is run; so neither the player's build nor the package can rot.
+# is run; so neither the player's build nor the package can rot. Then every fuzz target runs
+# for a few seconds, from its seeds.
 # Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,8 @@ if [ "$build_release" = 1 ]; then
   scripts/build.sh release
   echo "=== install and package: release"
   scripts/check-install.sh build/release
+  echo "=== fuzz: every target, briefly"
+  scripts/fuzz.sh 15
 fi
 for p in "${presets[@]}"; do
   echo "=== build: $p"

@@ -116,8 +116,12 @@ void AdMobManager::RequestInterstitial() {
 void AdMobManager::ShowRewardedAdd() {
     if (!rewardedAd || !rewardedAd->IsLoaded()) {
         Log("rewardedad not loaded");
+        // The player never saw this offer's ad, so its reward must not ride on a later, different
+        // one; what an ad already shown and closed early still owes stays pending.
+        SetPendingOffer(owed_);
         return;
     }
+    owed_ = PendingOffer();
     earned_->home = MainScene;
     earned_->pending = {unlockItem, currentItemName, currentItemID};
     rewardedAd->Show();
@@ -156,7 +160,21 @@ void AdMobManager::HandleRewardedAdClosed(const Ad* sender) {
     if (sender == rewardedAd.get()) CreateAndLoadRewardedAd();
 }
 
+AdMobManager::Offer AdMobManager::PendingOffer() const {
+    return {unlockItem, TurtleEditor, UnlockNewItem, currentItemName, currentItemID};
+}
+
+void AdMobManager::SetPendingOffer(const Offer& offer) {
+    unlockItem = offer.unlockItem;
+    TurtleEditor = offer.TurtleEditor;
+    UnlockNewItem = offer.UnlockNewItem;
+    currentItemName = offer.itemName;
+    currentItemID = offer.itemID;
+}
+
 void AdMobManager::HandleUserEarnedReward() {
+    // This reward pays everything pending, so no earlier ad owes anything any more.
+    owed_ = {};
     if (TurtleEditor && unlockForFree) unlockForFree();
     if (UnlockNewItem) UnlockItem();
     if (minigame) GiveReward();

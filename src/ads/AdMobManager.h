@@ -52,6 +52,16 @@ public:
 
 private:
     struct Earned;
+    // The pending rewards as the offers set them, before they show an ad.
+    struct Offer {
+        bool unlockItem = false;
+        bool TurtleEditor = false;
+        bool UnlockNewItem = false;
+        std::string itemName;
+        std::int32_t itemID = 0;
+    };
+    Offer PendingOffer() const;
+    void SetPendingOffer(const Offer& offer);
 
     void HandleRewardedAdLoaded(const engine::Ad* sender);
     void HandleRewardedAdFailedToLoad(const engine::Ad* sender, const engine::AdError& error);
@@ -72,6 +82,7 @@ private:
     engine::Routine RetryInterstitial(float seconds);
 
     std::shared_ptr<Earned> earned_;  // the current rewarded ad's
+    Offer owed_;  // what an ad already shown, and closed before its reward, still owes
     int rewardedFailures_ = 0;
     int interstitialFailures_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "WorldPicker.h"
 
 #include "ads/HouseAds.h"
+#include "foundation/SaveSign.h"
 #include "home/HomeContent.h"
 #include "pet/CatalogueManager.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
     });
     InstallWallClockPaceOption();
+    engine::Application::OnEngineReady([](engine::Engine& e) { foundation::SaveSign::Install(e); });
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartWallClockPace);
     engine::Application::OnEngineReady(StartCloudServices);

@@ -1,5 +1,7 @@
 #include "cloud/AccessRules.h"
 
+#include "cloud/NameFolding.h"
+
 #include <cmath>
 #include <map>
 
@@ -88,7 +90,7 @@ bool IsOwner(const Caller& caller, const std::string& uid) { return caller.IsUse
 bool IsValidNickname(std::string_view name) {
     if (!IsValidKey(name)) return false;
     const auto length = Utf8Length(name);
-    return length && *length >= 1 && *length <= 32;
+    return length && *length >= 1 && *length <= 32 && !HasHiddenCharacters(name);
 }
 
 Result<Nothing> CheckRead(const Caller& caller, const Path& path) {
@@ -137,7 +139,7 @@ Result<WriteRule> CheckWrite(const Caller& caller, const Path& path, const json&
             return Denied(path, "a ranking entry is written only by the player of that nickname");
         if (!value.is_null() && !(value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0.0))
             return Invalid(path, "a score is a finite number, 0 or more");
-        return WriteRule{};
+        return WriteRule{false, true};
     }
     if (top == "version") return Denied(path, "the version is published by the operator");
     return Denied(path, "no such part of the tree");

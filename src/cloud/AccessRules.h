@@ -26,11 +26,12 @@ struct Caller {
 };
 
 // A nickname, also a display name: 1 to 32 characters, usable as a key of the tree (it is the
-// key of the player's ranking entries).
+// key of the player's ranking entries), with nothing invisible in it (see HasHiddenCharacters).
 bool IsValidNickname(std::string_view name);
 
 struct WriteRule {
     bool claimsNickname = false;  // "nicknames"/{uid}: the value must be free across all users
+    bool keepsBest = false;       // a ranking entry: a best score, which never goes down
 };
 
 // Checked on every request, before the store is touched.

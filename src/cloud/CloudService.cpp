@@ -2,12 +2,15 @@
 
 #include "cloud/Crypto.h"
 #include "cloud/Log.h"
+#include "cloud/NameFolding.h"
+#include "cloud/Revision.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace cloud {
 namespace {
@@ -73,6 +76,7 @@ CloudService::CloudService(std::unique_ptr<Store> store, ServiceOptions options)
       options_(std::move(options)),
       hashSlots_(std::make_unique<std::counting_semaphore<1024>>(std::clamp(options_.maxConcurrentPasswordHashes, 1, 1024))) {
     InitCrypto();
+    if (!options_.verifyPassword) options_.verifyPassword = VerifyPassword;
 }
 
 CloudService::~CloudService() = default;
@@ -170,50 +174,77 @@ Result<Session> CloudService::SignIn(std::string_view email, std::string_view pa
     if (!IsValidEmail(email)) return Error{ErrorCode::InvalidEmail, "the e-mail address is malformed"};
     if (password.size() > kMaxPasswordBytes) return Error{ErrorCode::WrongPassword, "wrong password"};
 
-    struct Account {
-        UserInfo user;
-        std::string hash;
-        std::int64_t lockedUntil = 0;
-    };
     const std::string key = EmailKey(email);
-    auto found = Run<Account>("sign in", TxMode::Read, {}, [&](Transaction& tx) -> Result<Account> {
-        auto rows = tx.Query("SELECT uid, email, display_name, password_hash, locked_until FROM accounts WHERE email_key = ?", {key});
-        if (rows.empty()) return Error{ErrorCode::UserNotFound, "no account with this e-mail address"};
-        return Account{{rows[0][0].Str(), rows[0][1].Str(), rows[0][2].Str()}, rows[0][3].Str(), rows[0][4].Int()};
-    });
-    if (!found.ok()) return found.error();
-    const Account& account = found.value();
-    if (account.lockedUntil > Now())
-        return Error{ErrorCode::TooManyAttempts, "too many failed sign-ins for this account, try again later"};
-
-    bool verified = false;
-    {
-        HashSlot slot(*hashSlots_);
-        verified = VerifyPassword(account.hash, password);
+    auto attempt = ReserveSignIn(key);
+    if (!attempt.ok()) {
+        if (attempt.code() == ErrorCode::UserNotFound) CheckPassword(nullptr, password);
+        return attempt.error();
     }
-    if (!verified) {
-        const std::int64_t now = Now();
-        auto counted = Run<Nothing>("sign in", TxMode::Write, "account/" + account.user.uid, [&](Transaction& tx) -> Result<Nothing> {
-            tx.Exec("INSERT INTO signin_failures(uid, at) VALUES(?, ?)", {account.user.uid, now});
-            tx.Exec("DELETE FROM signin_failures WHERE uid = ? AND at <= ?", {account.user.uid, now - options_.failedSignInWindowMs});
-            auto rows = tx.Query("SELECT COUNT(*) FROM signin_failures WHERE uid = ?", {account.user.uid});
-            if (!rows.empty() && rows[0][0].Int() >= options_.failedSignInLimit) {
-                tx.Exec("UPDATE accounts SET locked_until = ? WHERE uid = ?", {now + options_.lockoutMs, account.user.uid});
-                tx.Exec("DELETE FROM signin_failures WHERE uid = ?", {account.user.uid});
-                cloud::Log(cloud::LogLevel::Warning, fmt::format("cloud: sign-ins of account {} paused after {} failures",
-                                               account.user.uid, options_.failedSignInLimit));
-            }
-            return Nothing{};
-        });
+    const SignInAttempt& account = attempt.value();
+    if (!CheckPassword(&account.passwordHash, password)) {
+        auto counted = CountFailedSignIn(key, account.user.uid);
         if (!counted.ok()) return counted.error();
         return Error{ErrorCode::WrongPassword, "wrong password"};
     }
-    auto cleared = Run<Nothing>("sign in", TxMode::Write, "account/" + account.user.uid, [&](Transaction& tx) -> Result<Nothing> {
+    auto cleared = Run<Nothing>("sign in", TxMode::Write, "email/" + key, [&](Transaction& tx) -> Result<Nothing> {
         tx.Exec("DELETE FROM signin_failures WHERE uid = ?", {account.user.uid});
         return Nothing{};
     });
     if (!cleared.ok()) return cleared.error();
     return OpenSession(account.user);
+}
+
+// The attempt is counted before its password is checked, in the transaction that looks at the
+// count: of many sign-ins at once, no more than the limit ever reach a password check. A right
+// password then clears the count, a wrong one leaves the attempt counted as a failure.
+Result<CloudService::SignInAttempt> CloudService::ReserveSignIn(const std::string& emailKey) {
+    const std::int64_t now = Now();
+    return Run<SignInAttempt>("sign in", TxMode::Write, "email/" + emailKey, [&](Transaction& tx) -> Result<SignInAttempt> {
+        auto rows = tx.Query("SELECT uid, email, display_name, password_hash, locked_until FROM accounts WHERE email_key = ?",
+                             {emailKey});
+        if (rows.empty()) return Error{ErrorCode::UserNotFound, "no account with this e-mail address"};
+        SignInAttempt attempt{{rows[0][0].Str(), rows[0][1].Str(), rows[0][2].Str()}, rows[0][3].Str()};
+        const Error paused{ErrorCode::TooManyAttempts, "too many failed sign-ins for this account, try again later"};
+        if (rows[0][4].Int() > now) return paused;
+        const std::string& uid = attempt.user.uid;
+        tx.Exec("DELETE FROM signin_failures WHERE uid = ? AND at <= ?", {uid, now - options_.failedSignInWindowMs});
+        auto counted = tx.Query("SELECT COUNT(*) FROM signin_failures WHERE uid = ?", {uid});
+        if (!counted.empty() && counted[0][0].Int() >= options_.failedSignInLimit) return paused;
+        tx.Exec("INSERT INTO signin_failures(uid, at) VALUES(?, ?)", {uid, now});
+        return attempt;
+    });
+}
+
+Result<Nothing> CloudService::CountFailedSignIn(const std::string& emailKey, const std::string& uid) {
+    const std::int64_t now = Now();
+    return Run<Nothing>("sign in", TxMode::Write, "email/" + emailKey, [&](Transaction& tx) -> Result<Nothing> {
+        auto rows = tx.Query("SELECT COUNT(*) FROM signin_failures WHERE uid = ? AND at > ?", {uid, now - options_.failedSignInWindowMs});
+        if (!rows.empty() && rows[0][0].Int() >= options_.failedSignInLimit) {
+            tx.Exec("UPDATE accounts SET locked_until = ? WHERE uid = ?", {now + options_.lockoutMs, uid});
+            tx.Exec("DELETE FROM signin_failures WHERE uid = ?", {uid});
+            cloud::Log(cloud::LogLevel::Warning,
+                       fmt::format("cloud: sign-ins of account {} paused after {} failures", uid, options_.failedSignInLimit));
+        }
+        return Nothing{};
+    });
+}
+
+bool CloudService::CheckPassword(const std::string* hash, std::string_view password) {
+    HashSlot slot(*hashSlots_);
+    if (hash) return options_.verifyPassword(*hash, password);
+    try {
+        options_.verifyPassword(DummyHash(), password);
+    } catch (const std::exception& e) {
+        cloud::Log(cloud::LogLevel::Error, fmt::format("cloud: sign in failed: {}", e.what()));
+    }
+    return false;
+}
+
+// Made at the first unknown address rather than at start: the game's own service starts with
+// every launch, and a hash costs 64 MiB and a tenth of a second.
+const std::string& CloudService::DummyHash() {
+    std::call_once(dummyHashMade_, [this] { dummyHash_ = HashPassword(NewSessionToken()); });
+    return dummyHash_;
 }
 
 Result<Nothing> CloudService::SignOut(std::string_view token) {
@@ -262,22 +293,46 @@ Result<UserInfo> CloudService::GetUser(const Caller& caller) {
 
 namespace {
 
+// The names `uid` holds, as typed: its display name and its "nicknames" entry ("" for none).
+std::pair<std::string, std::string> HeldNames(Transaction& tx, const std::string& uid) {
+    auto shown = tx.Query("SELECT display_name FROM accounts WHERE uid = ?", {uid});
+    auto entry = tx.Query("SELECT str FROM nodes WHERE path = ? AND kind = 3", {"nicknames/" + uid});
+    return {shown.empty() ? std::string() : shown[0][0].Str(), entry.empty() ? std::string() : entry[0][0].Str()};
+}
+
+// Every board's entry under `name`. Only the entries go: a board's own row may be in use by a
+// write to another entry of it, which this transaction does not lock out.
+void RemoveRankingEntries(Transaction& tx, const std::string& name) {
+    for (const SqlRow& board : tx.Query("SELECT path FROM nodes WHERE parent = ? AND kind = 4", {std::string("scoreboards")})) {
+        const std::string entry = board[0].Str() + "/" + name;
+        tx.Exec("DELETE FROM nodes WHERE path = ?", {entry});
+        tx.Exec("DELETE FROM nodes WHERE path > ? AND path < ?", {entry + "/", entry + "0"});
+    }
+}
+
 // A nickname belongs to one user at a time, whether as a display name or as the "nicknames"
-// entry. The primary key settles a race: of two claims of one name, one insert finds the row.
+// entry, and names are compared by their NicknameKey, so look-alike spellings are one name. The
+// primary key settles a race: of two claims of one name, one insert finds the row.
+// Ranking entries are keyed by the name alone, so a name taken up anew must not bring the entries
+// a former holder left under it: they go in the transaction that hands the name over.
 Result<Nothing> Claim(Transaction& tx, const std::string& uid, const std::string& name) {
-    tx.Exec("INSERT INTO nickname_claims(nickname, uid) VALUES(?, ?) ON CONFLICT DO NOTHING", {name, uid});
-    auto rows = tx.Query("SELECT uid FROM nickname_claims WHERE nickname = ?", {name});
+    const std::string key = NicknameKey(name);
+    const bool anew = tx.Exec("INSERT INTO nickname_claims(nickname, uid) VALUES(?, ?) ON CONFLICT DO NOTHING", {key, uid}) > 0;
+    auto rows = tx.Query("SELECT uid FROM nickname_claims WHERE nickname = ?", {key});
     if (rows.empty() || rows[0][0].Str() != uid) return Error{ErrorCode::NicknameTaken, "the nickname is already in use"};
+    if (anew) {
+        // Held already under a claim of an older form: the entries are this user's own.
+        const auto [shown, entry] = HeldNames(tx, uid);
+        if (name != shown && name != entry) RemoveRankingEntries(tx, name);
+    }
     return Nothing{};
 }
 
 // Names the user holds neither as display name nor as nickname entry become free again.
 void ReleaseStaleClaims(Transaction& tx, const std::string& uid) {
-    tx.Exec(
-        "DELETE FROM nickname_claims WHERE uid = ? "
-        "AND nickname <> COALESCE((SELECT display_name FROM accounts WHERE uid = ?), '') "
-        "AND nickname <> COALESCE((SELECT str FROM nodes WHERE path = ? AND kind = 3), '')",
-        {uid, uid, "nicknames/" + uid});
+    const auto [shown, entry] = HeldNames(tx, uid);
+    tx.Exec("DELETE FROM nickname_claims WHERE uid = ? AND nickname <> ? AND nickname <> ?",
+            {uid, shown.empty() ? shown : NicknameKey(shown), entry.empty() ? entry : NicknameKey(entry)});
 }
 
 }  // namespace
@@ -299,14 +354,33 @@ Result<UserInfo> CloudService::SetDisplayName(const Caller& caller, std::string_
 }
 
 Result<json> CloudService::Get(const Caller& caller, std::string_view pathText) {
+    auto read = GetVersioned(caller, pathText);
+    if (!read.ok()) return read.error();
+    return std::move(read).value().value;
+}
+
+Result<Versioned> CloudService::GetVersioned(const Caller& caller, std::string_view pathText) {
     auto path = ParsePath(pathText);
     if (!path.ok()) return path.error();
     auto allowed = CheckRead(caller, path.value());
     if (!allowed.ok()) return allowed.error();
-    return Run<json>("get", TxMode::Read, {}, [&](Transaction& tx) -> Result<json> { return tree::Get(tx, path.value()); });
+    const auto record = revision::RecordOf(path.value());
+    return Run<Versioned>("get", TxMode::Read, {}, [&](Transaction& tx) -> Result<Versioned> {
+        Versioned read{tree::Get(tx, path.value()), std::nullopt};
+        if (record) read.revision = revision::Current(tx, *record);
+        return read;
+    });
 }
 
 Result<Nothing> CloudService::Set(const Caller& caller, std::string_view pathText, const json& value) {
+    auto written = SetIfRevision(caller, pathText, value, std::nullopt);
+    if (!written.ok()) return written.error();
+    return Nothing{};
+}
+
+Result<std::optional<std::int64_t>> CloudService::SetIfRevision(const Caller& caller, std::string_view pathText,
+                                                                const json& value, std::optional<std::int64_t> ifRevision) {
+    using Written = std::optional<std::int64_t>;
     auto path = ParsePath(pathText);
     if (!path.ok()) return path.error();
     auto rule = CheckWrite(caller, path.value(), value);
@@ -315,15 +389,29 @@ Result<Nothing> CloudService::Set(const Caller& caller, std::string_view pathTex
     if (!leaves.ok()) return leaves.error();
     if (caller.kind != Caller::Kind::Operator && leaves.value() > options_.maxLeavesPerUserWrite)
         return Error{ErrorCode::PayloadTooLarge, "the value holds too many entries"};
+    const auto record = revision::RecordOf(path.value());
+    if (ifRevision && (!record || *ifRevision < 0))
+        return Error{ErrorCode::BadRequest, "a revision applies only within a user's record, and is 0 or more"};
     const tree::Rows rows = tree::Flatten(path.value(), value);
-    return Run<Nothing>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Nothing> {
+    return Run<Written>("set", TxMode::Write, tree::LockKey(path.value()), [&](Transaction& tx) -> Result<Written> {
+        // Moved on first: a refusal below rolls the move back with the rest.
+        const auto revision = revision::Advance(tx, path.value(), ifRevision);
+        if (!revision)
+            return Error{ErrorCode::Conflict, "the record has changed since revision " + std::to_string(*ifRevision)};
+        // Several devices of one player may each hold an unsent score: a lower one arriving late
+        // must not replace a best.
+        if (rule.value().keepsBest && value.is_number()) {
+            const json held = tree::Get(tx, path.value());
+            if (held.is_number() && value.get<double>() < held.get<double>())
+                return Error{ErrorCode::Conflict, "the entry holds a higher score"};
+        }
         if (rule.value().claimsNickname && value.is_string()) {
             auto claimed = Claim(tx, caller.uid, value.get<std::string>());
             if (!claimed.ok()) return claimed.error();
         }
         tree::Set(tx, path.value(), rows);
         if (rule.value().claimsNickname) ReleaseStaleClaims(tx, caller.uid);
-        return Nothing{};
+        return record ? revision : Written();
     });
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <semaphore>
 #include <string>
 #include <string_view>
@@ -28,12 +30,21 @@ struct ServiceOptions {
     // Each password hash takes 64 MiB for its ~90 ms; a rush of sign-ins queues here instead of
     // taking the machine's memory.
     int maxConcurrentPasswordHashes = 8;
+    // The Argon2id check of a password against its stored hash; tests wrap it to count how many
+    // checks the sign-ins paid for. Empty: the real one.
+    std::function<bool(const std::string& hash, std::string_view password)> verifyPassword;
 };
 
 struct UserInfo {
     std::string uid;
     std::string email;
     std::string displayName;
+};
+
+// A value with the revision of the record it lies in (see Revision.h); none outside records.
+struct Versioned {
+    nlohmann::json value;
+    std::optional<std::int64_t> revision;
 };
 
 struct Session {
@@ -63,6 +74,12 @@ public:
 
     Result<nlohmann::json> Get(const Caller& caller, std::string_view path);
     Result<Nothing> Set(const Caller& caller, std::string_view path, const nlohmann::json& value);
+    Result<Versioned> GetVersioned(const Caller& caller, std::string_view path);
+    // A write that lands only while the record it lies in is still at `ifRevision` (none: at
+    // whatever revision), refused with Conflict otherwise; so is a score below the entry's.
+    // Answers the record's new revision, none outside records.
+    Result<std::optional<std::int64_t>> SetIfRevision(const Caller& caller, std::string_view path, const nlohmann::json& value,
+                                                      std::optional<std::int64_t> ifRevision);
     Result<Children> LastChildrenByValue(const Caller& caller, std::string_view path, int limitToLast);
 
     Store& GetStore() { return *store_; }
@@ -73,9 +90,23 @@ private:
     Result<T> Run(const char* what, TxMode mode, const std::string& lockKey, F&& body);
     Result<Session> OpenSession(const UserInfo& user);
 
+    // A sign-in's account, with this attempt already counted against the account's pause.
+    struct SignInAttempt {
+        UserInfo user;
+        std::string passwordHash;
+    };
+    Result<SignInAttempt> ReserveSignIn(const std::string& emailKey);
+    Result<Nothing> CountFailedSignIn(const std::string& emailKey, const std::string& uid);
+    // The password checked against `hash`, or against a hash of no one's password when there is
+    // no account, so that an unknown address costs what a wrong password does.
+    bool CheckPassword(const std::string* hash, std::string_view password);
+    const std::string& DummyHash();
+
     std::unique_ptr<Store> store_;
     ServiceOptions options_;
     std::unique_ptr<std::counting_semaphore<1024>> hashSlots_;
+    std::once_flag dummyHashMade_;
+    std::string dummyHash_;
 };
 
 bool IsValidEmail(std::string_view email);

@@ -21,6 +21,7 @@ const char* ErrorName(ErrorCode code) {
         case ErrorCode::UserNotFound: return "UserNotFound";
         case ErrorCode::InvalidDisplayName: return "InvalidDisplayName";
         case ErrorCode::Unavailable: return "Unavailable";
+        case ErrorCode::Conflict: return "Conflict";
         case ErrorCode::WeakPassword: return "WeakPassword";
         case ErrorCode::MissingEmail: return "MissingEmail";
         case ErrorCode::MissingPassword: return "MissingPassword";
@@ -35,7 +36,8 @@ int HttpStatusFor(ErrorCode code) {
         case ErrorCode::PermissionDenied: return 403;
         case ErrorCode::NotFound: return 404;
         case ErrorCode::EmailAlreadyInUse:
-        case ErrorCode::NicknameTaken: return 409;
+        case ErrorCode::NicknameTaken:
+        case ErrorCode::Conflict: return 409;
         case ErrorCode::PayloadTooLarge: return 413;
         case ErrorCode::TooManyAttempts: return 429;
         case ErrorCode::Internal:
@@ -48,7 +50,7 @@ int HttpStatusFor(ErrorCode code) {
 ErrorCode ErrorCodeFromInt(int value) {
     switch (value) {
         case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
-        case 11: case 12: case 13: case 14: case 15: case 16: case 23: case 37: case 38:
+        case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 23: case 37: case 38:
             return static_cast<ErrorCode>(value);
         default: return ErrorCode::Internal;
     }

@@ -27,6 +27,9 @@ enum class ErrorCode : int {
     UserNotFound = 14,
     InvalidDisplayName = 15,
     Unavailable = 16,
+    // The write would replace newer data: its record changed since the revision it was based on,
+    // or the ranking entry holds a higher score.
+    Conflict = 17,
     WeakPassword = 23,
     MissingEmail = 37,
     MissingPassword = 38,

@@ -38,6 +38,7 @@ CREATE INDEX IF NOT EXISTS sessions_by_uid ON sessions(uid);
 CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
 CREATE TABLE IF NOT EXISTS nickname_claims (nickname TEXT COLLATE "C" PRIMARY KEY, uid TEXT COLLATE "C" NOT NULL);
 CREATE INDEX IF NOT EXISTS nickname_claims_by_uid ON nickname_claims(uid);
+CREATE TABLE IF NOT EXISTS revisions (record TEXT COLLATE "C" PRIMARY KEY, rev BIGINT NOT NULL);
 )sql";
 
 // "?" placeholders of the shared SQL become PostgreSQL's "$1", "$2", …

@@ -28,6 +28,8 @@ inline constexpr const char* kStains = "stains";          // float
 // --- wardrobe
 inline constexpr const char* kOwnedIDs = "ownedIDs";  // string "0|4|2"
 inline constexpr const char* kWearSlots[] = {"hat", "scarf", "glasses", "teddy", "shield"};  // int, -1 = none
+// int: the local calendar day (days since 0001-01-01) of the last free gift, one a day
+inline constexpr const char* kGiftDay = "giftDay";
 
 // --- rooms
 inline constexpr const char* kFirstRun = "firstRun";  // int
@@ -40,6 +42,9 @@ inline constexpr int kRoomPartDefaults[] = {0, 2, 4};
 // string: the cloud writes not yet accepted by the service, oldest first, as a JSON array of
 // {"uid", "path", "value"}; they are sent again once the service answers, also after a restart.
 inline constexpr const char* kCloudOutbox = "cloudOutbox";
+// string: the player's cloud records as this device last saw them, the base of its writes: a
+// JSON object of {record path: {"revision", "value"}}.
+inline constexpr const char* kCloudBase = "cloudBase";
 
 // --- settings (the application applies the mute, the language and the text size at launch,
 // under these names)

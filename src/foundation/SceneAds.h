@@ -27,7 +27,8 @@ public:
     std::function<void()> unlockNewRandomItem;  // the wardrobe: starts the random wearable
     std::function<void()> itemRewarded;         // the home scene: the paid item's buttons show it
 
-    // --- pending rewards, set by the offers; they stay set when an ad is closed unearned
+    // --- pending rewards, set by the offers; they stay set when an ad is closed unearned, and an
+    // offer whose ad could not be shown takes its own back
     bool unlockItem = false;
     bool TurtleEditor = false;
     bool UnlockNewItem = false;

@@ -10,6 +10,8 @@
 namespace online {
 namespace {
 
+using nlohmann::json;
+
 // Failures that say "not now" rather than "never": the write is kept and sent again.
 bool WorthRetrying(int code) {
     namespace c = engine::ServiceErrorCode;
@@ -17,13 +19,35 @@ bool WorthRetrying(int code) {
            code == c::Unauthenticated;
 }
 
+// Where a write at `path` lands inside its record's value ("" for the record itself).
+json::json_pointer Below(const std::string& record, const std::string& path) { return json::json_pointer(path.substr(record.size())); }
+
 }  // namespace
+
+std::optional<std::string> CloudWrites::RecordOf(const std::string& path) {
+    constexpr std::string_view users = "users/";
+    if (path.rfind(users, 0) != 0) return std::nullopt;
+    const std::size_t uidEnd = path.find('/', users.size());
+    if (uidEnd == std::string::npos || uidEnd + 1 >= path.size()) return std::nullopt;
+    const std::size_t nameEnd = path.find('/', uidEnd + 1);
+    return nameEnd == std::string::npos ? path : path.substr(0, nameEnd);
+}
+
+bool CloudWrites::IsBestScore(const std::string& path) { return path.rfind("scoreboards/", 0) == 0; }
 
 void CloudWrites::Load() {
     entries_.clear();
+    bases_.clear();
+    held_.clear();
     inFlight_ = false;
     alive_ = std::make_shared<int>(0);
-    const std::string text = engine::SaveStore::Current().GetString(foundation::SaveKeys::kCloudOutbox);
+    engine::SaveStore& store = engine::SaveStore::Current();
+    const json bases = json::parse(store.GetString(foundation::SaveKeys::kCloudBase), nullptr, false);
+    if (bases.is_object())
+        for (const auto& [record, b] : bases.items())
+            if (b.is_object() && b.contains("revision") && b["revision"].is_number_integer())
+                bases_[record] = {b["revision"].get<std::int64_t>(), b.value("value", json())};
+    const std::string text = store.GetString(foundation::SaveKeys::kCloudOutbox);
     if (text.empty()) return;
     const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
     if (!line.is_array()) {
@@ -44,7 +68,59 @@ void CloudWrites::Save() const {
     store.SetString(foundation::SaveKeys::kCloudOutbox, entries_.empty() ? std::string() : line.dump());
 }
 
+void CloudWrites::SaveBases() const {
+    json bases = json::object();
+    for (const auto& [record, b] : bases_) bases[record] = {{"revision", b.revision}, {"value", b.value}};
+    engine::SaveStore::Current().SetString(foundation::SaveKeys::kCloudBase, bases.dump());
+}
+
+const CloudWrites::Base* CloudWrites::BaseOf(const std::string& record) const {
+    auto it = bases_.find(record);
+    return it == bases_.end() ? nullptr : &it->second;
+}
+
+void CloudWrites::Seen(const std::string& path, const json& value, std::optional<std::int64_t> revision) {
+    if (IsBestScore(path)) {
+        if (!value.is_number()) return;
+        double& held = held_.try_emplace(path, value.get<double>()).first->second;
+        held = std::max(held, value.get<double>());
+        DropScoresNotAbove(path, held);
+        return;
+    }
+    const auto record = RecordOf(path);
+    if (!record || !revision) return;
+    Base& base = bases_[*record];
+    base.revision = *revision;
+    if (path == *record) {
+        base.value = value;
+    } else {
+        base.value = json::object();
+        base.value[Below(*record, path)] = value;
+    }
+    SaveBases();
+}
+
+void CloudWrites::DropScoresNotAbove(const std::string& path, double held) {
+    // The entry on its way cannot be taken back; the service refuses it if it is lower.
+    const std::size_t keep = inFlight_ ? 1 : 0;
+    const auto from = entries_.begin() + static_cast<std::ptrdiff_t>(std::min(keep, entries_.size()));
+    const auto gone = std::remove_if(from, entries_.end(), [&](const Entry& e) {
+        return e.path == path && e.value.is_number() && e.value.get<double>() <= held;
+    });
+    if (gone == entries_.end()) return;
+    entries_.erase(gone, entries_.end());
+    Save();
+}
+
 void CloudWrites::Write(const std::string& uid, const std::string& path, nlohmann::json value) {
+    if (IsBestScore(path) && value.is_number()) {
+        // A best score only ever goes up: a write that does not beat what the player holds, or
+        // a higher one still waiting, is not made.
+        const double score = value.get<double>();
+        if (auto held = held_.find(path); held != held_.end() && score <= held->second) return;
+        for (const Entry& e : entries_)
+            if (e.uid == uid && e.path == path && e.value.is_number() && e.value.get<double>() >= score) return;
+    }
     // The entry on its way (the first one while inFlight_) cannot be taken back; any other of
     // the same path is superseded.
     const std::size_t keep = inFlight_ ? 1 : 0;
@@ -68,12 +144,87 @@ void CloudWrites::Pump(const std::string& uid, float now) {
     std::rotate(entries_.begin(), it, it + 1);
     inFlight_ = true;
     std::weak_ptr<int> alive = alive_;
-    database_->SetValueAsync(entries_.front().path, entries_.front().value)
-        .ContinueWith([this, alive, uid](const engine::Task<engine::Nothing>& t) {
+    const Entry& e = entries_.front();
+    // A record's write is based on the revision last seen; on nothing when none was.
+    std::optional<std::int64_t> basedOn;
+    if (auto record = RecordOf(e.path)) {
+        const Base* base = BaseOf(*record);
+        basedOn = base ? base->revision : 0;
+    }
+    database_->SetValueIfRevisionAsync(e.path, e.value, basedOn)
+        .ContinueWith([this, alive, uid](const engine::Task<std::optional<std::int64_t>>& t) {
             if (alive.expired()) return;
-            if (t.IsCompletedSuccessfully()) Answered(uid, true, false, 0, "");
-            else Answered(uid, false, WorthRetrying(t.Error().code), t.Error().code, t.Error().message);
+            if (t.IsCompletedSuccessfully()) {
+                Sent(t.Result());
+                Answered(uid, true, false, 0, "");
+            } else if (t.Error().code == engine::ServiceErrorCode::Conflict && !entries_.empty() &&
+                       RecordOf(entries_.front().path)) {
+                Rebase(uid);
+            } else {
+                Answered(uid, false, WorthRetrying(t.Error().code), t.Error().code, t.Error().message);
+            }
         });
+}
+
+void CloudWrites::Sent(std::optional<std::int64_t> revision) {
+    if (entries_.empty()) return;
+    const Entry& e = entries_.front();
+    if (IsBestScore(e.path) && e.value.is_number()) {
+        double& held = held_.try_emplace(e.path, e.value.get<double>()).first->second;
+        held = std::max(held, e.value.get<double>());
+        return;
+    }
+    const auto record = RecordOf(e.path);
+    if (!record || !revision) return;
+    // The cloud now holds exactly what this device knows of the record plus this write.
+    Base& base = bases_[*record];
+    base.revision = *revision;
+    if (e.path == *record) base.value = e.value;
+    else {
+        if (!base.value.is_object()) base.value = json::object();
+        base.value[Below(*record, e.path)] = e.value;
+    }
+    SaveBases();
+}
+
+void CloudWrites::Rebase(const std::string& uid) {
+    const std::string record = *RecordOf(entries_.front().path);
+    std::weak_ptr<int> alive = alive_;
+    database_->GetValueAsync(record).ContinueWith([this, alive, uid, record](const engine::Task<engine::DataSnapshot>& t) {
+        if (alive.expired()) return;
+        inFlight_ = false;
+        if (!t.IsCompletedSuccessfully() || !t.Result().Revision()) {
+            // Sent again later, refused again, read again.
+            retryAt_ = now_ + kRetrySeconds;
+            return;
+        }
+        const json& cloud = t.Result().Value();
+        const Base* known = BaseOf(record);
+        if (known && known->revision == *t.Result().Revision()) {
+            // The record is where this device saw it, yet the write was refused: not a change
+            // to merge, so no rush to send it again.
+            retryAt_ = now_ + kRetrySeconds;
+            return;
+        }
+        const json base = known ? known->value : json();
+        engine::Log("Another device changed " + record + "; the changes not sent yet are merged into the cloud's");
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->uid != uid || RecordOf(it->path) != record) {
+                ++it;
+            } else if (merge_) {
+                it->value = merge_(it->path, it->value, base, cloud);
+                ++it;
+            } else {
+                it = entries_.erase(it);
+            }
+        }
+        if (adopt_) adopt_(record, base, cloud);
+        bases_[record] = {*t.Result().Revision(), cloud};
+        Save();
+        SaveBases();
+        if (!HasPending(uid)) RunDrained(uid);
+        else Pump(uid, now_);
+    });
 }
 
 void CloudWrites::Answered(const std::string& uid, bool sent, bool retry, int code, const std::string& message) {
@@ -83,7 +234,9 @@ void CloudWrites::Answered(const std::string& uid, bool sent, bool retry, int co
         retryAt_ = now_ + kRetrySeconds;
         return;
     }
-    if (!sent)
+    if (!sent && code == engine::ServiceErrorCode::Conflict)
+        engine::Log("The ranking holds a higher score than the one at " + entries_.front().path + "; it is not sent");
+    else if (!sent)
         engine::LogWarning("The cloud refused the write of " + entries_.front().path + " (" + std::to_string(code) +
                            ": " + message + "); it is dropped");
     entries_.erase(entries_.begin());

@@ -4,6 +4,7 @@
 #include "online/AplicationsSettings.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
+#include "online/RecordMerge.h"
 #include "online/RoomData.h"
 #include "online/UserData.h"
 #include "pet/Stats.h"
@@ -31,6 +32,11 @@ void Malformed(const std::string& path) {
 bool WearList(const std::string& text) {
     static const std::regex list("[0-9]+(\\|[0-9]+)*");
     return std::regex_match(text, list);
+}
+
+// What this device now knows of the cloud: the base of its next writes of that record.
+void Seen(const std::string& path, const engine::DataSnapshot& snapshot) {
+    if (CloudWrites* writes = FirebaseManager::Writes()) writes->Seen(path, snapshot.Value(), snapshot.Revision());
 }
 
 }  // namespace
@@ -112,9 +118,12 @@ void DatabaseManager::LoadUserData() {
                         stats->lvl = data->lvl;
                         stats->experience = data->experience;
                     }
+                    Seen(path, t.Result());
                 } else {
                     Malformed(path);
                 }
+            } else {
+                Seen(path, t.Result());
             }
             if (LoginPanelUI* panel = LoginPanelUI::Instance()) panel->LogIn();
         });
@@ -137,6 +146,7 @@ void DatabaseManager::LoadUserRoomData() {
         DatabaseManager* db = self.Get();
         if (!db) return;
         // An account that never picked a colour has no room record: its rooms stay as they are.
+        if (!t.Result().Exists() && writesBefore == roomWrites_) Seen(path, t.Result());
         if (t.Result().Exists() && writesBefore == roomWrites_) {
             const auto rooms = RoomData::Parse(t.Result().Value(), db->maxRoomID, db->roomParts.size());
             if (!rooms) {
@@ -156,6 +166,7 @@ void DatabaseManager::LoadUserRoomData() {
                     }
                 }
                 if (db->repaintRoom) db->repaintRoom();
+                Seen(path, t.Result());
             }
         }
         Log("zaladowane");
@@ -175,7 +186,8 @@ void DatabaseManager::LoadUserWear() {
             Log("ełoł");
             return;
         }
-        if (!t.Result().Exists() || writesBefore != wearWrites_) return;
+        if (writesBefore != wearWrites_) return;
+        if (!t.Result().Exists()) return Seen(path, t.Result());
         const nlohmann::json& v = t.Result().Value();
         if (!v.is_string() || !WearList(v.get<std::string>())) {
             Malformed(path);
@@ -186,7 +198,56 @@ void DatabaseManager::LoadUserWear() {
         // let the next unlock send a shorter list over the cloud's.
         engine::SaveStore::Current().SetString(foundation::SaveKeys::kOwnedIDs, pet::WearData::ownedIDs);
         Log(pet::WearData::ownedIDs);
+        Seen(path, t.Result());
     });
+}
+
+void DatabaseManager::AdoptCloud(const std::string& record, const nlohmann::json& base, const nlohmann::json& cloud) {
+    namespace keys = foundation::SaveKeys;
+    engine::SaveStore& store = engine::SaveStore::Current();
+    pet::Stats* stats = pet::Stats::Instance();
+    const std::string name = record.substr(record.rfind('/') + 1);
+    if (name == "userData") {
+        // Outside the home scene the save holds the balance; there the two agree.
+        if (auto coins = RecordMerge::Number(cloud, "money")) {
+            const float live = stats ? pet::Stats::money : store.GetFloat(keys::kMoney);
+            if (*coins < 0.0f) return;
+            pet::Stats::money = RecordMerge::Coins(live, RecordMerge::Number(base, "money"), *coins);
+            store.SetFloat(keys::kMoney, pet::Stats::money);
+        }
+        const auto lvl = RecordMerge::Level(cloud);
+        const auto experience = RecordMerge::Number(cloud, "experience");
+        if (!lvl || !experience || *experience < 0.0f) return;
+        const int liveLvl = stats ? stats->lvl : store.GetInt(keys::kLvl);
+        const float liveExperience = stats ? stats->experience : store.GetFloat(keys::kExperience);
+        if (!RecordMerge::CloudFurther(liveLvl, liveExperience, *lvl, *experience)) return;
+        if (stats) {
+            stats->lvl = *lvl;
+            stats->experience = *experience;
+        }
+        store.SetInt(keys::kLvl, *lvl);
+        store.SetFloat(keys::kExperience, *experience);
+    } else if (name == "inventory") {
+        const auto wear = RecordMerge::Text(cloud, "/wear");
+        if (!wear || !WearList(*wear)) return;
+        pet::WearData::ownedIDs = RecordMerge::Wear(pet::WearData::ownedIDs, *wear);
+        store.SetString(keys::kOwnedIDs, pet::WearData::ownedIDs);
+    } else if (name == "roomSetting") {
+        DatabaseManager* db = Instance();
+        const int maxRoomID = db ? db->maxRoomID : 4;
+        const std::vector<std::string> parts =
+            db ? db->roomParts : std::vector<std::string>(std::begin(keys::kRoomParts), std::end(keys::kRoomParts));
+        const auto colors = RecordMerge::Text(cloud, "/colors/roomColors");
+        if (!colors) return;
+        const std::string merged =
+            RecordMerge::Rooms(RoomData::GetRoomColors(maxRoomID, parts), RecordMerge::Text(base, "/colors/roomColors"), *colors);
+        const auto rooms = RoomData::Parse(RoomData(merged).ToJson(), maxRoomID, parts.size());
+        if (!rooms) return;
+        for (std::size_t i = 0; i < rooms->size(); ++i)
+            for (std::size_t j = 0; j < parts.size(); ++j)
+                store.SetInt(keys::RoomPart(static_cast<int>(i), parts[j]), (*rooms)[i][j]);
+        if (db && db->repaintRoom) db->repaintRoom();
+    }
 }
 
 void DatabaseManager::UpdateLeaderboard(const std::string& leaderboardname, float score) {

@@ -2,6 +2,8 @@
 
 #include "foundation/StaticInstance.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ public:
 
     // A nickname the tree can take as a key, so a ranking path cannot reach elsewhere.
     static bool UsableNickname(const std::string& nickname);
+
+    // Another device has moved the player's `record` on from `base` (see CloudWrites): the
+    // game's own coins, level, wearables and rooms take in what that device did.
+    static void AdoptCloud(const std::string& record, const nlohmann::json& base, const nlohmann::json& cloud);
 
 private:
     // While the user record is on its way, the periodic write would send the values it is about

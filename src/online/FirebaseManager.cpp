@@ -3,6 +3,7 @@
 #include "online/AccountForms.h"
 #include "online/DatabaseManager.h"
 #include "online/LoginPanelUI.h"
+#include "online/RecordMerge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/resources/Strings.h"
@@ -66,8 +67,12 @@ bool FormsBusy(const engine::Ref<AccountForms>& forms) {
 void FirebaseManager::OnCreate() {
     foundation::PersistentSingleton<FirebaseManager>::OnCreate();
     FirebaseManager* first = Instance();
-    if (first && first != this) first->TakeFormsOf(*this);
-    else writes_.Load();
+    if (first && first != this) {
+        first->TakeFormsOf(*this);
+    } else {
+        writes_.Load();
+        writes_.SetMerge(&RecordMerge::Rebuild, &DatabaseManager::AdoptCloud);
+    }
     Log("wzium jajajaj");
     engine::CloudServices* services = engine::DefaultCloudServices();
     if (!services) {
@@ -297,6 +302,9 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     ClearMessage(warningRegisterText);
     if (DatabaseManager* db = DatabaseManager::Instance()) db->UpdateUserData();
     if (auto u = CurrentUser()) Write("nicknames/" + u->userId, _username);
+    // Nothing is loaded after a registration, so no load will switch the button: the new
+    // player is signed in now and must be able to sign out now.
+    if (LoginPanelUI* panel = LoginPanelUI::Instance()) panel->LogIn();
 }
 
 Routine FirebaseManager::SetNickname(std::string _username) {

@@ -46,8 +46,14 @@ engine::Text* Message(SceneObject& parent, const char* name, float y, Color colo
     return t;
 }
 
+// The dialog art's title band, its outline included: the top 124 of its 700 units, stretched with
+// the dialog. The forms' fields and buttons stay below it.
+float TitleBandHeight(float dialogHeight) { return dialogHeight * 124.0f / 700.0f; }
+
 SceneObject& Dialog(SceneObject& parent, const char* name, float height, const char* titleKey, AccountForms& forms) {
     SceneObject& d = ui::MakeImage(parent, name, {0, 60}, {960, height}, Art("UI/dialog"));
+    const float band = TitleBandHeight(height);
+    ui::MakeRect(d, "TitleBand", {0, height / 2 - band / 2}, {960, band});
     ui::Localize(ui::MakeText(d, "Title", {0, height / 2 - 120}, {760, 100}, "", 64, kInk), titleKey);
     engine::Ref<AccountForms> f(&forms);
     Action(d, "CloseForm", {400, height / 2 - 70}, {130, 130}, "", "UI/close", [f] {
@@ -111,16 +117,16 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     forms->login.fields = {manager->emailLoginField, manager->passwordLoginField};
 
     SceneObject& reg = Dialog(backdrop, "RegisterSection", 1560, "online.register.title", *forms);
-    manager->usernameRegisterField = Field(reg, "UsernameRegister", 500, "online.field.nickname");
-    manager->emailRegisterField = Field(reg, "EmailRegister", 350, "online.field.email");
-    manager->passwordRegisterField = Field(reg, "PasswordRegister", 200, "online.field.password", true);
-    manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", 50, "online.field.passwordagain", true);
-    forms->registration.submit = Action(reg, "RegisterButton", {0, -110}, {560, 140}, "online.register.submit", "UI/buttonGreen",
+    manager->usernameRegisterField = Field(reg, "UsernameRegister", 420, "online.field.nickname");
+    manager->emailRegisterField = Field(reg, "EmailRegister", 270, "online.field.email");
+    manager->passwordRegisterField = Field(reg, "PasswordRegister", 120, "online.field.password", true);
+    manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", -30, "online.field.passwordagain", true);
+    forms->registration.submit = Action(reg, "RegisterButton", {0, -190}, {560, 140}, "online.register.submit", "UI/buttonGreen",
                                         call(&FirebaseManager::RegisterButton));
-    Action(reg, "ToLogin", {0, -270}, {640, 120}, "online.register.tosignin", "UI/buttonTint", [f] {
+    Action(reg, "ToLogin", {0, -350}, {640, 120}, "online.register.tosignin", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowLogin();
     });
-    manager->warningRegisterText = Message(reg, "WarningRegister", -420, kFailure);
+    manager->warningRegisterText = Message(reg, "WarningRegister", -500, kFailure);
     forms->registration.root = &reg;
     forms->registration.fields = {manager->usernameRegisterField, manager->emailRegisterField,
                                   manager->passwordRegisterField, manager->passwordRegisterVerifyField};
@@ -197,13 +203,16 @@ void ReadLastScore(const std::string& board, std::function<void(const std::strin
         done(nullptr);
         return;
     }
-    m->dbReference->Child("scoreboards/" + board + "/" + user->displayName)
+    const std::string path = "scoreboards/" + board + "/" + user->displayName;
+    m->dbReference->Child(path)
         .GetValueAsync()
-        .ContinueWith([done](const engine::Task<engine::DataSnapshot>& t) {
+        .ContinueWith([done, path](const engine::Task<engine::DataSnapshot>& t) {
             if (!t.IsCompletedSuccessfully() || !t.Result().Exists()) {
                 done(nullptr);
                 return;
             }
+            // Unsent scores that do not beat the entry are not worth sending.
+            if (CloudWrites* writes = FirebaseManager::Writes()) writes->Seen(path, t.Result().Value(), std::nullopt);
             const nlohmann::json& v = t.Result().Value();
             const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
             done(&text);

@@ -163,9 +163,11 @@ void InstallRoutes(Router& server, cloud::CloudService& service) {
         if (!path) return;
         auto caller = CallerOf(*svc, req, res);
         if (!caller) return;
-        auto value = svc->Get(*caller, *path);
-        if (!value.ok()) return SendError(res, value.error());
-        SendJson(res, 200, json{{"value", value.value()}});
+        auto read = svc->GetVersioned(*caller, *path);
+        if (!read.ok()) return SendError(res, read.error());
+        json answer{{"value", read.value().value}};
+        if (read.value().revision) answer["revision"] = *read.value().revision;
+        SendJson(res, 200, answer);
     }));
 
     server.Post("/v1/db/set", Guarded([svc](const Request& req, Response& res) {
@@ -174,11 +176,16 @@ void InstallRoutes(Router& server, cloud::CloudService& service) {
         auto path = TextField(*body, "path", res);
         if (!path) return;
         if (!body->contains("value")) return SendError(res, ErrorCode::BadRequest, "'value' is missing (null removes)");
+        std::optional<std::int64_t> ifRevision;
+        if (auto it = body->find("ifRevision"); it != body->end() && !it->is_null()) {
+            if (!it->is_number_integer()) return SendError(res, ErrorCode::BadRequest, "'ifRevision' must be a whole number");
+            ifRevision = it->get<std::int64_t>();
+        }
         auto caller = CallerOf(*svc, req, res);
         if (!caller) return;
-        auto r = svc->Set(*caller, *path, (*body)["value"]);
+        auto r = svc->SetIfRevision(*caller, *path, (*body)["value"], ifRevision);
         if (!r.ok()) return SendError(res, r.error());
-        SendJson(res, 200, json::object());
+        SendJson(res, 200, r.value() ? json{{"revision", *r.value()}} : json::object());
     }));
 
     server.Post("/v1/db/children", Guarded([svc](const Request& req, Response& res) {

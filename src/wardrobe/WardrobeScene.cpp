@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiRect.h"
+#include "wardrobe/DailyGift.h"
 #include "wardrobe/TurtleEditorManager.h"
 
 #include <array>
@@ -197,7 +198,19 @@ void BuildRandomOffers(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     SceneObject& gift = ui::MakeButton(canvas, "RandomItemButton", FromTopLeft(960, 930), {180, 180}, "",
                                        Art("Wardrobe/gift"));
     HideLabel(gift);
-    OnClick(gift, Bind(editor, [](wardrobe::TurtleEditorManager& e) { e.UnlockHandler(); }));
+    // One free gift a day; under the button, the time until the next while today's is taken.
+    auto* daily = gift.AddComponent<wardrobe::DailyGift>();
+    daily->editor = &editor;
+    daily->picture = gift.GetComponent<Button>()->TargetGraphic();
+    SceneObject& plate = ui::MakeImage(canvas, "GiftCountdownPlate", FromTopLeft(955, 1078), {220, 104},
+                                       Art("UI/buttonTint"), Color{0.36f, 0.23f, 0.18f, 0.9f});
+    plate.GetComponent<Image>()->raycastTarget = false;
+    daily->countdownPlate = &plate;
+    daily->countdown = ui::MakeText(plate, "GiftCountdown", {0, 2}, {200, 96}, "", 36, kWhite).GetComponent<Text>();
+    Ref<wardrobe::DailyGift> dailyRef = daily;
+    OnClick(gift, [dailyRef] {
+        if (wardrobe::DailyGift* d = dailyRef.Get()) d->Press();
+    });
 }
 
 void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& editor) {

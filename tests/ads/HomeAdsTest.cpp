@@ -110,6 +110,60 @@ TEST_F(HomeAds, AnAdClosedBeforeItsCountdownEndsPaysNothingAndKeepsTheItemPendin
     EXPECT_FLOAT_EQ(SavedMoney(), 500.0f);
 }
 
+// The order a player can press the offers in, with the ad slow to load: an offer whose ad never
+// showed pays nothing later, while an ad already shown and closed early still owes its item.
+TEST_F(HomeAds, AnOfferWhoseAdNeverShowedDoesNotTurnTheNextCoinAdIntoItsItem) {
+    struct Case {
+        const char* what;
+        bool firstCakeAdClosedEarly;
+        int cakes;      // "cake3" after the coin ad
+        int lolipops;   // "lolipop2" after the coin ad
+        float coins;    // what the coin ad paid
+    };
+    const Case cases[] = {
+        {"the lolipop offered before any ad, then the coin ad", false, 0, 0, 250.0f},
+        {"the cake's ad closed early, the lolipop offered before the next, then the coin ad", true, 2, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->SetInt("cake3", 0);
+        store->SetInt("lolipop2", 0);
+        HouseAdSettings slow = HouseAdsScope::Quick();
+        slow.latencySeconds = 1.0;
+        houseAds.service->SetSettings(slow);
+        Save(60, 60, 500, 1);
+        Start();
+        rooms->openButton->Click();
+        if (c.firstCakeAdClosedEarly) {
+            WaitForAd();
+            spawner->StartCategoryList("cake", true);
+            Step();
+            Listed("cake3")->GetComponent<Button>()->Click();
+            Step();
+            ASSERT_TRUE(houseAds.Showing());
+            houseAds.Close(engine);
+        }
+        ASSERT_FALSE(Ads()->RewardedReady());
+        spawner->StartCategoryList("lolipop", true);
+        Step();
+        LogCapture log;
+        Listed("lolipop2")->GetComponent<Button>()->Click();
+        Step();
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+        EXPECT_FALSE(houseAds.Showing());
+
+        WaitForAd();
+        const float before = SavedMoney();
+        PressCoinAd();
+        ASSERT_TRUE(houseAds.Showing());
+        houseAds.Watch(engine);
+        EXPECT_EQ(store->GetInt("cake3"), c.cakes);
+        EXPECT_EQ(store->GetInt("lolipop2"), c.lolipops);
+        EXPECT_FLOAT_EQ(SavedMoney(), before + c.coins);
+        EXPECT_FALSE(Ads()->unlockItem) << "nothing is left pending";
+    }
+}
+
 TEST_F(HomeAds, PressingBeforeTheAdHasLoadedOnlyLogsAndTheButtonLooksGreyedUntilItHas) {
     HouseAdSettings slow = HouseAdsScope::Quick();
     slow.latencySeconds = 2.0;

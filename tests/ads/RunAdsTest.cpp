@@ -1,5 +1,5 @@
-// The climber's ads as the game builds them: the jackpot by a watched ad and the interstitial at
-// game over once the grace time is over.
+// The minigames' ads as the game builds them: the jackpot by a watched ad, or at once when no ad
+// can be shown, and the interstitial at game over once the grace time is over.
 #include "foundation/SceneAds.h"
 #include "minigames/jumpup/JumpUpScene.h"
 #include "minigames/runs/MinigamesManager.h"
@@ -14,6 +14,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "support/HouseAdsScope.h"
+
+#include "MinigameScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +42,14 @@ struct RunAds : ::testing::Test {
         SaveStore::SetCurrent(store.get());
         Random::Seed(3);
         InstallRuntime(engine, &renderer);
-        engine.RegisterScene(0, "Home", [](Engine&) {});
-        engine.RegisterScene(3, "JumpUp", BuildJumpUpScene);
+        RegisterMinigameScenes(engine);
     }
     ~RunAds() override {
         SaveStore::SetCurrent(nullptr);
         StaticState::ResetAll();
     }
-    void Start() {
-        engine.LoadScene(3);
+    void Start(int scene = 3) {
+        engine.LoadScene(scene);
         engine.Frame(0.0);
         Step(3);
         manager = MinigamesManager::Instance();
@@ -64,6 +65,12 @@ struct RunAds : ::testing::Test {
     void RunSeconds(double s) { Step(static_cast<int>(s / 0.02 + 0.5)); }
     foundation::SceneAds* Ads() const { return foundation::SceneAds::Instance(); }
     bool JackpotShown() const { return manager->jackpotPanel->ActiveSelf(); }
+    bool AdMarkShown() const {
+        for (const SceneObject* child : engine.Find("JackpotButton")->Children())
+            if (child->name == "AdIcon") return child->ActiveSelf();
+        ADD_FAILURE() << "the jackpot button has no ad mark";
+        return false;
+    }
 };
 
 TEST_F(RunAds, TheJackpotStartsFromAWatchedAdOncePerRunAndPaysNoCoinsOfItsOwn) {
@@ -83,6 +90,47 @@ TEST_F(RunAds, TheJackpotStartsFromAWatchedAdOncePerRunAndPaysNoCoinsOfItsOwn) {
     EXPECT_EQ(manager->money, 7 * manager->JackpotMultiplier());
     EXPECT_FALSE(store->HasKey("money")) << "the run pays when the player leaves, not the ad";
     EXPECT_FALSE(engine.Find("JackpotButton")->GetComponent<Button>()->interactable) << "one jackpot a run";
+}
+
+// Every minigame with the run manager, with an ad ready and with the ads off: the jackpot button
+// is the ad's offer while one can be shown and a plain button while none can, once per run.
+TEST_F(RunAds, TheJackpotButtonWorksWithOrWithoutAnAdInEveryManagedMinigame) {
+    const int scenes[] = {2, 3, 5, 6, 7};
+    for (const int scene : scenes)
+        for (const bool adsOff : {false, true}) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + (adsOff ? ", ads off" : ", an ad ready"));
+            HouseAdSettings settings = HouseAdsScope::Quick();
+            settings.off = adsOff;
+            houseAds.service->SetSettings(settings);
+            pet::Timer::timeToInterestialAd = 120.0f;
+            Start(scene);
+            manager->money = 7;
+            manager->GameOver();
+            Step(2);
+            ASSERT_EQ(Ads()->RewardedReady(), !adsOff);
+            EXPECT_EQ(AdMarkShown(), !adsOff) << "the ad's mark only while a press shows an ad";
+
+            UiSystem::ClickByName(engine, "JackpotButton");
+            Step();
+            EXPECT_EQ(houseAds.Showing(), !adsOff);
+            if (!adsOff) {
+                EXPECT_FALSE(JackpotShown()) << "the wheel waits for the reward";
+                houseAds.Watch(engine);
+            }
+            Step();
+            EXPECT_TRUE(JackpotShown());
+            RunSeconds(8.0);
+            const int multiplier = manager->JackpotMultiplier();
+            EXPECT_GE(multiplier, 2);
+            EXPECT_LE(multiplier, 9);
+            EXPECT_EQ(manager->money, 7 * multiplier);
+
+            UiSystem::ClickByName(engine, "JackpotButton");
+            RunSeconds(8.0);
+            EXPECT_FALSE(houseAds.Showing());
+            EXPECT_EQ(manager->money, 7 * multiplier) << "one jackpot a run";
+            EXPECT_FALSE(engine.Find("JackpotButton")->GetComponent<Button>()->interactable);
+        }
 }
 
 TEST_F(RunAds, NoInterstitialInTheGraceTimeThenOneAtEveryGameOverWhenLoaded) {

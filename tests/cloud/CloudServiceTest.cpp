@@ -1,10 +1,12 @@
 #include "TestStores.h"
 
 #include "cloud/CloudService.h"
+#include "cloud/Crypto.h"
 #include "cloud/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <barrier>
 #include <cmath>
 #include <thread>
@@ -29,6 +31,10 @@ protected:
         cloud::ServiceOptions options;
         options.nowMs = clock_.Fn();
         options.sessionLifetimeMs = 60 * kMinute;
+        options.verifyPassword = [this](const std::string& hash, std::string_view password) {
+            ++passwordChecks_;
+            return cloud::VerifyPassword(hash, password);
+        };
         service_ = std::make_unique<CloudService>(scratch_->Open(), options);
     }
 
@@ -60,6 +66,7 @@ protected:
     json OperatorGet(const std::string& path) { return service_->Get(Caller::Operator(), path).value(); }
 
     ManualClock clock_;
+    std::atomic<int> passwordChecks_{0};
     std::unique_ptr<ScratchStore> scratch_;
     std::unique_ptr<CloudService> service_;
 };
@@ -96,25 +103,31 @@ TEST_P(CloudServiceTest, RegistrationRefusalsCarryTheFormCodes) {
     EXPECT_EQ(static_cast<int>(ErrorCode::WeakPassword), 23);
 }
 
+// An unknown address pays for one password check like a known one, so the time of the answer
+// does not tell which addresses have accounts; the codes stay the ones the form shows.
 TEST_P(CloudServiceTest, SignInRefusalsCarryTheFormCodes) {
     ASSERT_TRUE(service_->SignUp("shell@example.com", "right-pass").ok());
     struct Case {
         const char* email;
         const char* password;
         ErrorCode code;
+        int passwordChecks;
     };
     const Case cases[] = {
-        {"", "right-pass", ErrorCode::MissingEmail},
-        {"shell@example.com", "", ErrorCode::MissingPassword},
-        {"shell.example.com", "right-pass", ErrorCode::InvalidEmail},
-        {" shell@example.com", "right-pass", ErrorCode::InvalidEmail},
-        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound},
-        {"shell@example.com", "wrong-pass", ErrorCode::WrongPassword},
+        {"", "right-pass", ErrorCode::MissingEmail, 0},
+        {"shell@example.com", "", ErrorCode::MissingPassword, 0},
+        {"shell.example.com", "right-pass", ErrorCode::InvalidEmail, 0},
+        {" shell@example.com", "right-pass", ErrorCode::InvalidEmail, 0},
+        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
+        {"shell@example.com", "wrong-pass", ErrorCode::WrongPassword, 1},
+        {"nobody@example.com", "right-pass", ErrorCode::UserNotFound, 1},
     };
     for (const Case& c : cases) {
+        passwordChecks_ = 0;
         auto r = service_->SignIn(c.email, c.password);
         ASSERT_FALSE(r.ok()) << c.email;
         EXPECT_EQ(r.error().code, c.code) << c.email << " / " << c.password;
+        EXPECT_EQ(passwordChecks_.load(), c.passwordChecks) << c.email << " / " << c.password;
     }
     EXPECT_EQ(static_cast<int>(ErrorCode::InvalidEmail), 11);
     EXPECT_EQ(static_cast<int>(ErrorCode::WrongPassword), 12);
@@ -381,6 +394,75 @@ TEST_P(CloudServiceTest, NicknamesAreUniqueAcrossUsers) {
               (json{{alice.caller.uid, "Snappy"}, {bob.caller.uid, "shelly"}}));
 }
 
+// Names are compared in their compatibility form: a name spelled with look-alike forms of
+// another's letters is that name. Letter case makes another name, as the registration form
+// allows. Invisible and direction-changing characters are refused, by both ways of claiming.
+TEST_P(CloudServiceTest, NicknamesAreComparedInTheirCompatibilityForm) {
+    Player holder = Register("holder@example.com", "");
+    Player other = Register("other@example.com", "");
+    enum Outcome { Taken, Free, Refused };
+    struct Case {
+        const char* what;
+        const char* held;
+        const char* tried;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"full-width letters", "Bob", "\uFF22\uFF4F\uFF42", Taken},
+        {"a ligature", "fish", "\uFB01sh", Taken},
+        {"circled letters", "Ann", "\u24B6\u24DD\u24DD", Taken},
+        {"a superscript digit", "Bob2", "Bob\u00B2", Taken},
+        {"an accent written as a combining mark", "Zo\u00EB", "Zoe\u0308", Taken},
+        {"the angstrom sign", "\u00C5sa", "\u212Bsa", Taken},
+        {"a no-break space", "Big Ben", "Big\u00A0Ben", Taken},
+        {"a variation selector", "Bob", "Bob\uFE0F", Taken},
+        {"letter case", "Bob", "bob", Free},
+        {"letters without their accents", "\u017B\u00F3\u0142w", "Zolw", Free},
+        {"an emoji with its variation selector", "Bob", "\u2764\uFE0FBob", Free},
+        {"a space between", "BigBen", "Big Ben", Free},
+        {"a zero-width space", "Bob", "Bo\u200Bb", Refused},
+        {"a right-to-left override", "Bob", "\u202EboB", Refused},
+        {"a left-to-right mark", "Bob", "Bob\u200E", Refused},
+        {"directional isolates", "Bob", "\u2066Bob\u2069", Refused},
+        {"a soft hyphen", "Bob", "Bo\u00ADb", Refused},
+        {"a word joiner", "Bob", "Bob\u2060", Refused},
+        {"a byte-order mark", "Bob", "\uFEFFBob", Refused},
+        {"a combining grapheme joiner", "Bob", "Bo\u034Fb", Refused},
+        {"a Hangul filler", "Bob", "\u3164", Refused},
+        {"a C1 control", "Bob", "Bob\u0085", Refused},
+        {"a line separator", "Bob", "Bob\u2028", Refused},
+        {"a tag character", "Bob", "Bob\U000E0041", Refused},
+    };
+    const std::string entry = "nicknames/" + other.caller.uid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(service_->SetDisplayName(holder.caller, c.held).ok());
+        const ErrorCode byEntry = service_->Set(other.caller, entry, c.tried).code();
+        const ErrorCode byDisplayName = service_->SetDisplayName(other.caller, c.tried).code();
+        switch (c.outcome) {
+            case Taken:
+                EXPECT_EQ(byEntry, ErrorCode::NicknameTaken);
+                EXPECT_EQ(byDisplayName, ErrorCode::NicknameTaken);
+                break;
+            case Free:
+                EXPECT_EQ(byEntry, ErrorCode::None);
+                EXPECT_EQ(byDisplayName, ErrorCode::None);
+                break;
+            case Refused:
+                EXPECT_EQ(byEntry, ErrorCode::InvalidData);
+                EXPECT_EQ(byDisplayName, ErrorCode::InvalidDisplayName);
+                break;
+        }
+        ASSERT_TRUE(service_->Set(other.caller, entry, nullptr).ok());
+    }
+    // A name is kept and shown as it was typed.
+    ASSERT_TRUE(service_->SetDisplayName(other.caller, "\uFF2D\uFF49\uFF41").ok());
+    ASSERT_TRUE(service_->Set(other.caller, entry, "\uFF2D\uFF49\uFF41").ok());
+    EXPECT_EQ(service_->GetUser(other.caller).value().displayName, "\uFF2D\uFF49\uFF41");
+    EXPECT_EQ(service_->Get(Caller::SignedOut(), entry).value(), "\uFF2D\uFF49\uFF41");
+    EXPECT_EQ(service_->SetDisplayName(holder.caller, "Mia").code(), ErrorCode::NicknameTaken);
+}
+
 TEST_P(CloudServiceTest, TwoRegistrationsRacingForOneNicknameHaveOneWinner) {
     Player alice = Register("race1@example.com", "");
     Player bob = Register("race2@example.com", "");
@@ -413,6 +495,143 @@ TEST_P(CloudServiceTest, RankingEntriesBelongToTheDisplayName) {
     EXPECT_EQ(service_->Set(nameless.caller, "scoreboards/jump/Ranker", 10).code(), ErrorCode::PermissionDenied);
 }
 
+// A nickname's ranking entries stay with the player who made them: whoever claims the name
+// next, by display name or by nickname entry, starts without them.
+TEST_P(CloudServiceTest, ANicknameTakenOverBringsNoRankingEntriesWithIt) {
+    Player alice = Register("first-owner@example.com", "Shelly");
+    Player bob = Register("next-owner@example.com", "Bob");
+    Player carol = Register("bystander@example.com", "Carol");
+    ASSERT_TRUE(service_->Set(alice.caller, "scoreboards/jump/Shelly", 90).ok());
+    ASSERT_TRUE(service_->Set(alice.caller, "scoreboards/dinghy/Shelly", 5).ok());
+    ASSERT_TRUE(service_->Set(carol.caller, "scoreboards/jump/Carol", 40).ok());
+    // Claiming one's own name again, both ways, keeps one's entries.
+    ASSERT_TRUE(service_->SetDisplayName(alice.caller, "Shelly").ok());
+    ASSERT_TRUE(service_->Set(alice.caller, "nicknames/" + alice.caller.uid, "Shelly").ok());
+    EXPECT_EQ(service_->Get(Caller::SignedOut(), "scoreboards/jump/Shelly").value(), 90);
+
+    // Alice moves on to another name under both, which frees "Shelly", and Bob takes it.
+    ASSERT_TRUE(service_->SetDisplayName(alice.caller, "Snappy").ok());
+    ASSERT_TRUE(service_->Set(alice.caller, "nicknames/" + alice.caller.uid, "Snappy").ok());
+    alice.caller = service_->Authenticate(alice.token).value();
+    ASSERT_TRUE(service_->Set(alice.caller, "scoreboards/jump/Snappy", 70).ok());
+    ASSERT_TRUE(service_->SetDisplayName(bob.caller, "Shelly").ok());
+    bob.caller = service_->Authenticate(bob.token).value();
+    EXPECT_TRUE(service_->Get(bob.caller, "scoreboards/jump/Shelly").value().is_null());
+    EXPECT_TRUE(service_->Get(bob.caller, "scoreboards/dinghy/Shelly").value().is_null());
+    const auto board = service_->LastChildrenByValue(Caller::SignedOut(), "scoreboards/jump", 10);
+    ASSERT_TRUE(board.ok());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : board.value()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Carol", "Snappy"})) << "the others' entries stay";
+    ASSERT_TRUE(service_->Set(bob.caller, "scoreboards/jump/Shelly", 10).ok());
+    EXPECT_EQ(service_->Get(bob.caller, "scoreboards/jump/Shelly").value(), 10);
+
+    // An entry under a name nobody holds goes to nobody who claims it later, by the entry path too.
+    OperatorSet("scoreboards/jump/Ghost", 500);
+    Player dan = Register("dan@example.com", "");
+    ASSERT_TRUE(service_->Set(dan.caller, "nicknames/" + dan.caller.uid, "Ghost").ok());
+    EXPECT_TRUE(OperatorGet("scoreboards/jump/Ghost").is_null());
+    EXPECT_EQ(OperatorGet("scoreboards/jump/Carol"), 40);
+}
+
+// Claims made before names were compared folded hold the name as typed. Its holder claiming it
+// again keeps their entries, and the claim is kept in the folded form from then on.
+TEST_P(CloudServiceTest, ANameClaimedAsTypedByAnOlderServerKeepsItsEntries) {
+    Player old = Register("older@example.com", "");
+    const std::string wide = "\uFF22\uFF4F\uFF42";  // "Bob" in full-width letters
+    {
+        auto tx = service_->GetStore().Begin(cloud::TxMode::Write);
+        tx->Exec("INSERT INTO nickname_claims(nickname, uid) VALUES(?, ?)", {wide, old.caller.uid});
+        tx->Exec("UPDATE accounts SET display_name = ? WHERE uid = ?", {wide, old.caller.uid});
+        tx->Commit();
+    }
+    old.caller = service_->Authenticate(old.token).value();
+    ASSERT_TRUE(service_->Set(old.caller, "scoreboards/jump/" + wide, 33).ok());
+    ASSERT_TRUE(service_->SetDisplayName(old.caller, wide).ok());
+    EXPECT_EQ(OperatorGet("scoreboards/jump/" + wide), 33);
+    Player next = Register("newer@example.com", "");
+    EXPECT_EQ(service_->SetDisplayName(next.caller, "Bob").code(), ErrorCode::NicknameTaken);
+}
+
+TEST_P(CloudServiceTest, ABestScoreNeverGoesDown) {
+    Player ranker = Register("best@example.com", "Best");
+    const struct {
+        double write;
+        ErrorCode code;
+        double held;  // the entry afterwards
+    } steps[] = {
+        {10, ErrorCode::None, 10},      // the first entry
+        {2, ErrorCode::Conflict, 10},   // a worse run, sent late from a line of unsent writes
+        {10, ErrorCode::None, 10},      // the same score again, as a retry after a lost answer is
+        {10.5, ErrorCode::None, 10.5},  // a better one
+        {0, ErrorCode::Conflict, 10.5},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.write);
+        EXPECT_EQ(service_->Set(ranker.caller, "scoreboards/jump/Best", step.write).code(), step.code);
+        EXPECT_EQ(OperatorGet("scoreboards/jump/Best"), step.held);
+    }
+    // The player may still take the entry down.
+    EXPECT_TRUE(service_->Set(ranker.caller, "scoreboards/jump/Best", nullptr).ok());
+    EXPECT_TRUE(service_->Set(ranker.caller, "scoreboards/jump/Best", 1).ok());
+}
+
+TEST_P(CloudServiceTest, AWriteBasedOnAnOlderRevisionOfTheRecordIsRefused) {
+    Player alice = Register("rev@example.com", "Rev");
+    const std::string record = "users/" + alice.caller.uid + "/userData";
+    const auto revisionOf = [&](const std::string& path) { return service_->GetVersioned(alice.caller, path).value().revision; };
+    const auto write = [&](const std::string& path, const json& value, std::optional<std::int64_t> base) {
+        return service_->SetIfRevision(alice.caller, path, value, base);
+    };
+    EXPECT_EQ(revisionOf(record), 0) << "never written";
+    // Device A and device B both start from the empty record.
+    auto a = write(record, json{{"money", 100}, {"lvl", 1}}, 0);
+    ASSERT_TRUE(a.ok()) << a.error().message;
+    EXPECT_EQ(a.value(), 1);
+    EXPECT_EQ(write(record, json{{"money", 5}, {"lvl", 1}}, 0).code(), ErrorCode::Conflict) << "B's write is based on nothing";
+    EXPECT_EQ(OperatorGet(record + "/money"), 100);
+    // A field write moves its record on too, and a read inside the record tells the record's revision.
+    auto field = write(record + "/money", 350, 1);
+    ASSERT_TRUE(field.ok());
+    EXPECT_EQ(field.value(), 2);
+    EXPECT_EQ(revisionOf(record + "/money"), 2);
+    EXPECT_EQ(write(record, json{{"money", 100}, {"lvl", 1}}, 1).code(), ErrorCode::Conflict);
+    EXPECT_EQ(OperatorGet(record + "/money"), 350) << "the stale record must not roll the balance back";
+    // Records of one user are apart: the rooms have revisions of their own.
+    EXPECT_EQ(revisionOf("users/" + alice.caller.uid + "/roomSetting/colors"), 0);
+    EXPECT_TRUE(write("users/" + alice.caller.uid + "/inventory/wear", "0|4", 0).ok());
+    EXPECT_EQ(revisionOf(record), 2);
+    // An unconditional write still moves the record on; a write of the user's whole subtree
+    // moves every record under it.
+    EXPECT_EQ(service_->SetIfRevision(alice.caller, record, json{{"money", 1}}, std::nullopt).value(), 3);
+    ASSERT_TRUE(service_->Set(alice.caller, "users/" + alice.caller.uid, json{{"userData", {{"money", 2}}}}).ok());
+    EXPECT_EQ(revisionOf(record), 4);
+    EXPECT_EQ(revisionOf("users/" + alice.caller.uid + "/inventory/wear"), 2);
+    // A revision means nothing outside a user's record.
+    EXPECT_EQ(write("scoreboards/jump/Rev", 5, 0).code(), ErrorCode::BadRequest);
+    EXPECT_EQ(write("users/" + alice.caller.uid, json::object(), 0).code(), ErrorCode::BadRequest);
+    EXPECT_EQ(write(record, json{{"money", 1}}, -1).code(), ErrorCode::BadRequest);
+    EXPECT_FALSE(service_->GetVersioned(alice.caller, "scoreboards/jump").value().revision.has_value());
+}
+
+TEST_P(CloudServiceTest, ARecordWrittenBeforeRevisionsWereKeptIsNotRevisionZero) {
+    Player alice = Register("old@example.com", "Old");
+    const std::string record = "users/" + alice.caller.uid + "/userData";
+    OperatorSet(record, json{{"money", 350}});
+    // As a database from before revisions holds it: the record, and no revision.
+    {
+        auto tx = service_->GetStore().Begin(cloud::TxMode::Write, "users/" + alice.caller.uid);
+        tx->Exec("DELETE FROM revisions");
+        tx->Commit();
+    }
+    EXPECT_EQ(service_->GetVersioned(alice.caller, record).value().revision, 1);
+    EXPECT_EQ(service_->SetIfRevision(alice.caller, record, json{{"money", 100}}, 0).code(), ErrorCode::Conflict)
+        << "a device that never saw the record must not replace it";
+    auto based = service_->SetIfRevision(alice.caller, record, json{{"money", 400}}, 1);
+    ASSERT_TRUE(based.ok());
+    EXPECT_EQ(based.value(), 2);
+}
+
 TEST_P(CloudServiceTest, FiveFailedSignInsPauseTheAccount) {
     ASSERT_TRUE(service_->SignUp("locked@example.com", "right-pass").ok());
     ASSERT_TRUE(service_->SignUp("other@example.com", "right-pass").ok());
@@ -436,6 +655,35 @@ TEST_P(CloudServiceTest, FailuresSpreadOverMoreThanFifteenMinutesDoNotPause) {
         clock_.Advance(4 * kMinute);  // never 5 inside one 15-minute window
     }
     EXPECT_TRUE(service_->SignIn("slow@example.com", "right-pass").ok());
+}
+
+// Twenty guesses at once: each sign-in counts its attempt before its password is checked, so
+// no more than the limit are checked, however the sign-ins interleave.
+TEST_P(CloudServiceTest, ConcurrentWrongSignInsCheckNoMoreThanTheLimit) {
+    ASSERT_TRUE(service_->SignUp("rush@example.com", "right-pass").ok());
+    constexpr int kGuesses = 20;
+    passwordChecks_ = 0;
+    std::vector<ErrorCode> codes(kGuesses);
+    std::barrier start(kGuesses);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kGuesses; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            codes[i] = service_->SignIn("rush@example.com", "guess-" + std::to_string(i)).code();
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(passwordChecks_.load(), 5);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ErrorCode::WrongPassword), 5);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ErrorCode::TooManyAttempts), kGuesses - 5);
+    passwordChecks_ = 0;
+    EXPECT_EQ(service_->SignIn("rush@example.com", "right-pass").code(), ErrorCode::TooManyAttempts);
+    EXPECT_EQ(passwordChecks_.load(), 0);
+    // The pause ends as before, and a right password then clears the count.
+    clock_.Advance(16 * kMinute);
+    EXPECT_EQ(service_->SignIn("rush@example.com", "wrong-pass").code(), ErrorCode::WrongPassword);
+    EXPECT_TRUE(service_->SignIn("rush@example.com", "right-pass").ok());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(service_->SignIn("rush@example.com", "wrong-pass").code(), ErrorCode::WrongPassword);
+    EXPECT_TRUE(service_->SignIn("rush@example.com", "right-pass").ok());
 }
 
 TEST_P(CloudServiceTest, SessionsExpireAndEndAtSignOut) {

@@ -7,7 +7,11 @@
 #include "platform/services/CloudServices.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <barrier>
 #include <chrono>
 #include <thread>
 
@@ -119,6 +123,43 @@ TEST(CloudEndToEndTest, TwoServersShareOneDatabase) {
         EXPECT_EQ(board.Result().Children()[0].Value(), 5);
     }
     MainThreadQueue::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// Twenty guesses sent at once to two servers of one database: each server counts an attempt
+// before it checks the password, so five are checked and the rest find the account paused.
+TEST(CloudEndToEndTest, GuessesSentAtOnceAreCheckedNoMoreThanFiveTimes) {
+    const auto dir = cloudtest::MakeTempFolder("e2e-guesses");
+    const std::string db = (dir / "shared.db").string();
+    {
+        cloud::CloudService seed(cloud::OpenStore(db));
+        ASSERT_TRUE(seed.SignUp("guessed@example.com", "turtle-pass").ok());
+    }
+    {
+        Server first(db);
+        Server second(db);
+        ASSERT_FALSE(first.Url().empty());
+        ASSERT_FALSE(second.Url().empty());
+        constexpr int kGuesses = 20;
+        std::vector<int> codes(kGuesses, -1);
+        std::barrier start(kGuesses);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kGuesses; ++i)
+            threads.emplace_back([&, i] {
+                httplib::Client client("127.0.0.1", (i % 2 ? second : first).Port());
+                client.set_read_timeout(30);
+                const nlohmann::json body = {{"email", "guessed@example.com"}, {"password", "guess-" + std::to_string(i)}};
+                start.arrive_and_wait();
+                auto res = client.Post("/v1/auth/signin", body.dump(), "application/json");
+                if (!res) return;
+                const auto answer = nlohmann::json::parse(res->body, nullptr, false);
+                if (answer.is_object() && answer.contains("error")) codes[i] = answer["error"].value("code", -1);
+            });
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ServiceErrorCode::WrongPassword), 5);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ServiceErrorCode::TooManyAttempts), kGuesses - 5);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -104,6 +104,35 @@ TEST_F(ServerProtocolTest, MalformedRequestsGetJsonErrors) {
     EXPECT_TRUE(server_->Alive());
 }
 
+TEST_F(ServerProtocolTest, ARecordAnswersItsRevisionAndAWriteBasedOnAnOlderOneIsAConflict) {
+    auto up = client_->Post("/v1/auth/signup", R"({"email":"rev@example.com","password":"turtle-pass"})", "application/json");
+    ASSERT_TRUE(up);
+    ASSERT_EQ(up->status, 200) << up->body;
+    const json session = json::parse(up->body);
+    const std::string uid = session["user"]["uid"];
+    const httplib::Headers auth = {{"Authorization", "Bearer " + session["token"].get<std::string>()}};
+    ASSERT_EQ(client_->Post("/v1/auth/profile", auth, R"({"displayName":"Rev"})", "application/json")->status, 200);
+    const auto post = [&](const char* route, const json& body) { return client_->Post(route, auth, body.dump(), "application/json"); };
+    const std::string record = "users/" + uid + "/userData";
+
+    auto read = post("/v1/db/get", {{"path", record}});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(json::parse(read->body), (json{{"value", nullptr}, {"revision", 0}}));
+    auto first = post("/v1/db/set", {{"path", record}, {"value", {{"money", 100}}}, {"ifRevision", 0}});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(json::parse(first->body), (json{{"revision", 1}}));
+    EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", record}, {"value", {{"money", 5}}}, {"ifRevision", 0}})), std::make_pair(409, 17));
+    EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", record}, {"value", {{"money", 5}}}, {"ifRevision", "1"}})), std::make_pair(400, 2));
+    EXPECT_EQ(json::parse(post("/v1/db/get", {{"path", record + "/money"}})->body), (json{{"value", 100}, {"revision", 1}}));
+
+    // A ranking entry has no revision, and keeps its best.
+    auto best = post("/v1/db/set", {{"path", "scoreboards/jump/Rev"}, {"value", 10}});
+    ASSERT_TRUE(best);
+    EXPECT_EQ(json::parse(best->body), json::object());
+    EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", "scoreboards/jump/Rev"}, {"value", 2}})), std::make_pair(409, 17));
+    EXPECT_EQ(json::parse(post("/v1/db/get", {{"path", "scoreboards/jump/Rev"}})->body), (json{{"value", 10}}));
+}
+
 TEST_F(ServerProtocolTest, SetVersionPublishesWhatEveryoneReads) {
     EXPECT_EQ(cloudtest::RunTurtleCloud({"set-version", "2.0.1", "--db", (dir_ / "server.db").string()}), 0);
     auto res = client_->Post("/v1/db/get", R"({"path":"version"})", "application/json");

@@ -159,7 +159,7 @@ TEST_F(ServerTransportTest, AHalfClosedClientGetsItsAnswer) {
     conn.ShutdownWrite();
     const std::string answer = conn.ReadAnswer(3s);
     EXPECT_EQ(StatusOf(answer), 200) << answer;
-    EXPECT_EQ(BodyOf(answer), "{}");
+    EXPECT_TRUE(json::parse(BodyOf(answer), nullptr, false).is_object()) << answer;
     EXPECT_TRUE(conn.ClosedWithin(2s)) << "the server keeps a connection its client has ended";
 
     httplib::Headers auth = {{"Authorization", "Bearer " + token}};

@@ -22,7 +22,9 @@ using testsupport::ProgramRun;
 
 struct ProgramFixture : ::testing::TestWithParam<const char*>, MinigameProgram {
     ProgramFixture() : MinigameProgram("climber-e2e") {}
-    ProgramRun Play(const std::string& input, double seconds, int scene = 3) { return RunGame(GetParam(), input, seconds, scene); }
+    ProgramRun Play(const std::string& input, double seconds, int scene = 3, const std::string& extra = "") {
+        return RunGame(GetParam(), input, seconds, scene, 2, "save", extra);
+    }
 };
 
 TEST_P(ProgramFixture, PlayJackpotAndExitPayTheCoinsAndTenHappiness) {
@@ -82,6 +84,24 @@ TEST_P(ProgramFixture, TheBackKeyDuringTheJackpotsAdClosesOnlyTheAd) {
     const auto withAd = ParseDump(ad.out), without = ParseDump(plain.out);
     EXPECT_EQ(withAd.at("happy"), Float("60"));
     EXPECT_EQ(withAd.at("money"), without.at("money"));
+}
+
+// With the ads off no ad can be shown, and the jackpot button turns the wheel at once: the run
+// pays its coins times a draw from 2 to 9, where the same run without the jackpot pays them once.
+TEST_P(ProgramFixture, WithTheAdsOffTheJackpotStillMultipliesTheRunsCoins) {
+    const std::string hold = "at 0.5 down 540 1452\nat 0.7 move 545 1452\nat 8.5 key Escape\n";
+    const ProgramRun jackpot = Play(hold + "at 9 click JackpotButton\nat 17 click ExitButton\n", 18, 3, "--ads off");
+    FreshSave();
+    const ProgramRun plain = Play(hold + "at 17 click ExitButton\n", 18, 3, "--ads off");
+    ASSERT_EQ(jackpot.status, 0) << jackpot.err;
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(jackpot.err.find("to click"), std::string::npos) << "every click found its button:\n" << jackpot.err;
+    const int coins = static_cast<int>(ParseDump(plain.out).at("money").AsFloat()) - 100;
+    const int won = static_cast<int>(ParseDump(jackpot.out).at("money").AsFloat()) - 100;
+    ASSERT_GE(coins, 1) << "the held turtle bounced past a coin";
+    EXPECT_EQ(won % coins, 0) << won << " is not a multiple of " << coins;
+    EXPECT_GE(won / coins, 2);
+    EXPECT_LE(won / coins, 9);
 }
 
 TEST_P(ProgramFixture, TheBackKeyOnTheGameOverPanelPaysAsExitDoes) {

@@ -29,15 +29,17 @@ struct MinigameProgram {
         store->SetFloat("energy", 80.0f);
     }
 
-    // `input` as the input file, for `seconds`, from build index `scene`, with the save dumped.
+    // `input` as the input file, for `seconds`, from build index `scene`, with the save dumped;
+    // `extra` are further options of the program's own.
     testsupport::ProgramRun RunGame(const std::string& program, const std::string& input, double seconds, int scene,
-                                    int seed = 2, const std::string& save = "save") const {
+                                    int seed = 2, const std::string& save = "save", const std::string& extra = "") const {
         const std::filesystem::path file = dir / "input.txt";
         std::ofstream(file) << input;
         return testsupport::RunProgram(program,
                                        "--headless --save-dir '" + (dir / save).string() + "' --scene " +
                                            std::to_string(scene) + " --seed " + std::to_string(seed) + " --input '" +
-                                           file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save",
+                                           file.string() + "' --seconds " + std::to_string(seconds) + " --dump-save " +
+                                           extra,
                                        "SDL_AUDIODRIVER=dummy");
     }
 };

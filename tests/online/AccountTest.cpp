@@ -141,6 +141,23 @@ TEST_F(AccountTest, TheAccountButtonFollowsSignInAndSignOut) {
     EXPECT_EQ(store->GetFloat(foundation::SaveKeys::kMoney), 100) << "signing out keeps the local save";
 }
 
+TEST_F(AccountTest, AfterRegisteringTheAccountButtonSignsOutAtOnce) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    RegisterForm("Fresh", "fresh@example.com", "turtle-pass", "turtle-pass");
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(FirebaseManager::SignedIn()) << Shown("WarningRegister");
+    // No record is loaded after a registration: nothing later would switch the button.
+    EXPECT_EQ(ButtonLabel(), "sign out");
+    EXPECT_EQ(Shown("Nickname"), "Fresh");
+    EXPECT_EQ(Get<engine::Image>("AccountButton")->color, online::LoginPanelUI::kSignedInColor);
+    Click("CloseForm");
+    Click("AccountButton");
+    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_EQ(ButtonLabel(), "login");
+    EXPECT_EQ(Shown("Nickname"), "-");
+}
+
 TEST_F(AccountTest, ASlowAnswerShowsTheSpinnerAndTheFormCannotBeSentTwice) {
     Save();
     StartOnline();

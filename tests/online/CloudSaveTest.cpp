@@ -1,6 +1,8 @@
 #include "OnlineFixture.h"
 
 #include "online/CloudWrites.h"
+#include "online/RecordMerge.h"
+#include "online/RoomData.h"
 
 namespace {
 
@@ -20,6 +22,37 @@ struct CloudSaveTest : OnlineFixture {
     bool Drained() {
         return Until([&] { return !FirebaseManager::Writes()->HasPending(Uid()); });
     }
+    void Offline() { Services().SetFaults({.failureRate = 1.0, .failureCode = engine::ServiceErrorCode::Network}); }
+    void Online() { Services().SetFaults({}); }
+};
+
+// Another device of the same player, on the same cloud: it writes its records as the game does,
+// based on the revision it last saw, rebuilt on the cloud's newer record when refused.
+struct OtherDevice {
+    OtherDevice(const std::filesystem::path& db, const std::string& uid, const std::string& nickname)
+        : service(cloud::OpenSqliteStore(db.string())), caller(cloud::Caller::User(uid, nickname)) {}
+    void Load(const std::string& path) {
+        auto read = service.GetVersioned(caller, path);
+        ASSERT_TRUE(read.ok());
+        seen = read.value().value;
+        base = read.value().revision.value_or(0);
+    }
+    void Write(const std::string& path, nlohmann::json local) {
+        auto written = service.SetIfRevision(caller, path, local, base);
+        if (written.code() == cloud::ErrorCode::Conflict) {
+            const nlohmann::json before = seen;
+            Load(path);
+            local = online::RecordMerge::Rebuild(path, local, before, seen);
+            written = service.SetIfRevision(caller, path, local, base);
+        }
+        ASSERT_TRUE(written.ok()) << written.error().message;
+        base = *written.value();
+        seen = local;
+    }
+    cloud::CloudService service;
+    cloud::Caller caller;
+    std::int64_t base = 0;
+    nlohmann::json seen;
 };
 
 TEST_F(CloudSaveTest, SignedOutNothingIsWritten) {
@@ -227,6 +260,158 @@ TEST_F(CloudSaveTest, ProgressMadeWhileTheServiceWasAwaySurvivesTheNextSignIn) {
     RunSeconds(1);
     EXPECT_EQ(pet::Stats::money, 1234) << "the older cloud record must not replace unsent progress";
     EXPECT_EQ(Cloud("users/" + uid + "/userData/money"), 1234);
+}
+
+// Device A is this game, device B another one of the same player. Both start from 100 coins at
+// level 2; A earns 50 and reaches level 3, B earns 250. Whatever the order they reach the cloud
+// in, neither device's coins are lost and both end with the higher level.
+TEST_F(CloudSaveTest, TwoDevicesOfOnePlayerKeepEachOthersProgressInEveryOrder) {
+    enum class Order { AThenB, BThenA, BothOffline };
+    const struct {
+        const char* what;
+        Order order;
+    } cases[] = {
+        {"A syncs, then B plays online", Order::AThenB},
+        {"B syncs while A is offline", Order::BThenA},
+        {"both offline, A back first", Order::BothOffline},
+    };
+    Save(60, 60, 100, 2);
+    StartOnline();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string email = "two" + std::to_string(n++) + "@example.com";
+        const std::string nick = "Two" + std::to_string(n);
+        std::string record;
+        const std::string uid = MakeAccount(email, nick, [&](const std::string& id) {
+            record = "users/" + id + "/userData";
+            Operator(record, {{"money", 100}, {"lvl", 2}, {"experience", 10}, {"nickname", nick}});
+        });
+        SignIn(email);
+        ASSERT_EQ(pet::Stats::money, 100);
+        pet::Stats* st = pet::Stats::Instance();
+        OtherDevice b(cloudDir / "cloud.db", uid, nick);
+        b.Load(record);
+
+        // A plays away from the service: the record and a coin write wait in its line.
+        Offline();
+        pet::Stats::money = 150;
+        st->lvl = 3;
+        st->experience = 5;
+        RunSeconds(11);
+        DatabaseManager::WriteMoney(150);
+        ASSERT_TRUE(FirebaseManager::Writes()->HasPending(uid));
+        const nlohmann::json bPlayed = {{"money", 350}, {"lvl", 2}, {"experience", 80}, {"nickname", nick}};
+        if (c.order == Order::BThenA) b.Write(record, bPlayed);
+        Online();
+        ASSERT_TRUE(Drained());
+        if (c.order == Order::AThenB) {
+            b.Load(record);  // B starts after A synced: it loads A's record and plays on from it
+            b.Write(record, {{"money", 400}, {"lvl", 3}, {"experience", 5}, {"nickname", nick}});
+        }
+        if (c.order == Order::BothOffline) b.Write(record, bPlayed);
+        // A loads again (back from a minigame, or the next launch).
+        engine.LoadScene(0);
+        Step(3);
+        ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
+        ASSERT_TRUE(Until([&] { return !DatabaseManager::Instance() || pet::Stats::money == 400; }));
+        const nlohmann::json cloudRecord = Cloud(record);
+        EXPECT_EQ(cloudRecord["money"], 400) << cloudRecord.dump();
+        EXPECT_EQ(cloudRecord["lvl"], 3);
+        EXPECT_EQ(cloudRecord["experience"], 5);
+        EXPECT_EQ(pet::Stats::money, 400);
+        st = pet::Stats::Instance();  // the scene's own, after the load
+        EXPECT_EQ(st->lvl, 3);
+        b.Load(record);
+        EXPECT_EQ(b.seen["money"], 400) << "B loads the same";
+        Click("AccountButton");  // signs out for the next case
+        st->lvl = 2;
+        st->experience = 10;
+        pet::Stats::money = 100;
+    }
+}
+
+TEST_F(CloudSaveTest, AnOtherDevicesWearablesAndRoomColoursSurviveThisDevicesUnsentOnes) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    std::string base;
+    const std::string uid = MakeAccount("rooms@example.com", "Rooms", [&](const std::string& id) {
+        Operator("users/" + id + "/inventory/wear", "0|3");
+        base = "users/" + id;
+    });
+    // Every room part at its first colour, as both devices start.
+    const std::string first = online::RoomData::GetRoomColors(4, {"background", "floor", "floorStrip"});
+    Operator(base + "/roomSetting/colors", {{"roomColors", first}});
+    SignIn("rooms@example.com");
+    ASSERT_TRUE(Until([&] { return pet::WearData::ownedIDs == "0|3"; }));
+    OtherDevice b(cloudDir / "cloud.db", uid, "Rooms");
+    b.Load(base + "/inventory");
+    b.Write(base + "/inventory/wear", "0|3|8");
+    b.Load(base + "/roomSetting");
+    std::string bRooms = first;
+    bRooms.replace(0, 1, "6");  // B paints room 0's background
+    b.Write(base + "/roomSetting/colors", {{"roomColors", bRooms}});
+    // A, offline, wins a wearable and paints room 0's floor.
+    Offline();
+    pet::WearData::UnlockNewItem(5);
+    rooms->PickColor(7, "floor");
+    Online();
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud(base + "/inventory/wear"), "0|3|8|5");
+    EXPECT_EQ(pet::WearData::ownedIDs, "0|3|8|5") << "A owns B's wearable too";
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|8|5");
+    const std::string colors = Cloud(base + "/roomSetting/colors")["roomColors"];
+    EXPECT_EQ(colors.substr(0, colors.find(':')), "6|7|" + std::to_string(store->GetInt(keys::RoomPart(0, "floorStrip"))) + "|");
+    EXPECT_EQ(store->GetInt(keys::RoomPart(0, "background")), 6) << "A shows B's background";
+    EXPECT_EQ(store->GetInt(keys::RoomPart(0, "floor")), 7);
+}
+
+// The run's score was sent while the player's entry could not be read, so it was compared with
+// nothing: a worse run must not lower the best entry, however late it reaches the cloud.
+TEST_F(CloudSaveTest, AWorseRunNeverLowersTheBestRankingEntry) {
+    Save();
+    StartOnline();
+    MakeAccount("ranked@example.com", "Ranked", [&](const std::string&) { Operator("scoreboards/JumpUp/Ranked", 10); });
+    SignIn("ranked@example.com");
+    // The ranking writes in the line (the periodic record write may wait there too while offline).
+    const auto line = [] {
+        std::vector<online::CloudWrites::Entry> scores;
+        for (const auto& e : FirebaseManager::Writes()->Entries())
+            if (e.path.starts_with("scoreboards/")) scores.push_back(e);
+        return scores;
+    };
+    Offline();
+    engine::LogCapture log;
+    DatabaseManager::UpdateLeaderboard("JumpUp", 2);
+    RunSeconds(1);
+    ASSERT_EQ(line().size(), 1u);
+    Online();
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("scoreboards/JumpUp/Ranked"), 10) << "the cloud refuses the lower score";
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << "and the line drops it as an answer, not a fault";
+
+    // In the line, a later lower score leaves an unsent higher one alone.
+    Offline();
+    DatabaseManager::UpdateLeaderboard("JumpUp", 14);
+    DatabaseManager::UpdateLeaderboard("JumpUp", 12);
+    RunSeconds(1);
+    ASSERT_EQ(line().size(), 1u);
+    EXPECT_EQ(line()[0].value, 14);
+    // The entry read back (the next run's start) shows 20 from another device: 14 is not worth sending.
+    Operator("scoreboards/JumpUp/Ranked", 20);
+    Online();
+    std::string entry = "<none>";
+    online::ReadLastScore("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
+    ASSERT_TRUE(Until([&] { return entry != "<none>"; }));
+    EXPECT_EQ(entry, "20");
+    EXPECT_TRUE(line().empty());
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("scoreboards/JumpUp/Ranked"), 20);
+    DatabaseManager::UpdateLeaderboard("JumpUp", 19);
+    EXPECT_TRUE(line().empty()) << "a score below the one the player holds is not even queued";
+    DatabaseManager::UpdateLeaderboard("JumpUp", 21);
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Cloud("scoreboards/JumpUp/Ranked"), 21);
 }
 
 TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +109,56 @@ TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevi
     const ProgramRun fresh = Play("ala", server.Url(), SignIn(1, "ala@example.com"), 6);
     ASSERT_EQ(fresh.status, 0) << fresh.err;
     EXPECT_EQ(ParseDump(fresh.out).at("money").AsFloat(), alaMoney2) << fresh.All();
+}
+
+// The player's two devices. A goes offline with its record unsent; B, online, watches a coin ad
+// (100 -> 350). When A comes back its old record must not roll the balance back, on either device.
+TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDevicesCoins) {
+    const std::string db = (dir / "server.db").string();
+    auto server = std::make_unique<cloudtest::TurtleCloudProcess>(db);
+    ASSERT_FALSE(server->Url().empty()) << "turtle-cloud did not start";
+    const std::string url = server->Url();
+    const int port = server->Port();
+    SavedPet("a");
+    SavedPet("b");
+    const ProgramRun registered = Play("a", url, Register(1, "Ala", "ala@example.com"), 5);
+    ASSERT_EQ(registered.status, 0) << registered.err;
+    const ProgramRun signedIn = Play("b", url, SignIn(1, "ala@example.com"), 4);
+    ASSERT_EQ(signedIn.status, 0) << signedIn.err;
+    ASSERT_NE(signedIn.All().find("User signed in successfully: Ala"), std::string::npos) << signedIn.All();
+
+    // A starts signed in, loads its record, and then the server goes away: its periodic record
+    // write fails and stays in its line when the game closes.
+    ProgramRun offline;
+    std::thread a([&] { offline = Play("a", url, "", 7); });
+    const auto loaded = [&] {
+        std::ifstream log(dir / "a" / "log.txt");
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str().find("zaladowane") != std::string::npos;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!loaded() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server->Kill();
+    a.join();
+    ASSERT_EQ(offline.status, 0) << offline.err;
+    ASSERT_NE(offline.All().find("zaladowane"), std::string::npos) << "A loaded before the server went:\n" << offline.All();
+    ASSERT_NE(ParseDump(offline.out).at("cloudOutbox").text, "") << "A's record waits in its line";
+
+    server = std::make_unique<cloudtest::TurtleCloudProcess>(db, std::vector<std::string>{"--threads", "4", "--port", std::to_string(port)});
+    ASSERT_EQ(server->Url(), url) << "turtle-cloud came back on its port";
+    // B watches the coin ad (lvl 1: 250 coins); its periodic write sends the balance.
+    const ProgramRun earned = Play("b", url, "at 1 click AdReward\nat 7 click AdClose\n", 12);
+    ASSERT_EQ(earned.status, 0) << earned.err;
+    ASSERT_EQ(ParseDump(earned.out).at("money").AsFloat(), 350.0f) << earned.All();
+
+    const ProgramRun back = Play("a", url, "", 5);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ParseDump(back.out).at("money").AsFloat(), 350.0f) << back.All();
+    EXPECT_EQ(ParseDump(back.out).at("cloudOutbox").text, "");
+    const ProgramRun again = Play("b", url, "", 4);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ParseDump(again.out).at("money").AsFloat(), 350.0f) << again.All();
 }
 
 TEST_F(OnlineProgramTest, AServerThatIsNotThereAtStartLeavesThePlayerSignedOut) {

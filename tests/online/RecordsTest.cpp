@@ -1,3 +1,4 @@
+#include "online/RecordMerge.h"
 #include "online/RoomData.h"
 #include "online/UserData.h"
 
@@ -90,6 +91,49 @@ TEST(AccountTextsTest, EmailCleaningAndErrorMessages) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(FirebaseManager::LoginMessage(row.code), row.login);
         EXPECT_EQ(FirebaseManager::RegisterMessage(row.code), row.registration);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+// An unsent write rebuilt on the cloud's newer record: `base` is the record as this device last
+// saw it, `cloud` as another device left it.
+TEST(RecordMergeTest, AnUnsentWriteKeepsWhatEitherDeviceDid) {
+    const std::string u = "users/u1/";
+    const json user = {{"money", 100}, {"lvl", 2}, {"experience", 10}, {"nickname", "N"}};
+    const struct {
+        const char* what;
+        std::string path;
+        json local, base, cloud, expected;
+    } cases[] = {
+        {"coins earned on both devices add up", u + "userData", {{"money", 150}, {"lvl", 2}, {"experience", 10}, {"nickname", "N"}},
+         user, {{"money", 350}, {"lvl", 2}, {"experience", 10}}, {{"money", 400}, {"lvl", 2}, {"experience", 10}, {"nickname", "N"}}},
+        {"coins spent here are spent there too", u + "userData/money", 40, user, {{"money", 350}}, 290},
+        {"never below nothing", u + "userData/money", 0, user, {{"money", 20}}, 0},
+        {"without a base, the higher balance", u + "userData/money", 150, nullptr, {{"money", 120}}, 150},
+        {"the cloud's further level and its experience", u + "userData", {{"money", 100}, {"lvl", 2}, {"experience", 90}},
+         user, {{"money", 100}, {"lvl", 3}, {"experience", 5}}, {{"money", 100}, {"lvl", 3}, {"experience", 5}}},
+        {"this device's further experience", u + "userData", {{"money", 100}, {"lvl", 2}, {"experience", 90}},
+         user, {{"money", 100}, {"lvl", 2}, {"experience", 40}}, {{"money", 100}, {"lvl", 2}, {"experience", 90}}},
+        {"a level no game writes is not taken", u + "userData", {{"money", 100}, {"lvl", 2}, {"experience", 90}},
+         user, {{"money", 100}, {"lvl", 1e30}, {"experience", 5}}, {{"money", 100}, {"lvl", 2}, {"experience", 90}}},
+        {"a removed cloud record takes this device's", u + "userData", user, user, nullptr, user},
+        {"every wearable of both", u + "inventory/wear", "0|3|5", json{{"wear", "0|3"}}, json{{"wear", "0|3|8"}}, "0|3|8|5"},
+        {"rooms part by part", u + "roomSetting/colors", json{{"roomColors", "0|7|4|:1|1|1|"}},
+         json{{"colors", {{"roomColors", "0|2|4|:1|1|1|"}}}}, json{{"colors", {{"roomColors", "6|2|4|:1|1|3|"}}}},
+         json{{"roomColors", "6|7|4|:1|1|3|"}}},
+        {"rooms of another shape keep this device's", u + "roomSetting/colors", json{{"roomColors", "0|7|4|"}},
+         json{{"colors", {{"roomColors", "0|2|4|"}}}}, json{{"colors", {{"roomColors", "6|2|4|:1|1|3|"}}}},
+         json{{"roomColors", "0|7|4|"}}},
+        {"elsewhere this device's", "nicknames/u1", "N", nullptr, "M", "N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(online::RecordMerge::Rebuild(c.path, c.local, c.base, c.cloud), c.expected);
     }
 }
 

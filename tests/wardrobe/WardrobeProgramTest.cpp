@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,24 @@ TEST_F(WardrobeProgramTest, TakingOffStoresMinusOne) {
     Preset(0, {{"hat", 0}});
     auto save = Play("--scene 1", "at 1.3 click TakeOff\n", 2);
     EXPECT_EQ(save["hat"], Int(-1));
+}
+
+// The free gift by the clock the command line sets: one the first visit, none on a later visit the
+// same day, one again the next morning.
+TEST_F(WardrobeProgramTest, TheFreeGiftIsOneADayByTheGamesClock) {
+    Preset(0, {}, "0");
+    const std::string gift = "at 0.3 click WardrobeButton\nat 1.9 click RandomItemButton\nat 2.2 click OkButton\n";
+    auto owned = [](const std::map<std::string, testsupport::SavedValue>& save) {
+        const std::string ids = save.at("ownedIDs").text;
+        return std::count(ids.begin(), ids.end(), '|') + 1;
+    };
+    EXPECT_EQ(owned(Play("", gift, 3)), 2);
+    EXPECT_EQ(owned(Play("--now 2024-01-01T18:00:00", "at 0.3 click WardrobeButton\nat 1.9 click RandomItemButton\n", 3)), 2);
+    std::ifstream logFile(dir / "save" / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    // Pressed about two seconds after six in the evening.
+    EXPECT_NE(log.find("daily gift: the next one in 5:59:5"), std::string::npos) << log;
+    EXPECT_EQ(owned(Play("--now 2024-01-02T09:00:00", gift, 3)), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pet/Stats.h"
 #include "pet/UIController.h"
 #include "pet/WearData.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -67,6 +68,7 @@ struct WardrobeTest : ::testing::Test {
         store = engine::SaveStore::Open(dir / "save.db");
         engine::SaveStore::SetCurrent(store.get());
         engine::Random::Seed(11);
+        engine::Clock::Set(*engine::DateTime::ParseIso("2024-01-01T10:00:00"));
         if (!pet::CatalogueManager::Shared()) pet::CatalogueManager::LoadShared(TP_ASSETS_DIR);
         engine::InstallRuntime(engine, &renderer);
         // The program's scenes: home at 0, the wardrobe at 1.
@@ -101,6 +103,11 @@ struct WardrobeTest : ::testing::Test {
     }
     void Step(int frames = 1) { engine.RunFrames(frames, kStep); }
     void Click(const std::string& name) { engine::UiSystem::ClickByName(engine, name); }
+    // The game's clock a day on, so the free gift can be taken again.
+    static void NextDay() {
+        engine::Clock::Set(engine::Clock::Now() + engine::TimeSpan::FromSeconds(24 * 60 * 60));
+    }
+    static void SetClock(const char* iso) { engine::Clock::Set(*engine::DateTime::ParseIso(iso)); }
 
     // The names of a container's children that are not on their way out, in order.
     static std::vector<std::string> Standing(SceneObject* parent) {
@@ -379,6 +386,32 @@ TEST_F(WardrobeTest, AnAdLeftBeforeItsEndUnlocksNothingAndTheColourStaysPending)
     EXPECT_EQ(store->GetInt(keys::PartColorUnlocked("body", 6)), 1);
 }
 
+// Free pressed before any ad is ready, then the gift's ad: the colour's offer never showed, so the
+// gift's ad pays the wearable alone.
+TEST_F(WardrobeTest, AFreePressWithNoAdReadyUnlocksNothingWhenAnotherAdIsWatched) {
+    engine::HouseAdSettings slow = HouseAdsScope::Quick();
+    slow.latencySeconds = 2.0;
+    houseAds.service->SetSettings(slow);
+    Start();
+    OpenColours("body");
+    Click("Color6");
+    ASSERT_FALSE(Ads().RewardedReady());
+    Click("Free");
+    Step();
+    EXPECT_FALSE(houseAds.Showing());
+    EXPECT_TRUE(DialogOpen()) << "the player may press Free again once an ad is ready";
+    Click("No");
+
+    Step(100);
+    ASSERT_TRUE(Ads().RewardedReady());
+    Click("RandomItemAdButton");
+    Step();
+    houseAds.Watch(engine);
+    EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 2u);
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("body", 6)));
+    EXPECT_FALSE(Ads().TurtleEditor);
+}
+
 // ---------------------------------------------------------------- the random wearable
 
 TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
@@ -386,6 +419,7 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
     Step(52);
     std::set<std::string> won;
     for (int n = 1; n < Wearables(); ++n) {
+        NextDay();
         Click("RandomItemButton");
         Step();
         const std::vector<std::string> owned = Split(store->GetString(keys::kOwnedIDs));
@@ -402,6 +436,7 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
     EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
 
     const std::string full = store->GetString(keys::kOwnedIDs);
+    NextDay();
     Click("RandomItemButton");
     Step();
     EXPECT_EQ(store->GetString(keys::kOwnedIDs), full);
@@ -577,6 +612,45 @@ TEST_F(WardrobeTest, SwitchingToPolishRewritesTheWardrobeAtOnceWithNoKeyMissing)
 
     for (const std::string& line : log.Texts(engine::LogLevel::Warning))
         EXPECT_EQ(line.find("Strings:"), std::string::npos) << line;
+}
+
+// The free gift, one a day by the game's clock: the second press of the day gives nothing and the
+// button says how long until the next, in the player's language; after midnight it gives again.
+TEST_F(WardrobeTest, TheFreeGiftIsOneADayAndSaysHowLongUntilTheNext) {
+    struct BackToEnglish {
+        ~BackToEnglish() { engine::Strings::SetLanguage("en"); }
+    } restore;
+    SetClock("2024-01-01T10:00:00");
+    Start();
+    Step(52);
+    auto waitShown = [this] { return engine.Find("GiftCountdownPlate") != nullptr; };  // found only while shown
+    EXPECT_FALSE(waitShown()) << "no wait shown while today's gift is there";
+    Click("RandomItemButton");
+    Step();
+    ASSERT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 2u);
+    EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());
+    Click("OkButton");
+
+    SetClock("2024-01-01T20:30:00");
+    Step();
+    engine::LogCapture log;
+    Click("RandomItemButton");
+    Step();
+    EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 2u) << "one gift a day";
+    EXPECT_FALSE(editor->unlockedItemPanel->ActiveSelf());
+    EXPECT_EQ(TextUnder(engine, "GiftCountdownPlate", "GiftCountdown"), "Next gift\n3:30:00");
+    const std::vector<std::string> lines = log.Texts();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "daily gift: the next one in 3:30:00"), lines.end());
+    engine::Strings::SetLanguage("pl");
+    EXPECT_EQ(TextUnder(engine, "GiftCountdownPlate", "GiftCountdown"), "Następny\n3:30:00");
+    engine::Strings::SetLanguage("en");
+
+    SetClock("2024-01-02T00:00:00");
+    Step();
+    EXPECT_FALSE(waitShown()) << "a new day, a new gift";
+    Click("RandomItemButton");
+    Step();
+    EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 3u);
 }
 
 }  // namespace

@@ -382,7 +382,7 @@ void BuildUi(Engine& engine, const World& w) {
     coinRow->manager = &m;
     coinRow->text = runCoins.GetComponent<Text>();
 
-    // The jackpot is a rewarded ad's prize, once per run; the rest of the panel as every minigame binds it.
+    // The jackpot by a watched ad, or at once with none to show; the rest as every minigame binds it.
     AddRunAds(engine, m, jackpotButton);
     RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), startRanking.GetComponent<Button>()},
                .closeRanking = closeRanking.GetComponent<Button>(),

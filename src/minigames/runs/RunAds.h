@@ -7,6 +7,7 @@ class Engine;
 class SceneObject;
 }  // namespace engine
 
-// A minigame scene's ads: the jackpot button shows a rewarded ad, and the watched ad starts the
-// run's jackpot, once per run. The interstitial at game over needs nothing more than this.
+// A minigame scene's ads: the jackpot button shows a rewarded ad when one is ready, and the
+// watched ad starts the run's jackpot; with no ad to show the button starts it at once. Once per
+// run. The interstitial at game over needs nothing more than this.
 void AddRunAds(engine::Engine& engine, MinigamesManager& manager, engine::SceneObject& jackpotButton);

@@ -63,7 +63,7 @@ RunPanels RunPanels::Build(SceneObject& canvas, MinigamesManager& m, const Look&
                           ui::MakeText(row, "RowText", {0, 0}, {780, 80}, "", 48, ink);
                       }};
 
-    // The jackpot is a rewarded ad's prize, once per run.
+    // The jackpot, by a watched ad or, with none to show, at once; once per run.
     AddRunAds(canvas.GetEngine(), m, jackpotButton);
     RunButtons{.openRanking = {rankingButton.GetComponent<Button>(), hud.startRanking},
                .closeRanking = closeRanking.GetComponent<Button>(),

@@ -287,7 +287,7 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
                           t.GetComponent<Text>()->alignment = TextAlign::Left;
                       }};
 
-    // The jackpot is a rewarded ad's prize, once per run.
+    // The jackpot, by a watched ad or, with none to show, at once; once per run.
     AddRunAds(canvas.GetEngine(), m, jackpotButton);
     Ref<SceneObject> rankingRef(&ranking);
     auto openRanking = [mref, rankingRef] {

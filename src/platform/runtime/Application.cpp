@@ -19,6 +19,7 @@
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
+#include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -339,6 +340,18 @@ void LogPreferredLocales() {
     Log("Locale: " + (list.empty() ? std::string("none preferred") : list));
 }
 
+// A second copy on one save would write its coins over the first one's: it stops before touching
+// anything, saying why in one line (and, with a window, where a player looks).
+int AnotherCopyRuns(const fs::path& folder, bool window) {
+    std::cerr << "turtle-pet: another copy of the game is running on the save in " << folder.string()
+              << "; close it first\n";
+    if (window) {
+        Strings::UseSetting("system");
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Turtle Pet", Tr("common.savelocked").c_str(), nullptr);
+    }
+    return 2;
+}
+
 int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
     Display display;
     const bool shot = !o.screenshot.empty();
@@ -496,10 +509,15 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
     const fs::path folder = SaveFolder(o);
     std::error_code ec;
     fs::create_directories(folder, ec);
+    const SaveFolderLock lock(folder);
+    if (lock.Result() == SaveFolderLock::Outcome::Held) return AnotherCopyRuns(folder, runs && !o.headless);
     Logger::SetFile(folder / "log.txt");
     Log("turtle-pet " + std::string(Version()) + " on " + PlatformName() + ", save in " + folder.string() +
         ", assets in " + Resources::Root().string());
     LogPreferredLocales();
+    if (lock.Result() == SaveFolderLock::Outcome::Unavailable)
+        LogWarning("Cannot lock the save folder " + folder.string() + " (" + lock.Problem() +
+                   "): a second copy of the game on it would go unnoticed");
     std::unique_ptr<SaveStore> save = SaveStore::Open(folder / "save.db");
     SaveStore::SetCurrent(save.get());
 
@@ -515,6 +533,7 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
         code = RunLoop(o, scenes, player.get());
         SDL_Quit();
     }
+    if (runs) save->Flush();  // the last try for what a full or busy disk held back
     if (o.dumpSave && code == 0) std::cout << save->Dump();
     SaveStore::SetCurrent(nullptr);
     Logger::SetFile({});

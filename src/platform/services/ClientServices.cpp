@@ -156,6 +156,8 @@ public:
     explicit ClientDatabase(ClientServices& s) : s_(s) {}
     Task<DataSnapshot> GetValueAsync(const std::string& path) override;
     Task<Nothing> SetValueAsync(const std::string& path, json value) override;
+    Task<std::optional<std::int64_t>> SetValueIfRevisionAsync(const std::string& path, json value,
+                                                              std::optional<std::int64_t> ifRevision) override;
     Task<DataSnapshot> GetLastChildrenByValueAsync(const std::string& path, int limitToLast) override;
 
 private:
@@ -315,22 +317,37 @@ void ClientAuth::SignOut() {
 Task<DataSnapshot> ClientDatabase::GetValueAsync(const std::string& path) {
     TaskSource<DataSnapshot> source;
     const std::string token = s_.State()->token;
-    s_.Submit<json>([token, path](CloudBackend& b) { return b.Get(token, path); },
-                    [source, path](cloud::Result<json> r) mutable {
-                        if (!r.ok()) return source.SetError(ToServiceError(r.error()));
-                        source.SetResult(DataSnapshot(LastKey(path), std::move(r).value()));
-                    });
+    s_.Submit<cloud::Versioned>([token, path](CloudBackend& b) { return b.Get(token, path); },
+                                [source, path](cloud::Result<cloud::Versioned> r) mutable {
+                                    if (!r.ok()) return source.SetError(ToServiceError(r.error()));
+                                    DataSnapshot snapshot(LastKey(path), std::move(r.value().value));
+                                    snapshot.SetRevision(r.value().revision);
+                                    source.SetResult(std::move(snapshot));
+                                });
     return source.GetTask();
 }
 
 Task<Nothing> ClientDatabase::SetValueAsync(const std::string& path, json value) {
     TaskSource<Nothing> source;
+    SetValueIfRevisionAsync(path, std::move(value), std::nullopt)
+        .ContinueWith([source](const Task<std::optional<std::int64_t>>& t) mutable {
+            if (t.IsFaulted()) return source.SetError(t.Error());
+            source.SetResult({});
+        });
+    return source.GetTask();
+}
+
+Task<std::optional<std::int64_t>> ClientDatabase::SetValueIfRevisionAsync(const std::string& path, json value,
+                                                                          std::optional<std::int64_t> ifRevision) {
+    using Written = std::optional<std::int64_t>;
+    TaskSource<Written> source;
     const std::string token = s_.State()->token;
-    s_.Submit<cloud::Nothing>([token, path, value = std::move(value)](CloudBackend& b) { return b.Set(token, path, value); },
-                              [source](cloud::Result<cloud::Nothing> r) mutable {
-                                  if (!r.ok()) return source.SetError(ToServiceError(r.error()));
-                                  source.SetResult({});
-                              });
+    s_.Submit<Written>(
+        [token, path, value = std::move(value), ifRevision](CloudBackend& b) { return b.Set(token, path, value, ifRevision); },
+        [source](cloud::Result<Written> r) mutable {
+            if (!r.ok()) return source.SetError(ToServiceError(r.error()));
+            source.SetResult(r.value());
+        });
     return source.GetTask();
 }
 

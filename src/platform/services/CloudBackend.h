@@ -20,8 +20,9 @@ public:
     virtual cloud::Result<cloud::Session> SignIn(const std::string& email, const std::string& password) = 0;
     virtual cloud::Result<cloud::UserInfo> SetDisplayName(const std::string& token, const std::string& name) = 0;
     virtual cloud::Result<cloud::Nothing> SignOut(const std::string& token) = 0;
-    virtual cloud::Result<nlohmann::json> Get(const std::string& token, const std::string& path) = 0;
-    virtual cloud::Result<cloud::Nothing> Set(const std::string& token, const std::string& path, const nlohmann::json& value) = 0;
+    virtual cloud::Result<cloud::Versioned> Get(const std::string& token, const std::string& path) = 0;
+    virtual cloud::Result<std::optional<std::int64_t>> Set(const std::string& token, const std::string& path,
+                                                           const nlohmann::json& value, std::optional<std::int64_t> ifRevision) = 0;
     virtual cloud::Result<cloud::Children> LastChildrenByValue(const std::string& token, const std::string& path, int limit) = 0;
 
     // Names where the data lives; a kept session is only reused with the same backend.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +29,16 @@ public:
     // Children in key order, or in the query's order for a query's answer.
     std::vector<DataSnapshot> Children() const;
     std::size_t ChildrenCount() const { return Children().size(); }
+    // The revision of the player's record the value lies in, as read; none outside records.
+    std::optional<std::int64_t> Revision() const { return revision_; }
+    void SetRevision(std::optional<std::int64_t> revision) { revision_ = revision; }
 
 private:
     std::string key_;
     nlohmann::json value_;
     std::vector<DataSnapshot> ordered_;
     bool isOrdered_ = false;
+    std::optional<std::int64_t> revision_;
 };
 
 class DatabaseReference;
@@ -47,6 +53,11 @@ public:
     virtual Task<DataSnapshot> GetValueAsync(const std::string& path) = 0;
     // Replaces whatever is at `path`; null removes it.
     virtual Task<Nothing> SetValueAsync(const std::string& path, nlohmann::json value) = 0;
+    // A write based on the revision of the record the device last saw (none: whatever it is
+    // now); fails with Conflict once another write has moved the record on, and for a score
+    // below the ranking entry's. Answers the record's new revision, none outside records.
+    virtual Task<std::optional<std::int64_t>> SetValueIfRevisionAsync(const std::string& path, nlohmann::json value,
+                                                                      std::optional<std::int64_t> ifRevision) = 0;
     // The last `limitToLast` children of `path` ordered by value, delivered in ascending order.
     virtual Task<DataSnapshot> GetLastChildrenByValueAsync(const std::string& path, int limitToLast) = 0;
 

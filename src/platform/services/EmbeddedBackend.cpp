@@ -50,15 +50,16 @@ public:
         if (!service_) return Unavailable();
         return service_->SignOut(token);
     }
-    cloud::Result<nlohmann::json> Get(const std::string& token, const std::string& path) override {
+    cloud::Result<cloud::Versioned> Get(const std::string& token, const std::string& path) override {
         auto caller = CallerOf(token);
         if (!caller.ok()) return caller.error();
-        return service_->Get(caller.value(), path);
+        return service_->GetVersioned(caller.value(), path);
     }
-    cloud::Result<cloud::Nothing> Set(const std::string& token, const std::string& path, const nlohmann::json& value) override {
+    cloud::Result<std::optional<std::int64_t>> Set(const std::string& token, const std::string& path, const nlohmann::json& value,
+                                                   std::optional<std::int64_t> ifRevision) override {
         auto caller = CallerOf(token);
         if (!caller.ok()) return caller.error();
-        return service_->Set(caller.value(), path, value);
+        return service_->SetIfRevision(caller.value(), path, value, ifRevision);
     }
     cloud::Result<cloud::Children> LastChildrenByValue(const std::string& token, const std::string& path, int limit) override {
         auto caller = CallerOf(token);

@@ -50,15 +50,18 @@ public:
         if (!r.ok()) return r.error();
         return cloud::Nothing{};
     }
-    cloud::Result<json> Get(const std::string& token, const std::string& path) override {
+    cloud::Result<cloud::Versioned> Get(const std::string& token, const std::string& path) override {
         auto r = Call("POST", "/v1/db/get", json{{"path", path}}, token);
         if (!r.ok()) return r.error();
-        return r.value().value("value", json());
+        return cloud::Versioned{r.value().value("value", json()), RevisionOf(r.value())};
     }
-    cloud::Result<cloud::Nothing> Set(const std::string& token, const std::string& path, const json& value) override {
-        auto r = Call("POST", "/v1/db/set", json{{"path", path}, {"value", value}}, token);
+    cloud::Result<std::optional<std::int64_t>> Set(const std::string& token, const std::string& path, const json& value,
+                                                   std::optional<std::int64_t> ifRevision) override {
+        json body{{"path", path}, {"value", value}};
+        if (ifRevision) body["ifRevision"] = *ifRevision;
+        auto r = Call("POST", "/v1/db/set", body, token);
         if (!r.ok()) return r.error();
-        return cloud::Nothing{};
+        return RevisionOf(r.value());
     }
     cloud::Result<cloud::Children> LastChildrenByValue(const std::string& token, const std::string& path, int limit) override {
         auto r = Call("POST", "/v1/db/children", json{{"path", path}, {"limitToLast", limit}}, token);
@@ -76,6 +79,11 @@ public:
     std::string Identity() const override { return "networked:" + base_; }
 
 private:
+    static std::optional<std::int64_t> RevisionOf(const json& answer) {
+        auto it = answer.find("revision");
+        if (it == answer.end() || !it->is_number_integer()) return std::nullopt;
+        return it->get<std::int64_t>();
+    }
     static cloud::Result<cloud::UserInfo> UserOf(const json& u) {
         if (!u.is_object()) return cloud::Error{ErrorCode::Internal, "the server's answer has no user"};
         return cloud::UserInfo{u.value("uid", ""), u.value("email", ""), u.value("displayName", "")};

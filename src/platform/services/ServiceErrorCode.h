@@ -22,6 +22,7 @@ constexpr int PayloadTooLarge = 13;
 constexpr int UserNotFound = 14;
 constexpr int InvalidDisplayName = 15;
 constexpr int Unavailable = 16;      // the service is not there (also the default injected failure)
+constexpr int Conflict = 17;         // the cloud holds newer data than the write was based on
 constexpr int WeakPassword = 23;
 constexpr int MissingEmail = 37;
 constexpr int MissingPassword = 38;

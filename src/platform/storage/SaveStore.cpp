@@ -3,10 +3,14 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/TimeSpan.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -59,6 +63,43 @@ std::optional<std::pair<std::string, SaveStore::Value>> ValidRow(sqlite3_stmt* s
 
 std::string Rows(std::size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
+std::string Changes(std::size_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
+
+// Another program in the middle of a write (a backup, the sqlite3 shell) is a wait, not a fault.
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Waits at the start, where the game has not begun; during play a write that would wait longer
+// freezes a frame, so it fails quickly and is retried with the back-off instead.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kPlayBusyMs = 100;
+constexpr int kOpenBusyTries = 3;
+
+// A stored value equal in every bit, so a float's sign of zero is written too.
+bool SameValue(const SaveStore::Value& a, const SaveStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+// A file name as an SQLite URI takes it: the characters that end or escape the path are encoded.
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void SaveStore::DbDeleter::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -66,6 +107,9 @@ void SaveStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finaliz
 
 SaveStore::~SaveStore() {
     if (g_current == this) g_current = nullptr;
+    // Soon-written values still waiting go in now; the application's exit flush has said what
+    // could not.
+    if (db_ && !unsaved_.empty() && !transaction_) WriteOut();
 }
 
 SaveStore& SaveStore::Current() {
@@ -85,21 +129,26 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<SaveStore> store(new SaveStore());
     store->path_ = file;
     std::string problem;
-    auto memoryOnly = [&store, &file](const std::string& why) {
-        store->upsert_.reset();
-        store->db_.reset();
-        store->values_.clear();
-        LogError("Cannot write the save file " + file.string() + " (" + why + "); this session's progress is kept in memory only");
+    auto memoryOnly = [&store](const std::string& why, bool valuesRead = false) {
+        store->FallBackToMemory(why, valuesRead);
         return std::move(store);
     };
     if (!store->OpenDb(problem)) return memoryOnly(problem);
 
     Reading reading = store->Read();
+    for (int i = 0; i < kOpenBusyTries && !reading.usable && IsBusy(sqlite3_errcode(store->db_.get())); ++i)
+        reading = store->Read();
     if (!reading.usable) return memoryOnly(reading.problem);
     if (!reading.damaged) {
         store->values_ = std::move(reading.values);
-        if (store->Prepare(problem)) return store;
-        if (!IsDamage(sqlite3_errcode(store->db_.get()))) return memoryOnly(problem);
+        bool prepared = store->Prepare(problem);
+        for (int i = 0; i < kOpenBusyTries && !prepared && IsBusy(sqlite3_errcode(store->db_.get())); ++i)
+            prepared = store->Prepare(problem);
+        if (prepared) {
+            sqlite3_busy_timeout(store->db_.get(), kPlayBusyMs);
+            return store;
+        }
+        if (!IsDamage(sqlite3_errcode(store->db_.get()))) return memoryOnly(problem, true);
         reading.values = std::move(store->values_);
         reading.damaged = true;
         reading.problem = problem;
@@ -141,8 +190,89 @@ bool SaveStore::OpenDb(std::string& problem) {
         db_.reset();
         return false;
     }
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, kOpenBusyMs);
     sqlite3_extended_result_codes(raw, 1);
+    // SQLite falls back to reading a file it may not write; every write would then fail for good.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        problem = "it can only be read";
+        db_.reset();
+        return false;
+    }
+    return true;
+}
+
+// The file could not be opened for writing. What it holds is read without writing anything (no
+// journal can be made in a read-only folder, so at worst as it stands on the disk), and the game
+// goes on from it in memory. Only a file read whole, or no file at all, is written again later:
+// the session's changes then land on exactly what was read, never fresh defaults over a save
+// that could not be read.
+void SaveStore::FallBackToMemory(const std::string& why, bool valuesRead) {
+    upsert_.reset();
+    db_.reset();
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path_, ec) || ec;
+    bool clean = !exists || valuesRead;
+    std::string problem;
+    bool read = !exists || valuesRead;
+    if (!read) {
+        values_.clear();
+        read = ReadOnly(clean, problem);
+    }
+    reopenable_ = read && clean;
+    failing_ = true;
+    retryDelay_ = kFirstRetrySeconds;
+    Schedule(retryDelay_);
+    std::string what = "Cannot write the save file " + path_.string() + " (" + why + "); ";
+    if (!exists)
+        what += "this session's progress is kept in memory until the file can be made";
+    else if (reopenable_)
+        what += "the game goes on from the save as it stands (" + Rows(values_.size()) +
+                "), keeping this session's progress in memory until the file takes writes";
+    else if (read)
+        what += "only part of it could be read (" + problem + "; " + Rows(values_.size()) +
+                "); this session's progress is kept in memory only and the file is left as it is";
+    else
+        what += "nor read it (" + problem + "); this session's progress is kept in memory only and the file is left as it is";
+    LogError(what);
+}
+
+// Reads the file through a read-only connection: first with its journal, then (where the journal
+// cannot be opened, as in a read-only folder) the main file alone.
+bool SaveStore::ReadOnly(bool& clean, std::string& problem) {
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const std::string uri = "file:" + UriPath(path_) + mode;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) {
+            problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+            db_.reset();
+            continue;
+        }
+        sqlite3_busy_timeout(raw, kOpenBusyMs);
+        sqlite3_extended_result_codes(raw, 1);
+        Reading reading = Read();
+        db_.reset();
+        if (!reading.usable) {
+            problem = reading.problem;
+            continue;
+        }
+        values_ = std::move(reading.values);
+        clean = !reading.damaged;
+        problem = reading.problem;
+        return true;
+    }
+    return false;
+}
+
+bool SaveStore::Reopen(std::string& problem) {
+    if (!OpenDb(problem)) return false;
+    if (!Prepare(problem)) {
+        upsert_.reset();
+        db_.reset();
+        return false;
+    }
+    sqlite3_busy_timeout(db_.get(), kPlayBusyMs);
     return true;
 }
 
@@ -238,7 +368,11 @@ bool SaveStore::Prepare(std::string& problem) {
     // WAL with NORMAL sync: each write is one append to the journal, and a committed write
     // survives the process being killed (the OS keeps the bytes); only a power cut can lose
     // the last writes, never the file.
-    const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+    // The journal is copied into the file every 64 pages and then cut back to 256 KiB, so it
+    // stays small on a phone however long the game runs.
+    const char* setup =
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 64; "
+        "PRAGMA journal_size_limit = 262144;";
     const std::string create = std::string(kSchema).replace(0, 12, "CREATE TABLE IF NOT EXISTS");
     if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK ||
         sqlite3_exec(db, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -322,8 +456,9 @@ bool SaveStore::HasKey(const std::string& key) const { return values_.count(key)
 void SaveStore::SetFloat(const std::string& key, float value) { Write(key, value); }
 void SaveStore::SetInt(const std::string& key, int value) { Write(key, value); }
 void SaveStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SaveStore::SetStringSoon(const std::string& key, const std::string& value) { Write(key, value, true); }
 
-void SaveStore::Write(const std::string& key, const Value& value) {
+void SaveStore::Write(const std::string& key, const Value& value, bool soon) {
     if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
         // The file cannot hold it, and a wrong number would be worse than the last good one.
         if (refused_.insert(key).second)
@@ -332,16 +467,35 @@ void SaveStore::Write(const std::string& key, const Value& value) {
         return;
     }
     refused_.erase(key);
+    // The file holds it already: at rest, the periodic saves cost no journal at all.
+    if (!transaction_ && db_ && !failing_ && !unsaved_.count(key)) {
+        auto it = values_.find(key);
+        if (it != values_.end() && SameValue(it->second, value)) return;
+    }
     if (transaction_) RememberBefore(key);
     values_[key] = value;
-    if (!db_ || (transaction_ && transaction_->failed)) return;
-    if (Store(key, value)) return;
-    if (!transaction_) {
-        WriteFailed(sqlite3_errmsg(db_.get()));
-    } else {
+    if (!db_) {
+        if (!reopenable_) return;
+        unsaved_.insert(key);
+        if (!transaction_) WriteWaiting();
+        return;
+    }
+    if (transaction_) {
+        if (transaction_->failed) return;
+        if (Store(key, value)) return;
         // The transaction's end rolls back and reports; the file stays open for the next one.
         transaction_->failed = true;
         transaction_->problem = sqlite3_errmsg(db_.get());
+        return;
+    }
+    const bool waiting = !unsaved_.empty();
+    unsaved_.insert(key);
+    if (!soon && !failing_) {
+        WriteOut();
+    } else if (soon && !waiting && !failing_) {
+        Schedule(kSoonSeconds);
+    } else {
+        WriteWaiting();
     }
 }
 
@@ -363,10 +517,84 @@ bool SaveStore::Store(const std::string& key, const Value& value) {
     return rc == SQLITE_DONE;
 }
 
+// The file stays open: a full disk or a busy file usually takes writes again soon, and the
+// values wait in memory, one line said, until a retry gets them in.
 void SaveStore::WriteFailed(const std::string& what) {
-    LogError("Cannot write the save file " + path_.string() + " (" + what + "); this session's progress is kept in memory only");
-    upsert_.reset();
-    db_.reset();
+    if (!failing_)
+        LogError("Cannot write the save file " + path_.string() + " (" + what + "); " + Changes(unsaved_.size()) +
+                 (unsaved_.size() == 1 ? " waits" : " wait") + " in memory, saved as soon as the file takes writes again");
+    failing_ = true;
+    retryDelay_ = retryDelay_ <= 0.0 ? kFirstRetrySeconds : std::min(retryDelay_ * 2.0, kLastRetrySeconds);
+    Schedule(retryDelay_);
+}
+
+bool SaveStore::Due() const {
+    const std::int64_t now = Clock::UtcNow().ticks;
+    // A clock set back (by the player, or a test) must not put the next try off for good.
+    return now >= dueTicks_ || dueTicks_ - now > TimeSpan::FromSeconds(kLastRetrySeconds).ticks;
+}
+
+void SaveStore::Schedule(double seconds) { dueTicks_ = Clock::UtcNow().ticks + TimeSpan::FromSeconds(seconds).ticks; }
+
+void SaveStore::WriteWaiting() {
+    if (transaction_ || (db_ ? unsaved_.empty() : !reopenable_)) return;
+    if (Due()) WriteOut();
+}
+
+bool SaveStore::Flush() {
+    if (transaction_) return false;
+    if (db_ ? !unsaved_.empty() : reopenable_) WriteOut();
+    if (Unsaved())
+        LogError("Closing with progress the save file " + path_.string() + " did not take: it is lost when the game ends");
+    return !Unsaved();
+}
+
+// Writes every waiting value; without a file open, first opens it again and writes every value
+// kept, so a file that was replaced or made meanwhile ends up holding the whole game.
+bool SaveStore::WriteOut() {
+    std::string problem;
+    if (!db_) {
+        if (!Reopen(problem)) {
+            WriteFailed(problem);
+            return false;
+        }
+        for (const auto& entry : values_) unsaved_.insert(entry.first);
+    }
+    if (!StoreUnsaved(problem)) {
+        WriteFailed(problem);
+        return false;
+    }
+    Saved();
+    return true;
+}
+
+void SaveStore::Saved() {
+    if (failing_) LogInfo("The save file " + path_.string() + " takes writes again: " + Changes(unsaved_.size()) + " saved");
+    unsaved_.clear();
+    failing_ = false;
+    retryDelay_ = 0.0;
+}
+
+// One autocommit for a single value, one transaction for several.
+bool SaveStore::StoreUnsaved(std::string& problem) {
+    sqlite3* db = db_.get();
+    const bool group = unsaved_.size() > 1;
+    bool ok = !group || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) ok = StoreEachUnsaved();
+    if (ok && group) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        problem = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
+}
+
+bool SaveStore::StoreEachUnsaved() {
+    for (const std::string& key : unsaved_) {
+        auto it = values_.find(key);  // a key a refused group made is gone again
+        if (it != values_.end() && !Store(key, it->second)) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- transactions
@@ -388,7 +616,7 @@ void SaveStore::BeginTransaction() {
         ++transaction_->depth;
         return;
     }
-    transaction_.emplace();
+    transaction_ = OpenTransaction{};
     transaction_->depth = 1;
     if (!db_) return;
     // IMMEDIATE takes the write lock now, so a file another process holds fails here rather
@@ -410,11 +638,18 @@ bool SaveStore::EndTransaction(bool commit) {
     if (!commit) t.failed = true;  // an inner scope given up gives up the whole group
     if (--t.depth > 0) return !t.failed;
 
+    // Values still waiting for the file go in with the group, which a file taking writes again
+    // then saves too.
+    if (db_ && !t.failed && !StoreEachUnsaved()) {
+        t.failed = true;
+        t.problem = sqlite3_errmsg(db_.get());
+    }
     if (db_ && !t.failed && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         t.failed = true;
         t.problem = sqlite3_errmsg(db_.get());
     }
     const bool kept = !t.failed;
+    if (kept && db_) Saved();
     if (!kept) {
         // A failed COMMIT may already have ended the transaction on its own.
         if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
