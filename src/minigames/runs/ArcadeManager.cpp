@@ -47,6 +47,7 @@ void ArcadeManager::GameOver() {
     ShowPlain(ClaimedCoins, 1, std::to_string(Coins));
     gameStarted = false;
     over_ = true;
+    leaving_.RunEnded();
     Time::SetTimeScale(0.0f);
     AfterGameOver();
 }

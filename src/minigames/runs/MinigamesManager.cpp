@@ -87,6 +87,7 @@ void MinigamesManager::GameOver() {
     ShowKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
     gameStarted = false;
     over_ = true;
+    leaving_.RunEnded();
     if (SceneObject* t = turtle.Get(); t && !t->IsRemoved()) GetEngine().Destroy(t);
     if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
     SaveStore& store = SaveStore::Current();
