@@ -1,8 +1,9 @@
 // The minigames' texts in each language, on the scenes as the program builds them: a change of
 // language reaches every label on screen at once, and the texts the runs write (scores, counts,
-// the sign-in prompt) follow it too.
+// the sign-in prompt) follow it too; every game-over panel tells the same true story.
 #include "minigames/dinghy/DinghyScene.h"
 #include "minigames/dinghy/GameManager.h"
+#include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/foodcatch/FoodCatchScene.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
@@ -14,8 +15,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
+#include "platform/physics/Body.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Strings.h"
+#include "platform/runtime/BackKey.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -26,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,9 @@ struct MinigameTexts : ::testing::Test {
         StaticState::ResetAll();
     }
 
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60.0);
+    }
     void Load(int index) {
         Random::Seed(1);
         engine.LoadScene(index);
@@ -149,7 +156,7 @@ const std::vector<SceneTexts>& Scenes() {
           {"RankingTitle", "Best tile tappers", "Mistrzowie kafelków"}},
          {{"GameOverTitle", "Time's up!", "Koniec czasu!"},
           {"FinalScore", "Score: 12", "Wynik: 12"},
-          {"RunCoins", "22", "22"},
+          {"RunCoins", "Coins: 22", "22 monety"},
           {"ExitButton", "Exit", "Wyjdź"}}},
         {7, "TurtleJet",
          {{"HintText", "Tap to fly!", "Dotknij, by lecieć!"},
@@ -245,6 +252,120 @@ TEST_F(MinigameTexts, TheOwnRankingRowIsMarkedInTheLanguageShown) {
     Strings::SetLanguage("pl");
     EXPECT_EQ(rows(), (std::vector<std::string>{"Bob: 30", "> Żaneta: 12 (ty)"}));
     EXPECT_EQ(ShownText("RankingButton"), "Rankingi");
+}
+
+// The run in play, whichever kind of manager the scene carries.
+void Play(MinigameTexts& f, float score, int coins) {
+    if (MinigamesManager* m = MinigamesManager::Instance()) {
+        m->StartGame();
+        m->score = score;
+        m->money = coins;
+        if (auto* hop = f.engine.FindObjectOfType<GameManager>()) hop->points = static_cast<int>(score);
+    } else if (Skate::Manager* s = Skate::Manager::Instance.Get()) {
+        s->StartGame();
+        s->score = score;
+        s->Coins = coins;
+    }
+}
+void Jackpot() {
+    if (MinigamesManager* m = MinigamesManager::Instance()) m->JackPot();
+    else Skate::Manager::Instance->JackPot();
+}
+int Multiplier() {
+    if (MinigamesManager* m = MinigamesManager::Instance()) return m->JackpotMultiplier();
+    return Skate::Manager::Instance->JackpotMultiplier();
+}
+
+void BackKey(MinigameTexts& f) { f.engine.FindObjectOfType<engine::BackKey>()->onBack(); }
+
+void IntoTheWater(MinigameTexts& f) {
+    auto* body = f.engine.Find("Turtle")->GetComponent<Body>();
+    body->SetPosition({body->Position().x, -3.0f});
+    f.Frames(2);
+}
+
+void BarRunsDry(MinigameTexts& f) {
+    f.engine.FindObjectOfType<UI_Timer_Manager>()->currentValue = 0.0001f;
+    f.Frames(2);
+}
+
+struct PanelCase {
+    const char* what;
+    int scene;
+    const char* bestKey;
+    std::optional<float> bestBefore;  // none: the minigame's first run
+    float score;
+    std::function<void(MinigameTexts&)> end;
+    const char* reasonObject;
+    const char* reason;
+    const char* scoreLine;
+    const char* bestLine;
+    const char* coinsObject;
+    const char* coinsLine;  // with 22 coins in the run
+    const char* coinsAfterJackpot;  // the coins line once the wheel stopped, {0} the result
+};
+
+// The game-over panel, in one story and one order in every minigame: why the run ended, the
+// score, the best counting this run, the coins to be paid, and a jackpot sum that is true before
+// the wheel turns, while it turns and once it stops.
+TEST_F(MinigameTexts, EveryMinigameTellsWhyTheBestTheCoinsAndATrueJackpotSum) {
+    const PanelCase cases[] = {
+        {"food catch, left by the back key, a first run", 2, "FoodCatch", std::nullopt, 26, BackKey, "GameOverTitle",
+         "You stopped the run", "Score: 26", "Highscore: 26 (new!)", "RunCoins", "Coins: 22", "Coins: {0}"},
+        {"climber, left by the back key, short of the best", 3, "JumpUp", 30.0f, 12, BackKey, "GameOverTitle",
+         "You stopped the run", "Score: 12", "Highscore: 30", "RunCoins", "Coins: 22", "Coins: {0}"},
+        {"skate, left by the back key, past the best", 4, "Skate", 30.0f, 40, BackKey, "BoardTitle", "You stopped the run",
+         "40", "40 (new!)", "FinalCoins", "22", "{0}"},
+        {"dinghy, in the water, level with the best", 5, "Dinghy", 12.0f, 12, IntoTheWater, "GameOverTitle", "You fell!",
+         "Your score: 12", "Highscore: 12", "RunCoins", "Coins: 22", "Coins: {0}"},
+        {"dinghy, the bar run dry, a first run", 5, "Dinghy", std::nullopt, 9, BarRunsDry, "GameOverTitle", "Time's up!",
+         "Your score: 9", "Highscore: 9 (new!)", "RunCoins", "Coins: 22", "Coins: {0}"},
+        {"tiles, left by the back key while the clock still ran", 6, "Tiles", 5.0f, 12, BackKey, "GameOverTitle",
+         "You stopped the run", "Score: 12", "Highscore: 12 (new!)", "RunCoins", "Coins: 22", "Coins: {0}"},
+        {"jet, left by the back key, a first run", 7, "TurtleJet", std::nullopt, 3, BackKey, "GameOverTitle",
+         "You stopped the run", "Score: 3", "Highscore: 3 (new!)", "RunCoins", "Coins: 22", "Coins: {0}"},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = SaveStore::InMemory();
+        SaveStore::SetCurrent(store.get());
+        if (c.bestBefore) store->SetFloat(c.bestKey, *c.bestBefore);
+        Random::Seed(3);
+        engine.LoadScene(c.scene);
+        Frames(2);
+        Play(*this, c.score, 22);
+        Frames(1);
+        c.end(*this);
+        Frames(1);
+
+        EXPECT_EQ(ShownText(c.reasonObject), c.reason);
+        EXPECT_EQ(ShownText("FinalScore"), c.scoreLine);
+        EXPECT_EQ(ShownText("Highscore"), c.bestLine);
+        EXPECT_EQ(ShownText(c.coinsObject), c.coinsLine);
+
+        // Before the first draw, and then while the wheel turns: the sum's result is not known yet.
+        Jackpot();
+        Frames(1);
+        EXPECT_EQ(ShownText("CoinsBefore"), "22");
+        EXPECT_EQ(ShownText("CoinsAfter"), "?");
+        Frames(60);
+        const int turning = Multiplier();
+        ASSERT_GE(turning, 2);
+        ASSERT_LE(turning, 9);
+        EXPECT_EQ(ShownText("JackpotDraw"), std::to_string(turning)) << "the sum shows the draw the wheel shows";
+        EXPECT_EQ(ShownText("CoinsAfter"), "?") << "no result while it turns";
+        EXPECT_EQ(ShownText(c.coinsObject), c.coinsLine) << "what leaving now would pay";
+
+        // Stopped: the sum and the coins to be paid agree with the draw it stopped on.
+        Frames(7 * 60);
+        const int m = Multiplier();
+        const std::string result = std::to_string(22 * m);
+        EXPECT_EQ(ShownText("JackpotDraw"), std::to_string(m));
+        EXPECT_EQ(ShownText("CoinsAfter"), result);
+        std::string after = c.coinsAfterJackpot;
+        after.replace(after.find("{0}"), 3, result);
+        EXPECT_EQ(ShownText(c.coinsObject), after);
+    }
 }
 
 }  // namespace

@@ -443,7 +443,7 @@ TEST_F(RunFixture, BackEndsARunThenLeavesAsExitAndNoMixOfPressesPaysTwice) {
         const char* what;
         bool started;     // StartGame before the presses
         bool over;        // GameOver before the presses
-        const char* presses;  // B back, E exit, R restart, | the next frame
+        const char* presses;  // B back, E exit, R restart, | the next frame, ~ a second
         bool paid;
         int scene;        // after the last press's frame
         bool panel;       // the game-over panel showing (when still in the scene)
@@ -452,7 +452,8 @@ TEST_F(RunFixture, BackEndsARunThenLeavesAsExitAndNoMixOfPressesPaysTwice) {
         {"back before the run starts goes home unpaid", false, false, "B", false, 0, false},
         {"back during a run ends it and stays", true, false, "B", false, 3, true},
         {"back, then back on the panel", true, false, "B|B", true, 0, false},
-        {"back on the panel", true, true, "B", true, 0, false},
+        {"back on the panel, once it has been up a second", true, true, "~B", true, 0, false},
+        {"back the moment the run ended by itself lands on the panel", true, true, "B", false, 3, true},
         {"exit twice", true, true, "EE", true, 0, false},
         {"exit and back together", true, true, "EB", true, 0, false},
         {"exit, then restart", true, true, "ER", true, 0, false},
@@ -474,6 +475,10 @@ TEST_F(RunFixture, BackEndsARunThenLeavesAsExitAndNoMixOfPressesPaysTwice) {
         for (const char* p = c.presses; *p; ++p) {
             if (*p == '|') {
                 Frame();
+                continue;
+            }
+            if (*p == '~') {
+                for (int i = 0; i < 60; ++i) Frame();
                 continue;
             }
             if (*p == 'E') manager->Exit();

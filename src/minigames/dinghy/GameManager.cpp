@@ -54,6 +54,6 @@ void GameManager::UpdateScoreText() {
     }
 }
 
-void GameManager::ToggleDeathPanel() {
-    if (MinigamesManager* m = MinigamesManager::Instance()) m->GameOver();
+void GameManager::ToggleDeathPanel(RunEnd why) {
+    if (MinigamesManager* m = MinigamesManager::Instance()) m->GameOver(why);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "minigames/runs/RunSummary.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -39,7 +40,7 @@ public:
 
     void OnePointJump() { Jump(1); }
     void DoubleJump() { Jump(2); }
-    void ToggleDeathPanel();
+    void ToggleDeathPanel(RunEnd why = RunEnd::Unsaid);
 
 private:
     void Jump(int distance);

@@ -46,7 +46,7 @@ void PlayerInput::OnUpdate() {
 
     if (GetTransform().Position().y < kWaterLine) {
         if (DinghyFeedback* f = DinghyFeedback::Instance()) f->Splash(GetTransform().Position());
-        if (GameManager* gm = gameManager.Get()) gm->ToggleDeathPanel();
+        if (GameManager* gm = gameManager.Get()) gm->ToggleDeathPanel(RunEnd::Fell);
         if (!Object().IsRemoved()) GetEngine().Destroy(&Object());
     }
 }

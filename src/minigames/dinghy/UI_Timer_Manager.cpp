@@ -20,7 +20,7 @@ void UI_Timer_Manager::OnUpdate() {
             const PlayerInput* turtle = gm->player.Get();
             f->TimeUp(turtle ? turtle->GetTransform().Position() : Vector3{-6.0f, -0.85f, 0.0f});
         }
-        gm->ToggleDeathPanel();
+        gm->ToggleDeathPanel(RunEnd::TimeUp);
     }
 }
 

@@ -60,7 +60,7 @@ void Turtle::Touch(const Contact& c) {
         RemoveItem(other);
     } else if (other.name == "Soap") {
         if (f) f->Caught(CatchFeedback::Kind::Soap, at);
-        if (m) m->GameOver();
+        if (m) m->GameOver(RunEnd::Soap);
         GetEngine().Destroy(&Object());
     } else if (other.name == "Coin") {
         if (m) {

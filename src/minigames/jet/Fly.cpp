@@ -29,7 +29,7 @@ void Fly::OnUpdate() {
 }
 
 void Fly::OnContactBegin(const Contact&) {
-    if (MinigamesManager* m = MinigamesManager::Instance()) m->GameOver();
+    if (MinigamesManager* m = MinigamesManager::Instance()) m->GameOver(RunEnd::Crashed);
 }
 
 }  // namespace TurtleJet

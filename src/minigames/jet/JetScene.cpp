@@ -125,15 +125,6 @@ private:
     float pop_ = 0.0f;
 };
 
-// The game-over panel's coin row: what the run earned, before any jackpot.
-struct CoinRow : Component {
-    Ref<MinigamesManager> manager;
-    Ref<Text> text;
-    void OnEnable() override {
-        if (MinigamesManager* m = manager.Get(); m && text.Get()) text->SetKey("minigames.gameover.coins", {std::to_string(m->money)});
-    }
-};
-
 // A wall: a pillar from above and one from below, solid, with the scoring gap between them. The
 // gap's trigger is a thin strip at the wall's far side, so the point comes once the turtle is
 // through rather than as it enters.
@@ -325,11 +316,15 @@ void BuildUi(Engine& engine, const World& w) {
     // --- game over. The rows sit in the panel art's three white bands; the jackpot, once
     // started, covers those bands and leaves every button free.
     SceneObject& over = ui::MakeImage(canvas, "GameOverPanel", {0, 40}, {900, 1200}, UiArt("gameOverPanel"));
+    // Why the run ended, under the starred band, as the tiles' panel of the same art has it.
+    SceneObject& title = ui::Localize(ui::MakeText(over, "GameOverTitle", {0, 418}, {760, 80}, "", 64, {0.85f, 0.3f, 0.27f, 1}),
+                                      "minigames.gameover.title");
     SceneObject& finalScore =
         ui::Localize(ui::MakeText(over, "FinalScore", {40, 320}, {640, 110}, "", 66, ink), "minigames.gameover.score", {"0"});
     SceneObject& best =
         ui::Localize(ui::MakeText(over, "Highscore", {40, 160}, {640, 100}, "", 54, ink), "minigames.gameover.highscore", {"0"});
-    SceneObject& runCoins = ui::MakeText(over, "RunCoins", {40, 0}, {640, 100}, "0", 60, ink);
+    SceneObject& runCoins =
+        ui::Localize(ui::MakeText(over, "RunCoins", {40, 0}, {640, 100}, "", 60, ink), "minigames.gameover.coins", {"0"});
     SceneObject& jackpotButton = PanelButton(over, "JackpotButton", {0, -150}, {460, 150}, "minigames.button.jackpot", "buttonOrange");
     SceneObject& rankingButton = PanelButton(over, "RankingButton", {0, -315}, {460, 150}, "minigames.button.rankings", "buttonBlue");
     LabelOf(rankingButton).fontSize = 40;
@@ -342,10 +337,7 @@ void BuildUi(Engine& engine, const World& w) {
     // On a dark band, so the result's coin yellow stands out.
     SceneObject& sum = ui::MakeImage(jackpot, "JackpotSum", {0, -150}, {540, 110}, nullptr, {0.36f, 0.23f, 0.18f, 1.0f});
     sum.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& before = ui::MakeText(sum, "CoinsBefore", {-170, 0}, {180, 90}, "0", 58, Color::White());
-    ui::MakeText(sum, "Times", {-60, 0}, {60, 90}, "x", 50, Color::White());
-    ui::MakeText(sum, "Equals", {60, 0}, {60, 90}, "=", 50, Color::White());
-    SceneObject& after = ui::MakeText(sum, "CoinsAfter", {170, 0}, {200, 90}, "?", 58, Color::White());
+    const JackpotLine line = JackpotLine::Build(sum, {0, 0}, 520, 52, Color::White());
     jackpot.SetActive(false);
 
     // --- global ranking
@@ -359,8 +351,12 @@ void BuildUi(Engine& engine, const World& w) {
 
     // --- wiring
     m.scoreText = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
-    m.moneyText = {coins.GetComponent<Text>(), before.GetComponent<Text>(), after.GetComponent<Text>()};
+    m.moneyText = {coins.GetComponent<Text>(), line.before, line.after};
     m.highscore = best.GetComponent<Text>();
+    m.summary = {.reason = title.GetComponent<Text>(),
+                 .best = best.GetComponent<Text>(),
+                 .coins = runCoins.GetComponent<Text>(),
+                 .lineDraw = line.draw};
     m.gameOverPanel = &over;
     m.jackpotPanel = &jackpot;
     m.multiplyText = multiply.GetComponent<Text>();
@@ -377,10 +373,6 @@ void BuildUi(Engine& engine, const World& w) {
     w.feedback->moneyText = coins.GetComponent<Text>();
     w.feedback->scoreSize = score.GetComponent<Text>()->fontSize;
     w.feedback->moneySize = coins.GetComponent<Text>()->fontSize;
-
-    auto* coinRow = over.AddComponent<CoinRow>();
-    coinRow->manager = &m;
-    coinRow->text = runCoins.GetComponent<Text>();
 
     // The jackpot by a watched ad, or at once with none to show; the rest as every minigame binds it.
     AddRunAds(engine, m, jackpotButton);

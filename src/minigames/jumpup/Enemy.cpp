@@ -42,7 +42,7 @@ void Enemy::Touch(const Contact& c) {
         const float across = std::min(snail.right, turtle.right) - std::max(snail.left, turtle.left);
         if (across <= kSkin || feetBefore < snail.top - kSkin) return;
     }
-    if (MinigamesManager* m = MinigamesManager::Instance()) m->GameOver();
+    if (MinigamesManager* m = MinigamesManager::Instance()) m->GameOver(RunEnd::Crashed);
 }
 
 }  // namespace JumpUp

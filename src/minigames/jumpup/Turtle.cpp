@@ -29,7 +29,7 @@ void Turtle::Touch(const Contact& c) {
         GetEngine().Destroy(c.other);
     }
     if (c.other->name == "DeadZone") {
-        if (m) m->GameOver();
+        if (m) m->GameOver(RunEnd::Fell);
         // Without its box the turtle falls through everything for the rest of this frame.
         if (auto* box = Object().GetComponent<BoxCollider>()) GetEngine().Destroy(box);
     }

@@ -37,26 +37,30 @@ void ArcadeManager::UpdateFields() {
     ShowPlain(ClaimedCoins, 0, std::to_string(Coins));
 }
 
-void ArcadeManager::GameOver() {
+void ArcadeManager::GameOver(RunEnd why) {
     // A run ends once, however many of its ends arrive together.
     if (over_) return;
     SaveStore& store = SaveStore::Current();
+    summary.Ended(why, score, store.GetFloat(higscoreBoardName), scoreDecimals_, Coins);
     if (score > store.GetFloat(higscoreBoardName)) store.SetFloat(higscoreBoardName, score);
     if (SceneObject* board = Scoreboard.Get()) board->SetActive(true);
     ShowPlain(Score, 1, NumberFormat::Fixed(score, scoreDecimals_));
     ShowPlain(ClaimedCoins, 1, std::to_string(Coins));
     gameStarted = false;
     over_ = true;
+    leaving_.RunEnded();
     Time::SetTimeScale(0.0f);
     AfterGameOver();
 }
 
 void ArcadeManager::JackPot() {
     if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
-    if (Text* t = allCoins.Get()) t->SetPlain(std::to_string(Coins));
+    // The sum's result is unknown until the wheel stops: the coins before it there would read
+    // "75 x 8 = 75" while it turns.
+    if (Text* t = allCoins.Get()) t->SetPlain("?");
     if (Text* t = startCoins.Get()) t->SetPlain(std::to_string(Coins));
     if (Text* t = multiplyBy.Get()) t->SetPlain("o.o");
-    StartRoutine(wheel_.Turn(Coins, multiplyBy, allCoins));
+    StartRoutine(wheel_.Turn(Coins, multiplyBy, allCoins, summary));
 }
 
 void ArcadeManager::PayOut() { RunLeaving::Pay(Coins); }
@@ -70,5 +74,5 @@ void ArcadeManager::Restart() {
 }
 
 void ArcadeManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(); }, [this] { PayOut(); });
+    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(RunEnd::Left); }, [this] { PayOut(); });
 }

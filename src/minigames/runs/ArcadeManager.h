@@ -2,6 +2,7 @@
 
 #include "minigames/runs/JackpotWheel.h"
 #include "minigames/runs/RunLeaving.h"
+#include "minigames/runs/RunSummary.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -31,12 +32,15 @@ public:
     engine::Ref<engine::Text> allCoins;
     engine::Ref<engine::Text> startCoins;
     engine::Ref<engine::Text> multiplyBy;
+    // The board's lines beside the score: why the run ended, the best, the coins to be paid.
+    RunSummary summary;
 
     void OnStart() override;
 
     void StartGame();
     void UpdateFields();
-    void GameOver();
+    void GameOver() { GameOver(RunEnd::Unsaid); }
+    void GameOver(RunEnd why);
     void JackPot();
     void Exit();
     void Restart();

@@ -1,5 +1,6 @@
 #include "minigames/runs/JackpotWheel.h"
 
+#include "minigames/runs/RunSummary.h"
 #include "platform/core/Color.h"
 #include "platform/core/Random.h"
 
@@ -15,7 +16,8 @@ constexpr Color kJackpotYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 // Each turn keeps its own pause and draw: a second start while one turns must neither speed the
 // first one up nor hand it the other's multiplier.
-Routine JackpotWheel::Turn(int& coins, Ref<Text> draw, Ref<Text> after, std::function<void()> atEndOfFrame) {
+Routine JackpotWheel::Turn(int& coins, Ref<Text> draw, Ref<Text> after, const RunSummary& summary,
+                           std::function<void()> atEndOfFrame) {
     if (atEndOfFrame) {
         co_await EndOfFrame();
         atEndOfFrame();
@@ -28,6 +30,7 @@ Routine JackpotWheel::Turn(int& coins, Ref<Text> draw, Ref<Text> after, std::fun
         wait_ = wait;
         multip_ = multip;
         if (Text* t = draw.Get()) t->SetPlain(std::to_string(multip));
+        summary.Drew(multip);
         // Real seconds: the wheel has to stop even where game over has stopped game time.
         co_await WaitUnscaled(wait);
         if (wait >= 1.0f) break;
@@ -37,4 +40,5 @@ Routine JackpotWheel::Turn(int& coins, Ref<Text> draw, Ref<Text> after, std::fun
         t->SetPlain(std::to_string(coins));
         t->color = kJackpotYellow;
     }
+    summary.CoinsToPay(coins);
 }

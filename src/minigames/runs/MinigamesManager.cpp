@@ -80,16 +80,19 @@ void MinigamesManager::UpdateFields() {
     ShowPlain(At(moneyText, 0), std::to_string(money));
 }
 
-void MinigamesManager::GameOver() {
+void MinigamesManager::GameOver(RunEnd why) {
     // A run ends once, however many of its ends arrive together (two hits in one step, a hit and
     // the time running out): a second end would post the score and show an interstitial again.
     if (over_) return;
     ShowKey(At(scoreText, 1), "minigames.gameover.score", NumberFormat::Fixed(score, 0));
     gameStarted = false;
     over_ = true;
+    leaving_.RunEnded();
     if (SceneObject* t = turtle.Get(); t && !t->IsRemoved()) GetEngine().Destroy(t);
-    if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
     SaveStore& store = SaveStore::Current();
+    // The panel tells the best counting this run, so it is read before this run is kept.
+    summary.Ended(why, score, store.GetFloat(gameName), 0, money);
+    if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
     if (score > store.GetFloat(gameName)) store.SetFloat(gameName, score);
     // Before the board entry has been read lastScore is 0, so a first run's score still goes up.
     if (SignedIn() && score > lastScore_) cloud->UpdateLeaderboard(gameName, score);
@@ -103,10 +106,11 @@ void MinigamesManager::ShowInterstitialWhenDue() {
 }
 
 void MinigamesManager::JackPot() {
-    StartRoutine(wheel_.Turn(money, multiplyText, At(moneyText, 2), [this] {
+    StartRoutine(wheel_.Turn(money, multiplyText, At(moneyText, 2), summary, [this] {
         if (SceneObject* panel = jackpotPanel.Get()) panel->SetActive(true);
         ShowPlain(At(moneyText, 1), std::to_string(money));
         ShowPlain(multiplyText.Get(), "o.o");
+        ShowPlain(summary.lineDraw.Get(), "o.o");
     }));
 }
 
@@ -163,5 +167,5 @@ void MinigamesManager::Restart() {
 }
 
 void MinigamesManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(); }, [this] { PayOut(); });
+    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(RunEnd::Left); }, [this] { PayOut(); });
 }

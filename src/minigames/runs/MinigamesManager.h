@@ -3,6 +3,7 @@
 #include "foundation/StaticInstance.h"
 #include "minigames/runs/JackpotWheel.h"
 #include "minigames/runs/RunLeaving.h"
+#include "minigames/runs/RunSummary.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
@@ -39,6 +40,10 @@ public:
     engine::Ref<engine::Text> multiplyText;
     engine::Ref<engine::SceneObject> gridTransform;
     engine::Template listTemplate;
+    // The panel's lines beside the score: why the run ended, the best, the coins to be paid.
+    RunSummary summary;
+    // Why a run ends when the minigame's objects do not say.
+    RunEnd endsBy = RunEnd::Unsaid;
 
     // What a run needs of accounts and the cloud, plugged in by the program; without one nobody
     // is signed in and no board is read or written.
@@ -63,7 +68,8 @@ public:
 
     void StartGame();
     void UpdateFields();
-    void GameOver();
+    void GameOver() { GameOver(endsBy); }
+    void GameOver(RunEnd why);
     void JackPot();
     void LoadGlobalRanking();
     void Exit();

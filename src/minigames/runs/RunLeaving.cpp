@@ -31,10 +31,16 @@ void RunLeaving::Back(Engine& engine, bool started, bool over, const std::functi
                       const std::function<void()>& pay) {
     if (started) {
         endRun();
+        // The player ended this run and knows it: the next press may leave at once.
+        endedAt_ = -1.0;
+    } else if (over && endedAt_ >= 0.0 && engine.UnscaledTime() - endedAt_ < kBackGuardSeconds) {
+        return;
     } else {
         Exit(engine, over ? pay : [] {});
     }
 }
+
+void RunLeaving::RunEnded() { endedAt_ = Engine::Current().UnscaledTime(); }
 
 bool RunLeaving::Pay(int coins) {
     SaveStore& store = SaveStore::Current();

@@ -18,6 +18,17 @@ engine::Text& LabelOf(engine::SceneObject& button);
 engine::SceneObject& PanelButton(engine::SceneObject& parent, const char* name, engine::Vector2 at, const char* labelKey,
                                  engine::SpritePtr art);
 
+// The jackpot's sum in one row, the same in every minigame: the coins before, the wheel's draw,
+// and the result, which reads "?" until the wheel stops.
+struct JackpotLine {
+    engine::Text* before = nullptr;
+    engine::Text* draw = nullptr;
+    engine::Text* after = nullptr;
+
+    static JackpotLine Build(engine::SceneObject& parent, engine::Vector2 at, float width, float fontSize,
+                             engine::Color color);
+};
+
 // The game-over panel with its jackpot and the ranking panel, as the minigames with the plain
 // panel art build them, wired to the run manager. Names, texts and places are the ones the
 // end-to-end tests click and the screenshots show, so only what the scenes vary is a parameter.

@@ -316,32 +316,37 @@ void BuildUi(Engine& engine, const World& w) {
     m.objectsToHideOnstart = {Ref<SceneObject>(&hint), Ref<SceneObject>(&start)};
 
     // --- game over
+    // Why the run ended, the score, the best, the coins to be paid, as on every minigame's panel.
     SceneObject& board = ui::MakeImage(canvas, "Scoreboard", {0, -70}, {1000, 840}, Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/panel"));
-    ui::Localize(ui::MakeText(board, "BoardTitle", {0, 310}, {900, 110}, "", 84, ink), "minigames.gameover.title");
-    ui::Localize(ui::MakeText(board, "ScoreLabel", {-170, 190}, {400, 100}, "", 60, ink), "minigames.skate.board.score");
-    SceneObject& finalScore = ui::MakeText(board, "FinalScore", {190, 190}, {300, 100}, "0", 72, ink);
-    ui::Localize(ui::MakeText(board, "CoinsLabel", {-170, 85}, {400, 100}, "", 60, ink), "minigames.skate.board.coins");
-    SceneObject& finalCoins = ui::MakeText(board, "FinalCoins", {190, 85}, {300, 100}, "0", 72, ink);
-    SceneObject& jackpotButton = PanelButton(board, "JackpotButton", {0, -60}, {460, 150}, "minigames.button.jackpot");
-    SceneObject& exitButton = PanelButton(board, "ExitButton", {-240, -280}, {400, 150}, "minigames.button.exit");
-    SceneObject& restartButton = PanelButton(board, "RestartButton", {240, -280}, {400, 150}, "minigames.button.restart");
+    SceneObject& title = ui::Localize(ui::MakeText(board, "BoardTitle", {0, 325}, {900, 100}, "", 76, ink), "minigames.gameover.title");
+    auto row = [&](const char* label, const char* labelKey, const char* value, float y) -> SceneObject& {
+        ui::Localize(ui::MakeText(board, label, {-170, y}, {400, 80}, "", 54, ink), labelKey);
+        return ui::MakeText(board, value, {190, y}, {340, 80}, "0", 62, ink);
+    };
+    SceneObject& finalScore = row("ScoreLabel", "minigames.skate.board.score", "FinalScore", 225);
+    SceneObject& best = row("BestLabel", "minigames.skate.board.best", "Highscore", 145);
+    SceneObject& finalCoins = row("CoinsLabel", "minigames.skate.board.coins", "FinalCoins", 65);
+    SceneObject& jackpotButton = PanelButton(board, "JackpotButton", {0, -90}, {460, 150}, "minigames.button.jackpot");
+    SceneObject& exitButton = PanelButton(board, "ExitButton", {-240, -290}, {400, 150}, "minigames.button.exit");
+    SceneObject& restartButton = PanelButton(board, "RestartButton", {240, -290}, {400, 150}, "minigames.button.restart");
 
-    SceneObject& jackpot = ui::MakeImage(board, "JackpotPanel", {0, -60}, {840, 190}, nullptr, {0.25f, 0.12f, 0.32f, 0.95f});
+    SceneObject& jackpot = ui::MakeImage(board, "JackpotPanel", {0, -90}, {840, 180}, nullptr, {0.25f, 0.12f, 0.32f, 0.95f});
     jackpot.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& before = ui::MakeText(jackpot, "StartCoins", {-280, 0}, {220, 120}, "0", 72, Color::White());
-    ui::MakeText(jackpot, "Times", {-140, 0}, {80, 120}, "x", 60, Color::White());
-    SceneObject& multiply = ui::MakeText(jackpot, "MultiplyBy", {0, 0}, {180, 160}, "o.o", 100, Color::White());
-    ui::MakeText(jackpot, "Equals", {140, 0}, {80, 120}, "=", 60, Color::White());
-    SceneObject& after = ui::MakeText(jackpot, "AllCoins", {290, 0}, {240, 120}, "0", 72, Color::White());
+    const JackpotLine line = JackpotLine::Build(jackpot, {0, 0}, 800, 72, Color::White());
     jackpot.SetActive(false);
 
     m.Score = {score.GetComponent<Text>(), finalScore.GetComponent<Text>()};
     m.ClaimedCoins = {coinsText.GetComponent<Text>(), finalCoins.GetComponent<Text>()};
     m.Scoreboard = &board;
     m.jackpotPanel = &jackpot;
-    m.allCoins = after.GetComponent<Text>();
-    m.startCoins = before.GetComponent<Text>();
-    m.multiplyBy = multiply.GetComponent<Text>();
+    m.allCoins = line.after;
+    m.startCoins = line.before;
+    m.multiplyBy = line.draw;
+    m.summary = {.reason = title.GetComponent<Text>(),
+                 .best = best.GetComponent<Text>(),
+                 .coins = finalCoins.GetComponent<Text>(),
+                 .bestNumberOnly = true,
+                 .coinsNumberOnly = true};
 
     // One jackpot per run: the button goes once the wheel turns, and the panel takes its place.
     Ref<SceneObject> jackpotRef(&jackpotButton);

@@ -23,7 +23,7 @@ void TurtleSkate::OnContactBegin(const Contact& c) {
         isgrounded_ = true;
         jumps_ = 2;
     } else if (name == "DeadZone" || name == "Block(Clone)") {
-        if (Manager* m = skatemanager.Get()) m->GameOver();
+        if (Manager* m = skatemanager.Get()) m->GameOver(name == "DeadZone" ? RunEnd::Fell : RunEnd::Crashed);
         GetEngine().Destroy(&Object());
     }
 }

@@ -66,19 +66,6 @@ struct GridFit : Component {
 };
 
 // The run's coins on the end panel, written only when they change.
-struct CoinsRow : Component {
-    Ref<Text> text;
-    int shown = -1;
-    void OnUpdate() override {
-        MinigamesManager* m = MinigamesManager::Instance();
-        Text* t = text.Get();
-        if (!m || !t || m->money == shown) return;
-        shown = m->money;
-        t->SetPlain(std::to_string(shown));
-    }
-};
-
-
 SceneObject& WideButton(SceneObject& parent, const char* name, Vector2 at, const char* labelKey, const char* sprite) {
     SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, {460, 150}, "", Ui(sprite)), labelKey);
     LabelOf(b).color = Color::White();
@@ -239,13 +226,14 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     SceneObject& over = FullScreen(canvas, "GameOverPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
     SceneObject& card = ui::MakeImage(over, "GameOverCard", {0, -20}, {900, 1200}, Ui("gameOverPanel"));
     // Under the card's starred band, on the card itself: on the band's edge it read across two colours.
-    ui::Localize(ui::MakeText(card, "GameOverTitle", {0, 418}, {760, 80}, "", 64, Color{0.85f, 0.3f, 0.27f, 1}), "minigames.tiles.timeup");
+    SceneObject& title = ui::Localize(
+        ui::MakeText(card, "GameOverTitle", {0, 418}, {760, 80}, "", 64, Color{0.85f, 0.3f, 0.27f, 1}), "minigames.gameover.title");
     SceneObject& finalScore =
         ui::Localize(ui::MakeText(card, "FinalScore", {40, 320}, {600, 100}, "", 60, kInk), "minigames.gameover.score", {"0"});
     SceneObject& best =
         ui::Localize(ui::MakeText(card, "Highscore", {40, 160}, {600, 90}, "", 50, kInk), "minigames.gameover.highscore", {"0"});
-    SceneObject& runCoins = ui::MakeText(card, "RunCoins", {40, 0}, {600, 90}, "0", 56, kInk);
-    card.AddComponent<CoinsRow>()->text = runCoins.GetComponent<Text>();
+    SceneObject& runCoins =
+        ui::Localize(ui::MakeText(card, "RunCoins", {40, 0}, {600, 90}, "", 56, kInk), "minigames.gameover.coins", {"0"});
     SceneObject& jackpotButton = WideButton(card, "JackpotButton", {0, -170}, "minigames.button.jackpot", "buttonOrange");
     // High enough that a caption on two lines stays on the card.
     SceneObject& rankingButton = IconButton(card, "RankingButton", {-280, -370}, "minigames.button.rankings", "ranking");
@@ -255,11 +243,10 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     SceneObject& jackpot = ui::MakeImage(card, "JackpotPanel", {0, 90}, {840, 700}, Ui("jackpotPanel"));
     jackpot.GetComponent<Image>()->raycastTarget = false;
     SceneObject& multiply = ui::MakeText(jackpot, "MultiplyText", {0, 10}, {440, 200}, "o.o", 130, kInk);
-    // The coins before and after, each on a dark well: the jackpot paints the result yellow.
-    SceneObject& beforeWell = ui::MakeImage(jackpot, "CoinsBeforeWell", {-150, -215}, {240, 90}, Art("coinsWell"));
-    SceneObject& afterWell = ui::MakeImage(jackpot, "CoinsAfterWell", {150, -215}, {240, 90}, Art("coinsWell"));
-    SceneObject& before = ui::MakeText(beforeWell, "CoinsBefore", {0, 0}, {220, 80}, "0", 56, Color::White());
-    SceneObject& after = ui::MakeText(afterWell, "CoinsAfter", {0, 0}, {220, 80}, "?", 56, Color::White());
+    // The sum on a dark well: the jackpot paints the result yellow.
+    SceneObject& well = ui::MakeImage(jackpot, "CoinsWell", {0, -222}, {760, 130}, Art("coinsWell"));
+    well.GetComponent<Image>()->raycastTarget = false;
+    const JackpotLine line = JackpotLine::Build(well, {0, 0}, 640, 54, Color::White());
     jackpot.SetActive(false);
 
     SceneObject& ranking = FullScreen(canvas, "RankingPanel", Color{0.12f, 0.08f, 0.2f, 0.55f});
@@ -271,9 +258,15 @@ void BuildEndPanels(SceneObject& canvas, const Built& b, SceneObject& startRanki
     ranking.SetActive(false);
 
     m.scoreText.push_back(finalScore.GetComponent<Text>());
-    m.moneyText.push_back(before.GetComponent<Text>());
-    m.moneyText.push_back(after.GetComponent<Text>());
+    m.moneyText.push_back(line.before);
+    m.moneyText.push_back(line.after);
     m.highscore = best.GetComponent<Text>();
+    // The board's only end of its own is the clock.
+    m.summary = {.reason = title.GetComponent<Text>(),
+                 .best = best.GetComponent<Text>(),
+                 .coins = runCoins.GetComponent<Text>(),
+                 .lineDraw = line.draw};
+    m.endsBy = RunEnd::TimeUp;
     m.gameOverPanel = &over;
     m.jackpotPanel = &jackpot;
     m.multiplyText = multiply.GetComponent<Text>();
