@@ -15,6 +15,9 @@ public:
     float timerSpeed = 0.1f;
     float maxValue = 1.0f;
     float currentValue = 1.0f;
+    // Scene data: how much faster the bar drains for every place the row has come, so that no
+    // pace of hopping outruns it for ever.
+    float drainRise = 0.0f;
 
     void OnCreate() override {
         timerSpeed = 0.1f;
