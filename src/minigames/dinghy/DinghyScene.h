@@ -33,7 +33,7 @@ struct DinghyTuning {
     // A clock gives back 1.5 s of the bar's 10. With one dinghy in five carrying one, a player
     // below 3.3 hops a second lost whatever they did and one above it never ran dry: a test of
     // tapping speed. Three in ten keep a careful player of under three hops a second afloat for
-    // a minute or more, and every place the row has come drains the bar a little faster (after
+    // a minute or so, and every place the row has come drains the bar a little faster (after
     // 1,000 places a full bar lasts 5.9 s, not 10), so each quicker pace lasts longer and even
     // the fastest runs dry within five minutes.
     static constexpr int kClockChance = 30;  // of every hundred dinghies

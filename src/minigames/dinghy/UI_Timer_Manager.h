@@ -6,8 +6,8 @@
 
 class GameManager;
 
-// The bar at the top that drains while a run is on; a full bar lasts ten seconds. Running dry
-// ends the run.
+// The bar at the top that drains while a run is on; a full bar lasts ten seconds at the start
+// and less the further the row has come. Running dry ends the run.
 class UI_Timer_Manager : public engine::Component {
 public:
     engine::Ref<engine::Image> timerBar;
