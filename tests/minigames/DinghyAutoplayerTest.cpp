@@ -59,23 +59,45 @@ AutoRun Report(const char* who, std::uint32_t seed, const AutoRun& r) {
     return r;
 }
 
+// Two reaction speeds: a careful player who acts on what they saw 0.3 s ago, and the standard
+// human-limited player's 0.2 s. The quicker one keeps a quicker beat, about 3.5 hops a second to
+// the careful one's 2.6.
+struct Reaction {
+    const char* who;
+    double lag;
+    DinghyAutoplayer::Limits Limits() const {
+        DinghyAutoplayer::Limits l = HumanLimits::Human();
+        l.lag = lag;
+        return l;
+    }
+};
+constexpr Reaction kCareful{"careful", 0.3};
+constexpr Reaction kQuicker{"human-limited", 0.2};
+
 // One test per seed, so that they run side by side.
 struct DinghySeed : ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(DinghySeed, APlayerLimitedAsAPersonIsLastsTenSecondsAtLeast) {
-    const AutoRun r = Report("human-limited", GetParam(), PlayDinghy(GetParam(), HumanLimits::Human(), 0.5, 300.0));
-    EXPECT_GE(r.runSeconds, 10.0);
-    EXPECT_GE(r.hops, 10);
+    for (const Reaction& p : {kCareful, kQuicker}) {
+        SCOPED_TRACE(p.who);
+        const AutoRun r = Report(p.who, GetParam(), PlayDinghy(GetParam(), p.Limits(), 0.5, 300.0));
+        EXPECT_GE(r.runSeconds, 10.0);
+        EXPECT_GE(r.hops, 10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TenSeeds, DinghySeed, ::testing::Range(1u, 11u));
 
-TEST(DinghyFairness, TheMedianRunOfAPlayerLimitedAsAPersonIsLastsFortyFiveSeconds) {
-    // Past 46 s a run's exact length changes neither figure.
-    const std::vector<double> seconds = Fairness::TenSeeds([](std::uint32_t seed) {
-        return Report("human-limited", seed, PlayDinghy(seed, HumanLimits::Human(), 0.5, 46.0)).runSeconds;
-    });
-    EXPECT_GE(Fairness::Median(seconds), 45.0);
+// The careful player's median run is a fair one, and quicker reactions buy a longer run.
+TEST(DinghyFairness, TheCarefulMedianRunLastsFortyFiveSecondsAndAQuickerPlayersLonger) {
+    auto median = [](const Reaction& p) {
+        return Fairness::Median(Fairness::TenSeeds(
+            [&](std::uint32_t seed) { return Report(p.who, seed, PlayDinghy(seed, p.Limits(), 0.5, 400.0)).runSeconds; }));
+    };
+    const double careful = median(kCareful);
+    const double quicker = median(kQuicker);
+    EXPECT_GE(careful, 45.0);
+    EXPECT_GT(quicker, careful + 30.0);
 }
 
 TEST(DinghyFairness, TheMedianRunOfAnUnhamperedPlayerLastsThreeMinutes) {
@@ -83,6 +105,51 @@ TEST(DinghyFairness, TheMedianRunOfAnUnhamperedPlayerLastsThreeMinutes) {
         return Report("unhampered", seed, PlayDinghy(seed, HumanLimits::Unhampered(), 0.5, 181.0)).runSeconds;
     });
     EXPECT_GE(Fairness::Median(seconds), 180.0);
+}
+
+// A player who never chooses wrong and hops at a steady pace, by the arrow keys: on the beat
+// when the turtle stands, or at the first frame after it that it does. It is no person (it reads
+// the row off screen too); it shows what pace alone buys.
+AutoRun PlaySteady(std::uint32_t seed, double hopsPerSecond, double capSeconds) {
+    DinghyScene f;
+    f.Load(seed);
+    f.Start();
+    const double frame = 1.0 / 60.0;
+    AutoRun r;
+    double due = 0;
+    while (r.runSeconds < capSeconds && !f.Manager().gameOverPanel->ActiveSelf()) {
+        if (r.runSeconds + 1e-9 >= due) {
+            const int hops = f.Game().points;
+            f.Press(f.HasDinghyAt(-6.0f + 1.1f) ? Key::Left : Key::Right);
+            if (f.Game().points > hops) due = r.runSeconds + 1.0 / hopsPerSecond;
+        } else {
+            f.Frame();
+        }
+        r.runSeconds += frame;
+    }
+    r.over = f.Manager().gameOverPanel->ActiveSelf();
+    r.hops = f.Game().points;
+    r.coins = f.Manager().money;
+    r.fell = f.Feedback().Count(DinghyFeedback::kSplash) > 0;
+    return r;
+}
+
+// No pace outruns the bar for ever: a flawless player tapping 4.4 times a second (the turtle
+// lands too late for more than about 4.3 hops) runs dry within five minutes, later than one
+// hopping three times a second.
+TEST(DinghyFairness, AFlawlessFastRunEndsWithinFiveMinutesAfterASlowerOne) {
+    auto median = [](double pace) {
+        return Fairness::Median(Fairness::TenSeeds([pace](std::uint32_t seed) {
+            char who[32];
+            std::snprintf(who, sizeof who, "flawless at %.1f a second", pace);
+            const AutoRun r = Report(who, seed, PlaySteady(seed, pace, 300.0));
+            EXPECT_TRUE(r.over && !r.fell) << who << ", seed " << seed;
+            return r.runSeconds;
+        }));
+    };
+    const double slow = median(3.0);
+    const double fast = median(4.4);
+    EXPECT_GT(fast, slow + 30.0);
 }
 
 // Looking around before the first tap costs nothing: the bar waits, and a player who starts

@@ -63,7 +63,7 @@ TEST_F(DinghyTest, TheRowStartsWithADinghyAtItsFirstPlaceAndNeverHasTwoGapsInARo
     }
 }
 
-TEST_F(DinghyTest, BonusesComeOneInFiveClocksAndOneInTwoCoins) {
+TEST_F(DinghyTest, BonusesComeThreeInTenClocksAndOneInTwoCoins) {
     // Place 0's bonuses are the turtle's as it lands there, so only the places after it count.
     int dinghies = 0, clocks = 0, coins = 0;
     for (std::uint64_t seed = 100; seed < 120; ++seed) {
@@ -74,7 +74,7 @@ TEST_F(DinghyTest, BonusesComeOneInFiveClocksAndOneInTwoCoins) {
             if (PlaceAt(b->GetTransform().Position().x) > 0) (b->isMoney ? coins : clocks) += 1;
     }
     ASSERT_EQ(dinghies, 380);
-    EXPECT_NEAR(clocks, 76, 25);
+    EXPECT_NEAR(clocks, 114, 25);
     EXPECT_NEAR(coins, 190, 35);
 }
 
@@ -272,6 +272,33 @@ TEST_F(DinghyTest, AnEmptyBarEndsTheRunOnce) {
     EXPECT_EQ(Timer().timerBar->FillAmount(), 0.0f);
     RunFor(1.0f);
     EXPECT_EQ(Feedback().Count(DinghyFeedback::kTimeUp), 1);
+}
+
+// The further the row has come, the faster the bar drains: a full bar lasts 10 s at the start,
+// and 5.9 s once the row has come a thousand places. Standing still costs no more than it did.
+TEST_F(DinghyTest, TheBarDrainsFasterTheFurtherTheRowHasCome) {
+    Load(SeedWithPlaces({0, 2}));
+    Start();
+    struct Case {
+        int placesCome;
+        float perSecond;
+    };
+    for (const Case c : {Case{0, 0.1f}, Case{1000, 0.17f}}) {
+        SCOPED_TRACE(c.placesCome);
+        Game().jumpCount = c.placesCome;
+        Timer().currentValue = 1.0f;
+        RunFor(1.0f);
+        EXPECT_NEAR(1.0f - Timer().currentValue, c.perSecond, 2e-5f);
+    }
+    // It goes by places, not hops: a double hop over the gap counts two.
+    Game().jumpCount = 0;
+    Tap(RightX());
+    RunFor(0.5f);
+    ASSERT_EQ(Game().points, 1);
+    ASSERT_EQ(Game().jumpCount, 2);
+    Timer().currentValue = 1.0f;
+    RunFor(1.0f);
+    EXPECT_NEAR(1.0f - Timer().currentValue, 0.10014f, 2e-5f);
 }
 
 TEST_F(DinghyTest, ATimeBonusRefillsPartOfTheBarUpToFull) {

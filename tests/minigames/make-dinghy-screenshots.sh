@@ -13,7 +13,7 @@ shot() { replay "dinghy-$1" "$2" "$here/../../docs/screenshots/dinghy-input.txt"
 
 shot start 0.4 ""
 shot middle 7.6 ""
-shot bonus 9.25 ""
-shot gameover 56 ""
+shot bonus 9.55 ""
+shot gameover 97.5 ""
 # The jackpot is the prize of a watched ad: closed after its countdown, the wheel turns.
-shot jackpot 70 "at 56.5 click JackpotButton\nat 62 click AdClose\n"
+shot jackpot 111.5 "at 98 click JackpotButton\nat 103.5 click AdClose\n"

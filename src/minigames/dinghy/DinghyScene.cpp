@@ -149,6 +149,7 @@ World BuildWorld(Engine& engine) {
     spawner->dinghyTemplate = DinghyTemplate();
     spawner->timeBonusTemplate = BonusTemplate("TimeBonus", "clock", false);
     spawner->moneyBonusTemplate = BonusTemplate("MoneyBonus", "coin", true);
+    spawner->timeBonusChance = T::kClockChance;
 
     SceneObject& turtle = engine.CreateObject("Turtle");
     turtle.tag = "Player";
@@ -232,6 +233,7 @@ void BuildUi(Engine& engine, const World& w) {
     auto* timer = barFrame.AddComponent<UI_Timer_Manager>();
     timer->timerBar = barImage;
     timer->gameManager = w.game;
+    timer->drainRise = T::kDrainRise;
 
     // Which half does what, at the bottom of each half, over the sea where nothing else is drawn.
     SceneObject& one = ui::Localize(ui::MakeText(canvas, "HopOneLabel", {270, 150}, {460, 90}, "", 56, {1, 1, 1, 0.85f}),

@@ -9,10 +9,8 @@ class Engine;
 struct DinghyTuning {
     // A hop's push of 100 over one 0.02 s step gives 100 x 0.02 / mass = 6.25 units per second
     // up: with 5.4 x 9.81 of gravity the turtle rises 0.37 and is back on a deck 0.24 s later, and
-    // is 0.25 clear of the deck when the row jumps at 0.05 s. The beat is quick on purpose: a
-    // clock comes with one dinghy in five and gives back 1.5 s of the bar's 10, so only a player
-    // who keeps up about four hops a second stays ahead of the bar; at a slower beat every run
-    // ends in the same half minute whatever the player does.
+    // is 0.25 clear of the deck when the row jumps at 0.05 s, so no one hops more than about 4.3
+    // times a second.
     static constexpr float kTurtleMass = 0.32f;
     static constexpr float kGravityScale = 5.4f;
     static constexpr float kTurtleWidth = 0.8f;
@@ -31,6 +29,15 @@ struct DinghyTuning {
     static constexpr float kFloorDepth = 0.2f;
     static constexpr float kFloorWidth = 0.4f;
     static constexpr float kBonusRadius = 0.3f;
+
+    // A clock gives back 1.5 s of the bar's 10. With one dinghy in five carrying one, a player
+    // below 3.3 hops a second lost whatever they did and one above it never ran dry: a test of
+    // tapping speed. Three in ten keep a careful player of under three hops a second afloat for
+    // a minute or so, and every place the row has come drains the bar a little faster (after
+    // 1,000 places a full bar lasts 5.9 s, not 10), so each quicker pace lasts longer and even
+    // the fastest runs dry within five minutes.
+    static constexpr int kClockChance = 30;  // of every hundred dinghies
+    static constexpr float kDrainRise = 0.00007f;  // of the bar a second, per place come
 
     // Portrait 9:16: 11.6 units tall, 6.5 across, from just left of the turtle to five places
     // ahead, with the row a third of the way up.

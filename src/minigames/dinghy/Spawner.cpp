@@ -73,7 +73,7 @@ void Spawner::BonusAttempts(Vector3 p) {
     SpawnOptions above;
     above.position = p + Vector3{0.0f, 1.0f, 0.0f};
     above.rotation = 0.0f;
-    if (Random::Range(0, 100) >= 80 && timeBonusTemplate) GetEngine().Spawn(timeBonusTemplate, above);
+    if (Random::Range(0, 100) >= 100 - timeBonusChance && timeBonusTemplate) GetEngine().Spawn(timeBonusTemplate, above);
     if (Random::Range(0, 100) >= 50 && moneyBonusTemplate) GetEngine().Spawn(moneyBonusTemplate, above);
 }
 

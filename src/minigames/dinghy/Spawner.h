@@ -36,6 +36,8 @@ public:
     bool isHoleBetweenDinghy = true;
     // Scene data: dinghies made before the first frame; the row never holds more than 21.
     std::size_t pooledDinghies = 24;
+    // Scene data: of every hundred dinghies, how many carry a clock.
+    int timeBonusChance = 20;
 
     void OnCreate() override;
     void OnUpdate() override;

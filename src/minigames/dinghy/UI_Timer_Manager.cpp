@@ -10,11 +10,12 @@ using namespace engine;
 
 void UI_Timer_Manager::OnUpdate() {
     MinigamesManager* m = MinigamesManager::Instance();
+    GameManager* gm = gameManager.Get();
     if (m && m->gameStarted) {
-        currentValue -= Time::DeltaTime() * timerSpeed;
+        const float travelled = gm ? static_cast<float>(gm->jumpCount) : 0.0f;
+        currentValue -= Time::DeltaTime() * (timerSpeed + drainRise * travelled);
         if (Image* bar = timerBar.Get()) bar->SetFillAmount(currentValue);
     }
-    GameManager* gm = gameManager.Get();
     if (currentValue <= 0.0f && gm && gm->deathPanel && !gm->deathPanel->ActiveSelf()) {
         if (DinghyFeedback* f = DinghyFeedback::Instance()) {
             const PlayerInput* turtle = gm->player.Get();
