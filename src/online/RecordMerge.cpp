@@ -1,5 +1,7 @@
 #include "online/RecordMerge.h"
 
+#include "foundation/Utilities.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,17 +11,6 @@ namespace online {
 namespace {
 
 using nlohmann::json;
-
-std::vector<std::string> Split(const std::string& text, char at) {
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t next = text.find(at, from);
-        pieces.push_back(text.substr(from, next == std::string::npos ? std::string::npos : next - from));
-        if (next == std::string::npos) return pieces;
-        from = next + 1;
-    }
-}
 
 // The path below users/UID, or "" when it is not a player's.
 std::string InRecord(const std::string& path) {
@@ -78,8 +69,8 @@ bool RecordMerge::CloudFurther(int localLvl, float localExperience, int cloudLvl
 }
 
 std::string RecordMerge::Wear(const std::string& local, const std::string& cloud) {
-    std::vector<std::string> ids = Split(cloud, '|');
-    for (const std::string& id : Split(local, '|'))
+    std::vector<std::string> ids = foundation::Utilities::Split(cloud, '|');
+    for (const std::string& id : foundation::Utilities::Split(local, '|'))
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     std::string out;
     for (const std::string& id : ids) out += (out.empty() ? "" : "|") + id;
@@ -90,7 +81,7 @@ std::string RecordMerge::Rooms(const std::string& local, const std::optional<std
     if (!base) return local;
     // The pieces between "|" line up part by part while the three texts have one shape (a ":"
     // opens the next room's first piece, so rooms line up too).
-    const auto l = Split(local, '|'), b = Split(*base, '|'), c = Split(cloud, '|');
+    const auto l = foundation::Utilities::Split(local, '|'), b = foundation::Utilities::Split(*base, '|'), c = foundation::Utilities::Split(cloud, '|');
     if (l.size() != b.size() || l.size() != c.size()) return local;
     std::string out;
     for (std::size_t i = 0; i < l.size(); ++i) {

@@ -1,25 +1,12 @@
 #include "online/RoomData.h"
 
 #include "foundation/SaveKeys.h"
+#include "foundation/Utilities.h"
 #include "platform/storage/SaveStore.h"
 
 #include <charconv>
 
 namespace online {
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char at) {
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t next = text.find(at, from);
-        pieces.push_back(text.substr(from, next == std::string::npos ? std::string::npos : next - from));
-        if (next == std::string::npos) return pieces;
-        from = next + 1;
-    }
-}
-
-}  // namespace
 
 std::string RoomData::GetRoomColors(int maxRoomID, const std::vector<std::string>& roomParts) {
     engine::SaveStore& store = engine::SaveStore::Current();
@@ -36,11 +23,11 @@ std::optional<std::vector<std::vector<int>>> RoomData::Parse(const nlohmann::jso
     if (!record.is_object()) return std::nullopt;
     auto it = record.find("roomColors");
     if (it == record.end() || !it->is_string()) return std::nullopt;
-    const std::vector<std::string> rooms = Split(it->get<std::string>(), ':');
+    const std::vector<std::string> rooms = foundation::Utilities::Split(it->get<std::string>(), ':');
     if (static_cast<int>(rooms.size()) > maxRoomID + 1) return std::nullopt;
     std::vector<std::vector<int>> out;
     for (const std::string& room : rooms) {
-        const std::vector<std::string> parts = Split(room, '|');
+        const std::vector<std::string> parts = foundation::Utilities::Split(room, '|');
         if (parts.size() < partCount) return std::nullopt;
         std::vector<int> colors;
         for (std::size_t j = 0; j < partCount; ++j) {
