@@ -121,7 +121,8 @@ void AdMobManager::ShowRewardedAdd() {
                     " ads are all watched");
         // Like an ad that could not be shown: this offer's reward must not ride on a later one.
         SetPendingOffer(owed_);
-        if (refused) refused(kind);
+        refusedOffer = kind;
+        ++refusals;
         return;
     }
     if (!rewardedAd || !rewardedAd->IsLoaded()) {

@@ -7,9 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiBuild.h"
-#include "platform/ui/UiRect.h"
 
-#include <algorithm>
 #include <string>
 
 namespace foundation {
@@ -30,17 +28,15 @@ bool AdButton::Ready() const {
     return !spent && ads && ads->RewardedReady() && AdAllowance::Left(Offer()) > 0;
 }
 
-void AdButton::OnStart() {
-    Apply(Ready());
-    engine::Ref<AdButton> self(this);
-    if (auto* button = Object().GetComponent<engine::Button>())
-        button->AddListener([self] {
-            AdButton* b = self.Get();
-            if (b && !b->spent && AdAllowance::Left(b->Offer()) == 0) b->ShowRefusal();
-        });
-}
+void AdButton::OnStart() { Apply(Ready()); }
 
-void AdButton::OnUpdate() { Apply(Ready()); }
+void AdButton::OnUpdate() {
+    if (const SceneAds* ads = SceneAds::Instance(); ads && ads->refusals != seenRefusals_) {
+        if (seenRefusals_ >= 0 && ads->refusedOffer == Offer()) ShowRefusal();
+        seenRefusals_ = ads->refusals;
+    }
+    Apply(Ready());
+}
 
 void AdButton::ShowLeft(int count) {
     engine::Text* t = left.Get();
@@ -53,17 +49,18 @@ void AdButton::ShowLeft(int count) {
 }
 
 void AdButton::ShowRefusal() {
+    // One note for the scene, however many buttons of the refused kind it has.
     engine::SceneObject* note = refusal_.Get();
     if (!note) {
-        const engine::UiRect* rect = Object().GetComponent<engine::UiRect>();
-        const engine::Vector2 size = rect ? rect->sizeDelta : engine::Vector2{300, 100};
-        const float width = std::max(size.x, 420.0f);
-        // Above the button, on a plate of its own: the room behind it may be any colour.
+        // Mid-screen on the button's canvas, on a plate of its own: wherever the button sits it is
+        // read whole, and the room behind it may be any colour.
+        engine::SceneObject* root = &Object();
+        while (root->Parent()) root = root->Parent();
         engine::SceneObject& plate =
-            engine::ui::MakeImage(Object(), "AdsRefused", {0, size.y / 2 + 50}, {width, 90},
-                          engine::Resources::LoadSpriteOrPlaceholder("UI/buttonTint"), {0.36f, 0.23f, 0.18f, 0.95f});
+            engine::ui::MakeImage(*root, "AdsRefused", {0, 0}, {820, 120},
+                                  engine::Resources::LoadSpriteOrPlaceholder("UI/buttonTint"), {0.36f, 0.23f, 0.18f, 0.95f});
         plate.GetComponent<engine::Image>()->raycastTarget = false;
-        engine::ui::MakeText(plate, "AdsRefusedText", {0, 0}, {width - 24, 80}, "", 32, engine::Color::White())
+        engine::ui::MakeText(plate, "AdsRefusedText", {0, 0}, {780, 100}, "", 40, engine::Color::White())
             .GetComponent<engine::Text>()
             ->SetKey("ads.refused");
         refusal_ = &plate;
@@ -90,8 +87,6 @@ void AdButton::Apply(bool ready) {
         graphics_.clear();
         alphas_.clear();
         for (engine::Graphic* g : Object().GetComponentsInChildren<engine::Graphic>(true)) {
-            if (engine::SceneObject* note = refusal_.Get(); note && (&g->Object() == note || g->Object().Parent() == note))
-                continue;
             graphics_.emplace_back(g);
             alphas_.push_back(g->color.a);
             g->color.a *= kGreyedAlpha;

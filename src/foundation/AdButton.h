@@ -33,7 +33,8 @@ public:
 
     bool Ready() const;
     AdOffer Offer() const;
-    // A press with none left today: a note over the button says so for a few seconds.
+    // A press of its kind refused, none being left today: a note mid-screen says so for a few
+    // seconds.
     void ShowRefusal();
 
     static constexpr float kRefusalSeconds = 2.5f;
@@ -47,7 +48,8 @@ private:
     std::vector<float> alphas_;  // each graphic's own alpha, kept while greyed
     int shown_ = -1;  // what the graphics show: -1 not yet, 0 greyed, 1 ready
     int shownLeft_ = -1;
-    engine::Ref<engine::SceneObject> refusal_;
+    int seenRefusals_ = -1;
+    inline static engine::Ref<engine::SceneObject> refusal_;
 };
 
 }  // namespace foundation

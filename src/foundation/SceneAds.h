@@ -27,8 +27,10 @@ public:
     std::function<void()> unlockForFree;        // the wardrobe: unlocks the colour it holds
     std::function<void()> unlockNewRandomItem;  // the wardrobe: starts the random wearable
     std::function<void()> itemRewarded;         // the home scene: the paid item's buttons show it
-    // A press refused because the day's ads of that kind are all shown: the scene says so.
-    std::function<void(AdOffer)> refused;
+    // Presses refused because the day's ads of their kind were all shown, and the last one's
+    // kind: the ad buttons of that kind say so.
+    int refusals = 0;
+    AdOffer refusedOffer = AdOffer::Coins;
 
     // --- pending rewards, set by the offers; they stay set when an ad is closed unearned, and an
     // offer whose ad could not be shown takes its own back
