@@ -7,7 +7,10 @@
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/skate/Manager.h"
 #include "platform/core/Clock.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/BackKey.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "pet/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -274,6 +277,9 @@ TEST_F(RunAds, TheSkateRunnersJackpotIsTheAdsOfferLikeTheOthers) {
         engine.LoadScene(4);
         engine.Frame(0.0);
         Step(3);
+        // The runner asks for a sideways screen, which the runtime turns the window to.
+        ASSERT_EQ(Screen::Orientation(), ScreenOrientation::Landscape);
+        Screen::SetSize(1920, 1080);
         Skate::Manager* skate = Skate::Manager::Instance.Get();
         ASSERT_NE(skate, nullptr);
         skate->StartGame();
@@ -289,6 +295,15 @@ TEST_F(RunAds, TheSkateRunnersJackpotIsTheAdsOfferLikeTheOthers) {
         ASSERT_EQ(houseAds.Showing(), !adsOff);
         if (!adsOff) {
             EXPECT_FALSE(skate->jackpotPanel->ActiveSelf()) << "the wheel waits for the reward";
+            // The upright card on the sideways screen: its close is on the screen.
+            houseAds.WaitOutCountdown(engine);
+            const SceneObject* card = engine.Find("AdCard");
+            const SceneObject* close = engine.Find("AdClose");
+            ASSERT_TRUE(card && close);
+            const Vector2 size = card->GetComponent<Canvas>()->Size();
+            const RectF at = close->GetComponent<UiRect>()->CanvasRect();
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.XMax() <= size.x && at.YMax() <= size.y)
+                << at.x << "," << at.y << " " << at.w << "x" << at.h << " on " << size.x << "x" << size.y;
             houseAds.Watch(engine);
         }
         Step();
@@ -301,6 +316,8 @@ TEST_F(RunAds, TheSkateRunnersJackpotIsTheAdsOfferLikeTheOthers) {
         EXPECT_EQ(skate->Coins, 7 * multiplier);
         EXPECT_FALSE(houseAds.Showing()) << "no interstitial in the runner";
     }
+    Screen::SetSize(1080, 1920);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
 }
 
 }  // namespace
