@@ -18,7 +18,7 @@ case "$set_name" in
   test)
     packages+=(
       libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
-      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql
+      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev
       xvfb xauth locales dpkg-dev file
       clang-16 libclang-rt-16-dev
     )

@@ -1,4 +1,4 @@
-// Single-key writes to the save file, each committed on its own, as the game's 0.1 s time stamp does.
+// Single-key writes to the save file, each committed on its own, as a setting or a need is saved.
 #include "platform/core/Log.h"
 #include "platform/storage/SaveStore.h"
 

@@ -41,7 +41,8 @@ void PayHomeReward(const HomeReward& reward) {
     // Written to the save at once: the scene may be on its way out before the next regular save.
     pet::Stats* stats = pet::Stats::Instance();
     const int lvl = stats ? stats->lvl : std::max(1, store.GetInt(keys::kLvl));
-    const float balance = (stats ? pet::Stats::money : store.GetFloat(keys::kMoney)) + static_cast<float>(lvl * 250);
+    const float balance = pet::Stats::Earn(stats ? pet::Stats::money : store.GetFloat(keys::kMoney),
+                                           static_cast<double>(pet::Stats::CoinsForAd(lvl)));
     store.SetFloat(keys::kMoney, balance);
     pet::Stats::money = balance;
 }

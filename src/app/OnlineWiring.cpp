@@ -2,9 +2,12 @@
 
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
+#include "home/PanelBackKey.h"
 #include "home/RoomManager.h"
 #include "home/SettingsPanel.h"
 #include "minigames/runs/MinigamesManager.h"
+#include "online/AccountForms.h"
+#include "online/AplicationsSettings.h"
 #include "online/DatabaseManager.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
@@ -49,6 +52,25 @@ void InstallOnlineHome() {
             if (home::RoomManager* r = home::RoomManager::Instance()) r->LoadRoomOutlook(r->roomID);
         };
         online::BuildHomeOnline(engine, rooms);
+        // The forms and the update panel answer the back key like the home scene's own panels.
+        if (home::PanelBackKey* back = screen.panels)
+            for (const auto& object : engine.Objects()) {
+                if (object->IsRemoved()) continue;
+                if (auto* forms = object->GetComponent<online::AccountForms>())
+                    if (engine::SceneObject* panel = forms->panel.Get()) {
+                        engine::Ref<online::AccountForms> f = forms;
+                        back->Add(*panel, [f] {
+                            if (online::AccountForms* a = f.Get()) a->Close();
+                        });
+                    }
+                if (auto* settings = object->GetComponent<online::AplicationsSettings>())
+                    if (engine::SceneObject* update = settings->updatePanel.Get()) {
+                        engine::Ref<engine::SceneObject> u = update;
+                        back->Add(*update, [u] {
+                            if (engine::SceneObject* p = u.Get()) p->SetActive(false);
+                        });
+                    }
+            }
         // The settings panel signs out the way the account button does, which repaints the button.
         for (const auto& object : engine.Objects())
             if (home::SettingsPanel* s = object->GetComponent<home::SettingsPanel>(); s && !object->IsRemoved()) {

@@ -35,6 +35,7 @@ void InstallWallClockPaceOption() {
     engine::CommandLine::AddOption(
         {"--realtime", "", "run headless at the wall clock's pace (for the cloud's real answers)", [](const std::string&) {
              g_realtime = true;
+             return std::string();
          },
          "testing"});
 }

@@ -1,9 +1,11 @@
+#include "GameSaveKeys.h"
 #include "OnlineWiring.h"
 #include "SceneTable.h"
 #include "WallClockPace.h"
 #include "WorldPicker.h"
 
 #include "ads/HouseAds.h"
+#include "foundation/SaveSign.h"
 #include "home/HomeContent.h"
 #include "pet/CatalogueManager.h"
 #include "platform/core/Log.h"
@@ -14,6 +16,7 @@
 #include "platform/services/CloudServices.h"
 #include "platform/storage/SaveStore.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -21,12 +24,13 @@ namespace {
 std::string g_cloudUrl;  // empty: the embedded services, kept beside the save
 engine::HouseAdSettings g_ads;
 
-// A share from 0 to 1, or the default kept with a warning: a typo must not take the ads away.
-std::function<void(const std::string&)> ShareOption(double& into, const char* name) {
-    return [&into, name](const std::string& value) {
+// A share from 0 to 1; anything else stops the program: a typo must not silently change the ads.
+std::function<std::string(const std::string&)> ShareOption(double& into, const char* name) {
+    return [&into, name](const std::string& value) -> std::string {
         const auto v = engine::NumberFormat::ParseFloat(value);
-        if (v && *v >= 0.0f && *v <= 1.0f) into = *v;
-        else engine::LogWarning(std::string(name) + " wants a share from 0 to 1, not \"" + value + "\"");
+        if (!v || !(*v >= 0.0f && *v <= 1.0f)) return std::string(name) + " wants a share from 0 to 1, not \"" + value + "\"";
+        into = *v;
+        return {};
     };
 }
 
@@ -39,27 +43,36 @@ void StartCloudServices(engine::Engine&) {
 
 int main(int argc, char** argv) {
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
-                                    [](const std::string& url) { g_cloudUrl = url; }, "cloud"});
+                                    [](const std::string& url) -> std::string {
+                                        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                                            return "--cloud wants an http:// or https:// address, not \"" + url + "\"";
+                                        g_cloudUrl = url;
+                                        return {};
+                                    },
+                                    "cloud"});
     engine::CommandLine::AddOption({"--ads", "on|off", "off: every ad load fails, as it does with no network",
-                                    [](const std::string& v) {
-                                        if (v != "on" && v != "off") engine::LogWarning("--ads wants on or off, not \"" + v + "\"");
+                                    [](const std::string& v) -> std::string {
+                                        if (v != "on" && v != "off") return "--ads wants on or off, not \"" + v + "\"";
                                         g_ads.off = v == "off";
+                                        return {};
                                     }});
     engine::CommandLine::AddOption({"--ad-fill-rate", "R", "the share (0 to 1) of ad loads that get an ad (default 1)",
                                     ShareOption(g_ads.fillRate, "--ad-fill-rate"), "testing"});
     engine::CommandLine::AddOption({"--ad-show-failure", "R", "the share (0 to 1) of ad shows that fail (default 0)",
                                     ShareOption(g_ads.showFailureRate, "--ad-show-failure"), "testing"});
     engine::CommandLine::AddOption({"--ad-latency", "S", "seconds an ad takes to load (default 0.5)",
-                                    [](const std::string& v) {
+                                    [](const std::string& v) -> std::string {
                                         const auto s = engine::NumberFormat::ParseFloat(v);
-                                        if (s && *s >= 0.0f) g_ads.latencySeconds = *s;
-                                        else engine::LogWarning("--ad-latency wants seconds, not \"" + v + "\"");
+                                        if (!s || !std::isfinite(*s) || *s < 0.0f) return "--ad-latency wants seconds, not \"" + v + "\"";
+                                        g_ads.latencySeconds = *s;
+                                        return {};
                                     },
                                     "testing"});
     engine::Application::OnEngineReady([](engine::Engine&) {
         ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
     });
     InstallWallClockPaceOption();
+    engine::Application::OnEngineReady([](engine::Engine& e) { foundation::SaveSign::Install(e); });
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartWallClockPace);
     engine::Application::OnEngineReady(StartCloudServices);
@@ -68,6 +81,7 @@ int main(int argc, char** argv) {
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();
     InstallOnlineHome();
+    engine::SaveStore::SetRescueKeys(foundation::SaveKeys::Every(GameKeyNames()));
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     ads::InstallHouseAds(nullptr);

@@ -68,7 +68,15 @@ public:
         // durable up to the last checkpoint, which is what a game's cloud copy needs.
         // Checkpoints (the one step that waits for the disk) run on the store's own thread, not
         // inside some player's commit.
-        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=0;");
+        try {
+            Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=0;");
+        } catch (...) {
+            // A folder that may only be read, or a full disk: no destructor runs for a half-made
+            // connection, so it closes here.
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
     }
     ~Connection() {
         for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);

@@ -15,6 +15,24 @@ std::string RoomColorBought(int colorIndex) { return "roomColor" + std::to_strin
 std::string FrameUnlocked(int pictureIndex) { return "Frame" + std::to_string(pictureIndex); }
 std::string FrameForRoom(int roomId) { return "FrameForRoom" + std::to_string(roomId); }
 
+std::vector<std::string> Every(const KeyNames& names) {
+    std::vector<std::string> out = {kHunger, kHealth, kHappy,  kEnergy, kLvl,      kExperience, kMoney,
+                                    kSleeping, kSysString, kStains, kOwnedIDs, kFirstRun, kRoomID,  kCloudOutbox,
+                                    kMuted,  kLanguage, kTextSize, kMusic};
+    out.insert(out.end(), std::begin(kWearSlots), std::end(kWearSlots));
+    out.insert(out.end(), names.boards.begin(), names.boards.end());
+    for (const std::string& part : names.turtleParts) out.push_back(PartColor(part));
+    for (int n = 0; n < kListedNumbers; ++n) {
+        for (const std::string& category : names.categories) out.push_back(ItemCount(category, n));
+        for (const std::string& part : names.turtleParts) out.push_back(PartColorUnlocked(part, n));
+        for (const char* part : kRoomParts) out.push_back(RoomPart(n, part));
+        out.push_back(RoomColorBought(n));
+        out.push_back(FrameUnlocked(n));
+        out.push_back(FrameForRoom(n));
+    }
+    return out;
+}
+
 std::string EncodeSysString(const engine::DateTime& moment) { return std::to_string(moment.ToBinary()); }
 
 std::optional<engine::DateTime> DecodeSysString(std::string_view text) {

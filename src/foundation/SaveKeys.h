@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace foundation {
 
@@ -72,6 +73,19 @@ std::string RoomPart(int roomId, std::string_view part);
 std::string RoomColorBought(int colorIndex);  // int
 std::string FrameUnlocked(int pictureIndex);  // int
 std::string FrameForRoom(int roomId);         // int
+
+// The names that keys are made of and that are scene data: the item categories, the turtle's
+// body parts and the minigames' board names.
+struct KeyNames {
+    std::vector<std::string> categories;
+    std::vector<std::string> turtleParts;
+    std::vector<std::string> boards;
+};
+// Numbered keys (item IDs, rooms, colour and picture indices) are listed up to this number,
+// well past what the game's scenes hold, so a save from a longer catalogue is covered too.
+inline constexpr int kListedNumbers = 100;
+// Every key the game can write, once each: what a damaged save's rescue looks up by key.
+std::vector<std::string> Every(const KeyNames& names);
 
 // "sysString": the decimal text of the 64-bit date form of a local time, which holds the moment
 // in universal ticks, so the stamp means the same instant in every zone and season.

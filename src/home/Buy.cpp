@@ -9,6 +9,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
+#include <limits>
 
 namespace home {
 
@@ -17,7 +18,10 @@ namespace keys = foundation::SaveKeys;
 void Buy::BuyItem(const std::string& name, int id, int price) {
     if (pet::Stats::money < static_cast<float>(price)) return;
     const std::string key = keys::ItemCount(name, id);
-    if (!pet::Purchase::Pay(static_cast<float>(price), key, engine::SaveStore::Current().GetInt(key) + 1)) return;
+    const int held = engine::SaveStore::Current().GetInt(key);
+    // A count at the top of its range takes no more: the coins are not paid for nothing.
+    if (held == std::numeric_limits<int>::max()) return;
+    if (!pet::Purchase::Pay(static_cast<float>(price), key, held + 1)) return;
     // Rebuilt in one go so every button shows the new count straight away.
     if (home::UISpawner* spawner = home::UISpawner::Instance()) spawner->StartCategoryList(name, true);
 }

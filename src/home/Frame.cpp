@@ -34,12 +34,27 @@ void Frame::OnCreate() {
     allImages.clear();
     for (int i = 0; i < count; ++i) allImages.push_back(engine::Resources::LoadSprite("Frame/" + std::to_string(i)));
     if (engine::Image* shown = image.Get()) defaultPicture = shown->sprite;
+    // The picture a frame starts with is the pet's own, in a save from before that rule too: it
+    // is never sold back.
+    if (const int own = Hanging(); own >= 0) {
+        engine::SaveStore& store = engine::SaveStore::Current();
+        if (store.GetInt(keys::FrameUnlocked(own)) != 1) store.SetInt(keys::FrameUnlocked(own), 1);
+    }
     Register();
+}
+
+int Frame::Hanging() const {
+    const engine::Image* shown = image.Get();
+    if (!shown) return -1;
+    for (int i = 0; i < PictureCount(); ++i)
+        if (allImages[static_cast<std::size_t>(i)] == shown->sprite) return i;
+    return -1;
 }
 
 void Frame::OpenFrameUIPanel() {
     if (engine::SceneObject* p = panel.Get()) p->SetActive(true);
     foundation::Utilities::DestroyChildrens(gridTransform.Get());
+    inUse.Reset(Hanging());
     const engine::SaveStore& store = engine::SaveStore::Current();
     for (int i = 0; i < PictureCount(); ++i) SpawnButtons(store.GetInt(keys::FrameUnlocked(i)) == 1, i);
 }
@@ -54,6 +69,7 @@ void Frame::SpawnButtons(bool unlocked, int ID) {
     auto* button = copy.GetComponent<engine::Button>();
     if (!button) return;
     engine::Image* shown = button->TargetGraphic();
+    inUse.Add(copy, ID);
     if (unlocked) {
         if (shown) shown->sprite = allImages[static_cast<std::size_t>(ID)];
         button->AddListener([this, ID] { PickImage(ID); });
@@ -73,6 +89,7 @@ void Frame::PickImage(int ID) {
     if (!HasPicture(ID)) return;
     engine::SaveStore::Current().SetInt(keys::FrameForRoom(CurrentRoom()), ID);
     if (engine::Image* shown = image.Get()) shown->sprite = allImages[static_cast<std::size_t>(ID)];
+    inUse.Show(ID);
 }
 
 bool Frame::UnlockImage(int ID) {
@@ -90,10 +107,12 @@ void Frame::LoadFrame() {
     engine::Image* shown = image.Get();
     if (HasPicture(ID)) {
         if (shown) shown->sprite = allImages[static_cast<std::size_t>(ID)];
+        inUse.Show(ID);
         return;
     }
     // A picture taken out of the game, or a damaged save: the room shows the frame's own picture.
     if (shown) shown->sprite = defaultPicture;
+    inUse.Show(Hanging());
     if (warned.insert(key).second)
         engine::LogWarning(key + " names picture " + std::to_string(ID) + ", which does not exist; the frame shows its default");
 }

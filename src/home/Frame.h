@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/StaticInstance.h"
+#include "home/InUseMarks.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::SceneObject> gridTransform;
     // Shakes a locked picture the balance cannot pay for and says how much is missing (scene data).
     engine::Ref<MissingCoins> missingCoins;
+    // The mark on the picture hanging in the room on show (its badge is scene data).
+    InUseMarks inUse;
 
     static constexpr float kPicturePrice = 250.0f;
 
@@ -36,6 +39,8 @@ public:
     void LoadFrame();
 
     int PictureCount() const { return static_cast<int>(allImages.size()); }
+    // The picture the frame shows now, or -1 when it shows none of the pictures.
+    int Hanging() const;
     // The fewest whole coins that would let the balance unlock a picture (0 when it already can).
     static int CoinsMissingForPicture(float balance);
 

@@ -7,9 +7,12 @@
 #include "home/ColorsManager.h"
 #include "pet/OutfitPalette.h"
 #include "home/Frame.h"
+#include "home/InUseMarks.h"
 #include "home/Item.h"
 #include "home/TapCare.h"
+#include "home/PanelBackKey.h"
 #include "home/RoomManager.h"
+#include "home/StepAside.h"
 #include "home/StatsInfo.h"
 #include "home/TurtleLook.h"
 #include "home/UIRoomCustomization.h"
@@ -29,7 +32,6 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/runtime/BackKey.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
 
@@ -143,6 +145,11 @@ void BuildTurtle(Engine& engine, pet::Turtle& face, home::TurtleLook& look) {
     shellBody.tag = "Shell";
     shellBody.transform.SetLocalPosition({0, -0.77f, 0});
     shellBody.AddComponent<BoxCollider>(Vector2{4.5f, 3.69f})->SetTrigger(true);
+    // The whole face, mouth included: food let go on it is eaten.
+    SceneObject& headBody = turtle.CreateChild("HeadBody");
+    headBody.tag = "Head";
+    headBody.transform.SetLocalPosition({0, 1.15f, 0});
+    headBody.AddComponent<CircleCollider>(1.65f)->SetTrigger(true);
 
     face.Mouth = &mouth;
     face.Eyes = &eyes;
@@ -276,6 +283,8 @@ void BuildMenu(Engine& engine, SceneObject& canvas, home::UISpawner& spawner, ho
     grid->fixedColumnCount = 5;
     grid->padding = {12, 12, 12, 12};
     grid->fitContent = true;
+    // The list covers the turtle's face: while an item is dragged it shrinks up out of the way.
+    panel.AddComponent<home::StepAside>();
     panel.SetActive(false);
 
     spawner.objectManager = pet::CatalogueManager::Shared();
@@ -365,6 +374,7 @@ void BuildPopups(SceneObject& canvas, const HomeFirstScreen& screen, home::Stats
 struct HomePanels {
     Ref<SceneObject> menu, colors, pictures;
     Ref<home::UIRoomCustomization> customization;
+    home::PanelBackKey* back = nullptr;  // the scene's, while it is being built
 
     void CloseColors() const {
         if (home::UIRoomCustomization* c = customization.Get()) c->ClosePanel();
@@ -452,6 +462,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
                              ui::MakeText(o, "Price", {-24, 44}, {90, 44}, "50", 36, Color::White());
                          }};
     custom->missingCoins = &AddMissingCoins(panel, {0, -275}, 900);
+    custom->inUse.badge = home::InUseMarks::Badge(Art("UI/yes"), 64);
 
     panels.colors = &panel;
     panels.customization = custom;
@@ -460,7 +471,7 @@ void BuildColorPanel(SceneObject& canvas, HomePanels& panels) {
         PlayClick();
         shared.CloseColors();
     });
-    panel.AddComponent<BackKey>()->onBack = [shared] { shared.CloseColors(); };
+    if (panels.back) panels.back->Add(panel, [shared] { shared.CloseColors(); });
     panel.SetActive(false);
 
 }
@@ -492,6 +503,7 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
     frame->panel = &chooser;
     frame->gridTransform = gridObject;
     frame->missingCoins = &AddMissingCoins(chooser, {0, -448}, 880);
+    frame->inUse.badge = home::InUseMarks::Badge(Art("UI/yes"), 72);
 
     panels.pictures = &chooser;
     const HomePanels shared = panels;
@@ -499,7 +511,7 @@ void BuildPictureFrame(Engine& engine, SceneObject& room, SceneObject& canvas, H
         PlayClick();
         shared.ClosePictures();
     });
-    chooser.AddComponent<BackKey>()->onBack = [shared] { shared.ClosePictures(); };
+    if (panels.back) panels.back->Add(chooser, [shared] { shared.ClosePictures(); });
     chooser.SetActive(false);
 }
 
@@ -555,6 +567,7 @@ void BuildTapCare(Engine& engine) {
     auto* care = engine.CreateObject("TapCare").AddComponent<home::TapCare>();
     care->mouth = built("MouthBody");
     care->shell = built("ShellBody");
+    care->head = built("HeadBody");
     care->roomLeft = built("RoomLeft");
     care->roomRight = built("RoomRight");
 }
@@ -588,6 +601,13 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
     BuildMenu(engine, canvas, *spawner, *rooms);
     HomePanels panels;
     panels.menu = spawner->Panel;
+    panels.back = screen.panels;
+    // The menu's lists (fridge, shop, a category, the games) close as its close button does.
+    if (panels.back)
+        if (SceneObject* menu = spawner->Panel.Get()) {
+            const HomePanels shared = panels;
+            panels.back->Add(*menu, [shared] { shared.CloseMenu(); });
+        }
     BuildColorPanel(canvas, panels);
     BuildPictureFrame(engine, *view.room, canvas, panels);
     LinkPanels(canvas, *view.room, panels);

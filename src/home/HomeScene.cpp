@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
 #include "home/ButtonItemController.h"
+#include "home/PanelBackKey.h"
 #include "home/SettingsPanel.h"
 #include "pet/CatalogueManager.h"
 #include "pet/Stats.h"
@@ -20,7 +21,6 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
-#include "platform/runtime/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -63,7 +63,7 @@ HomeContentBuilder& ContentBuilder() {
 }
 
 // The level details, opened by the level badge: the level and the experience towards the next.
-SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
+SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats, home::PanelBackKey& back) {
     SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, 60}, {860, 700}, Art("UI/dialog"));
     ui::Localize(ui::MakeText(panel, "Title", {0, 290}, {600, 90}, "", 56, kWhite), "home.levelpanel.title");
     SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 80}, {700, 150}, "1", 120, kInk);
@@ -77,15 +77,17 @@ SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats) {
     SceneObject& close = ui::MakeButton(panel, "Close", {370, 290}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     Ref<SceneObject> self = &panel;
-    OnClick(close, [self] {
+    auto hide = [self] {
         if (SceneObject* p = self.Get()) p->SetActive(false);
-    });
+    };
+    OnClick(close, hide);
+    back.Add(panel, hide);
     panel.SetActive(false);
     return panel;
 }
 
 // Shown by the level-up's wear unlock, with the wearable just won and the coins paid.
-SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
+SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud, home::PanelBackKey& back) {
     SceneObject& panel = ui::MakeImage(canvas, "LvlUpPanel", {0, 0}, {860, 760}, Art("UI/levelUpPanel"));
     // Under the band and its star: across the star the title could not be read.
     ui::Localize(ui::MakeText(panel, "Title", {0, 92}, {760, 80}, "", 64, kInk), "home.levelup.title");
@@ -99,15 +101,17 @@ SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud) {
     SceneObject& ok = ui::Localize(ui::MakeButton(panel, "Ok", {0, -290}, {360, 118}, "", Art("UI/buttonGreen")), "common.ok");
     TextOf(*ok.FindChild("Text"))->color = kWhite;
     Ref<SceneObject> self = &panel;
-    OnClick(ok, [self] {
+    auto hide = [self] {
         if (SceneObject* p = self.Get()) p->SetActive(false);
-    });
+    };
+    OnClick(ok, hide);
+    back.Add(panel, hide);
     panel.SetActive(false);
     return panel;
 }
 
 // The gear and its panel. The panel has a canvas of its own, above the room and its menus.
-void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& settings) {
+void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& settings, home::PanelBackKey& back) {
     Ref<home::SettingsPanel> settingsRef = &settings;
     auto click = [] {
         if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
@@ -197,14 +201,15 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
         click();
         if (home::SettingsPanel* s = settingsRef.Get()) s->Close();
     });
-    shade.AddComponent<BackKey>()->onBack = [settingsRef] {
+    back.Add(shade, [settingsRef] {
         if (home::SettingsPanel* s = settingsRef.Get()) s->Close();
-    };
+    });
     settings.panel = &shade;
     shade.SetActive(false);
 }
 
-SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune) {
+SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune,
+                      home::PanelBackKey& back) {
     SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
 
     SceneObject& needs = ui::MakeImage(canvas, "Needs", {0, 830}, {1080, 260}, Art("UI/hudBar"));
@@ -241,14 +246,14 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud,
 
     // The level panels open over everything else at home but the settings, the account button too.
     SceneObject& panels = ui::MakeCanvas(engine, "LevelCanvas", 3);
-    SceneObject& lvlPanel = BuildLevelPanel(panels, stats);
+    SceneObject& lvlPanel = BuildLevelPanel(panels, stats, back);
     Ref<pet::Stats> statsRef = &stats;
     Ref<SceneObject> lvlPanelRef = &lvlPanel;
     OnClick(lvlButton, [statsRef, lvlPanelRef] {
         if (SceneObject* p = lvlPanelRef.Get()) p->SetActive(true);
         if (pet::Stats* s = statsRef.Get()) s->OpenPercentagePanel();
     });
-    hud.panel = &BuildLevelUpPanel(panels, hud);
+    hud.panel = &BuildLevelUpPanel(panels, hud, back);
 
     // The mute outlives the scene, so a home scene loaded while muted must show it muted.
     SceneObject& mute = ui::MakeButton(canvas, "MuteButton", {-430, 460}, {140, 140}, "",
@@ -261,7 +266,7 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud,
     OnClick(mute, [settingsRef] {
         if (home::SettingsPanel* s = settingsRef.Get()) s->ToggleSound();
     });
-    BuildSettingsPanel(engine, canvas, *settings);
+    BuildSettingsPanel(engine, canvas, *settings, back);
     return canvas;
 }
 
@@ -326,8 +331,9 @@ void BuildHomeScene(Engine& engine) {
     tune->volume = 0.5f;
 
     AddHomeAds(engine);
-    SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune);
-    if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio});
+    auto* back = engine.CreateObject("PanelBackKey").AddComponent<home::PanelBackKey>();
+    SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune, *back);
+    if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio, back});
 }
 
 void SetHomeContentBuilder(HomeContentBuilder builder) { ContentBuilder() = std::move(builder); }

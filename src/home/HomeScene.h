@@ -13,6 +13,9 @@ class UIController;
 namespace foundation {
 class Audio;
 }
+namespace home {
+class PanelBackKey;
+}
 
 // Build index 0: the home scene. It builds the pet's core and its first screen: the launch's
 // Timer, Stats, the need bars, the level badge and panels, the coin balance, sound and mute.
@@ -24,6 +27,7 @@ struct HomeFirstScreen {
     pet::Stats* stats = nullptr;
     pet::UIController* hud = nullptr;
     foundation::Audio* audio = nullptr;
+    home::PanelBackKey* panels = nullptr;  // every panel is added to it, so the back key closes it
 };
 
 // The rest of the home scene plugs in here once at start-up; BuildHomeScene calls it last.

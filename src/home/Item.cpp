@@ -53,6 +53,12 @@ void Item::Touch(const engine::Contact& contact, bool touching) {
     if (!contact.other) return;
     if (contact.other->tag == "Mouth") inMouth = touching;
     if (contact.other->tag == "Shell") onSHell = touching;
+    if (contact.other->tag == "Head") onHead = touching;
+}
+
+void Item::Hold(bool held) {
+    dragging_ = held;
+    if (engine::SpriteRenderer* r = Renderer()) r->overCanvases = held;
 }
 
 void Item::OnPointerDrag(const engine::PointerEvent& event) {
@@ -64,6 +70,7 @@ void Item::OnPointerDrag(const engine::PointerEvent& event) {
 void Item::OnPointerUp(const engine::PointerEvent&) { Release(); }
 
 void Item::Drag(engine::Vector3 worldPoint) {
+    Hold(true);
     GetTransform().SetPosition({worldPoint.x, worldPoint.y, 0.0f});
     ItemPulse();
     if (!currentItem) return;
@@ -80,13 +87,16 @@ void Item::Drag(engine::Vector3 worldPoint) {
 }
 
 void Item::Release() {
+    Hold(false);
     if (!currentItem) return;
     if (category != Category::FoodCategory) {
         LoadItemStats();
         UseItem(currentItem->ID, pet::ItemCategoryName(currentItem->category));
         return;
     }
-    if (!inMouth) {
+    // Anywhere on the turtle feeds it, as a tap there does: the mouth alone is a small target,
+    // and an open list may lie over it.
+    if (!inMouth && !onSHell && !onHead) {
         GetTransform().SetPosition(startPos);
         SetFace(pet::Turtle::Stage::ClosedMouth);
         return;

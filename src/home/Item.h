@@ -18,8 +18,9 @@
 namespace home {
 
 // The room's one draggable care item. It shows what the player picked from the fridge; food is
-// used when released in the turtle's mouth, bathroom and bedroom items wherever they are let
-// go, and cleaning items scrub the stains while they touch the shell (the toothbrush the mouth).
+// used when released anywhere on the turtle (mouth, head or shell), bathroom and bedroom items
+// wherever they are let go, and cleaning items scrub the stains while they touch the shell (the
+// toothbrush the mouth). While dragged it is drawn over every panel.
 // Needs a body with a box collider (enabled while there is something to drag) and a renderer.
 class Item : public foundation::StaticInstance<Item> {
 public:
@@ -30,6 +31,7 @@ public:
     std::optional<pet::ItemDefinition> currentItem;
     bool inMouth = false;
     bool onSHell = false;
+    bool onHead = false;  // touches a body tagged "Head"
     bool isPulsing = false;
     std::array<float, 4> statsToAdd{};
     engine::Vector3 startPos;
@@ -63,10 +65,14 @@ public:
 
     engine::SpriteRenderer* Renderer() const;
     engine::BoxCollider* Collider() const;
+    // True from the first drag step until the release: the item is in the player's hand.
+    bool Dragging() const { return dragging_; }
 
 private:
     void Touch(const engine::Contact& contact, bool touching);
     void SpawnEffect(const std::string& name);
+    void Hold(bool held);
+    bool dragging_ = false;
 };
 
 }  // namespace home

@@ -31,6 +31,10 @@ void RoomManager::OnStart() {
                 store.SetInt(keys::RoomPart(r, roomParts[p]), keys::kRoomPartDefaults[p]);
         store.SetInt(keys::kFirstRun, 1);
     }
+    // The colours the rooms start in are the pet's own, in a save from before that rule too:
+    // none is sold back, and one already bought keeps its mark.
+    for (const int k : keys::kRoomPartDefaults)
+        if (store.GetInt(keys::RoomColorBought(k)) == 0) store.SetInt(keys::RoomColorBought(k), 1);
     roomID = store.GetInt(keys::kRoomID);
     LoadRoomOutlook(roomID);
     LoadRoomButtons(roomID);
@@ -38,11 +42,12 @@ void RoomManager::OnStart() {
 
 void RoomManager::ChangeRoom(int value) {
     ChangeRoomAnimation(value);
-    int n = roomID + value;
+    // Counted wide: a stored room of 2147483647 plus one step is past the last room, not below 0.
+    long long n = static_cast<long long>(roomID) + value;
     if (n > maxRoomID) n = 0;
     if (n < 0) n = maxRoomID;
-    roomID = n;
-    LoadRoomOutlook(n);
+    roomID = static_cast<int>(n);
+    LoadRoomOutlook(roomID);
     LoadRoomButtons(roomID);
     engine::SaveStore::Current().SetInt(keys::kRoomID, roomID);
 }
@@ -92,12 +97,23 @@ engine::Image* RoomManager::PartImage(const std::string& part) const {
 }
 
 engine::Color RoomManager::DefaultColor(const std::string& part) const {
-    for (std::size_t p = 0; p < roomParts.size(); ++p)
-        if (roomParts[p] == part) {
-            const auto k = static_cast<std::size_t>(keys::kRoomPartDefaults[p]);
-            if (k < colors.size()) return colors[k];
-        }
+    const int k = DefaultColorIndex(part);
+    if (k >= 0 && static_cast<std::size_t>(k) < colors.size()) return colors[static_cast<std::size_t>(k)];
     return engine::Color::White();
+}
+
+int RoomManager::DefaultColorIndex(const std::string& part) const {
+    for (std::size_t p = 0; p < roomParts.size(); ++p)
+        if (roomParts[p] == part) return keys::kRoomPartDefaults[p];
+    return -1;
+}
+
+int RoomManager::ShownColor(const std::string& part) const {
+    const std::string key = keys::RoomPart(roomID, part);
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    if (!store.HasKey(key)) return -1;
+    const int k = store.GetInt(key);
+    return k >= 0 && static_cast<std::size_t>(k) < colors.size() ? k : DefaultColorIndex(part);
 }
 
 std::string RoomManager::FurniturePath(int room, int variant) {

@@ -57,12 +57,17 @@ public:
     void LoadButtonListeners(int ID);
     void LoadScene(int scene);
 
+    // The palette index `part` of the room on show is painted with: its stored colour, the
+    // first-run one for a stored colour outside the palette, none (-1) when nothing is stored.
+    int ShownColor(const std::string& part) const;
+
     // The furniture picture's resource path for a room.
     static std::string FurniturePath(int room, int variant);
 
 private:
     engine::Image* PartImage(const std::string& part) const;
     engine::Color DefaultColor(const std::string& part) const;
+    int DefaultColorIndex(const std::string& part) const;
     std::set<std::string> warnedKeys;  // one warning per bad stored colour, not one per visit
     int furnitureID = 0;
 };

@@ -55,7 +55,7 @@ bool TapCare::TappedTurtle() const {
     const engine::Collider* hit = world.OverlapPoint(at);
     if (!hit) return false;
     const engine::SceneObject* o = &hit->Object();
-    return o == mouth.Get() || o == shell.Get();
+    return o == mouth.Get() || o == shell.Get() || o == head.Get();
 }
 
 }  // namespace home

@@ -14,6 +14,7 @@ public:
     // The touch areas a tap must land on, and the room arrows the keys press (scene data).
     engine::Ref<engine::SceneObject> mouth;
     engine::Ref<engine::SceneObject> shell;
+    engine::Ref<engine::SceneObject> head;
     engine::Ref<engine::SceneObject> roomLeft;
     engine::Ref<engine::SceneObject> roomRight;
 

@@ -1,5 +1,7 @@
 #include "home/TurtleFigure.h"
 
+#include "pet/OutfitPalette.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
@@ -39,16 +41,17 @@ SceneObject& TurtleFigure::AddPart(SceneObject& parent, const std::string& name,
 
 TurtleFigure TurtleFigure::Build(SceneObject& turtle, const std::vector<Color>& palette) {
     TurtleFigure figure;
-    auto tinted = [&](const char* name, int order, std::size_t colour) {
+    auto tinted = [&](const char* name, int order) {
         SceneObject& o = AddPart(turtle, name, Art(std::string("Turtle/") + name), order);
+        const auto colour = static_cast<std::size_t>(pet::OutfitPalette::UnpaintedIndex(name));
         if (colour < palette.size()) o.GetComponent<SpriteRenderer>()->color = palette[colour];
         figure.parts.push_back(&o);
     };
-    tinted("tail", 1, 0);
-    tinted("legs", 2, 0);
-    tinted("shell", 3, 1);
-    tinted("body", 4, 2);
-    tinted("head", 5, 0);
+    tinted("tail", 1);
+    tinted("legs", 2);
+    tinted("shell", 3);
+    tinted("body", 4);
+    tinted("head", 5);
     AddPart(turtle, "cheeks", Art("Turtle/cheeks"), 6);
     figure.eyes = &AddPart(turtle, "Eyes", Art("Turtle/Eyes/normal"), 8, {0, -136});
     figure.mouth = &AddPart(turtle, "Mouth", Art("Turtle/Mouth/normal"), 10, {0, -39});

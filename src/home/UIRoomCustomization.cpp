@@ -55,6 +55,7 @@ engine::Routine UIRoomCustomization::SpawnColors(std::string part) {
         useYield = true;
     }
     const engine::SaveStore& store = engine::SaveStore::Current();
+    inUse.Reset(rooms->ShownColor(part));
     const std::size_t count = rooms->colors.size();
     for (std::size_t n = 0; n < count; ++n) {
         const int i = static_cast<int>(n);
@@ -68,8 +69,10 @@ engine::Routine UIRoomCustomization::SpawnColors(std::string part) {
         swatch.name = "Swatch" + std::to_string(i);  // input files pick colours by name
         if (auto* image = swatch.GetComponent<engine::Image>()) image->color = rooms->colors[n];
         if (auto* button = swatch.GetComponentInChildren<engine::Button>(true)) {
-            button->AddListener([i, part] {
+            engine::Ref<UIRoomCustomization> self = this;
+            button->AddListener([i, part, self] {
                 if (RoomManager* r = RoomManager::Instance()) r->PickColor(i, part);
+                if (UIRoomCustomization* panel = self.Get()) panel->inUse.Show(i);
             });
             button->AddListener(PlayClick);
         }
@@ -85,6 +88,7 @@ engine::Routine UIRoomCustomization::SpawnColors(std::string part) {
                     PlayClick();
                 });
         }
+        inUse.Add(swatch, i);  // after the cover, so a colour in use is marked over it too
         if (useYield) {
             if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->buttonSpawnSound);
             co_await engine::NextFrame();
@@ -104,6 +108,7 @@ void UIRoomCustomization::ClosePanel() {
     // A fill still running would put the swatches straight back and spoil the next paced fill.
     StopAllRoutines();
     foundation::Utilities::DestroyChildrens(WallsPanelColorsGrid.Get());
+    inUse.Reset(-1);
 }
 
 }  // namespace home

@@ -6,6 +6,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
+#include "home/InUseMarks.h"
 #include "platform/ui/Button.h"
 
 #include <string>
@@ -28,6 +29,8 @@ public:
     engine::Color unselectedTab;
     // Shakes a buy button the balance cannot pay for and says how much is missing (scene data).
     engine::Ref<MissingCoins> missingCoins;
+    // The mark on the colour the part shows in the room on show (its badge is scene data).
+    InUseMarks inUse;
 
     void ChangeTab(int Tab);
     engine::Routine SpawnColors(std::string part);

@@ -17,9 +17,18 @@ std::optional<engine::Color> OutfitPalette::At(int index) {
 }
 
 engine::Color OutfitPalette::Unpainted(std::string_view part) {
-    if (part == "shell") return Colors()[1];
-    if (part == "body") return Colors()[2];
-    return Colors()[0];
+    return Colors()[static_cast<std::size_t>(UnpaintedIndex(part))];
+}
+
+int OutfitPalette::UnpaintedIndex(std::string_view part) {
+    if (part == "shell") return 1;
+    if (part == "body") return 2;
+    return 0;
+}
+
+const std::vector<std::string_view>& OutfitPalette::Parts() {
+    static const std::vector<std::string_view> parts = {"head", "shell", "body", "legs", "tail"};
+    return parts;
 }
 
 }  // namespace pet

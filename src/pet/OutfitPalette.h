@@ -17,6 +17,10 @@ public:
     static std::optional<engine::Color> At(int index);
     // What a part shows before the player paints it: green skin, a darker shell, a golden belly.
     static engine::Color Unpainted(std::string_view part);
+    // The palette index of that colour: every pet owns its parts' own colours.
+    static int UnpaintedIndex(std::string_view part);
+    // The colourable parts, by the names the scenes and the save give them.
+    static const std::vector<std::string_view>& Parts();
 };
 
 }  // namespace pet

@@ -8,6 +8,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/storage/SaveStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -40,9 +41,17 @@ void Stats::OnUpdate() {
     shownMoney_ = money;
 }
 
+std::int64_t Stats::CoinsForAd(int level) { return static_cast<std::int64_t>(level) * 250; }
+
+float Stats::Earn(float balance, double coins) {
+    const double sum = static_cast<double>(balance) + coins;
+    if (sum <= static_cast<double>(kMaxMoney)) return static_cast<float>(sum);
+    return std::max(balance, kMaxMoney);
+}
+
 // What the home scene's rewarded ad pays right now.
 void Stats::ShowCoinsForAdd() {
-    if (engine::Text* t = coinsForAdd.Get()) t->text = std::to_string(lvl * 250);
+    if (engine::Text* t = coinsForAdd.Get()) t->text = std::to_string(CoinsForAd(lvl));
 }
 
 float* Stats::NumberField(const std::string& name) {
@@ -153,7 +162,7 @@ void Stats::UpdateStats(float hung, float heal, float happ, float energ, float e
 }
 
 void Stats::OnLvlUp() {
-    lvl += 1;
+    if (lvl < kMaxLvl) lvl += 1;
     experience = 0.0f;
     if (lvlUpParticle) GetEngine().Spawn(lvlUpParticle);
     UIController* ui = UIController::Instance();

@@ -6,6 +6,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +38,16 @@ public:
     engine::Ref<engine::Text> panelLvl;
     engine::Ref<engine::Image> fillLvlImage;
     engine::Ref<engine::Text> coinsForAdd;
+
+    // The most coins a payout brings the balance to: the largest a 32-bit float counts coin by
+    // coin, so that every price still takes off exactly what it costs.
+    static constexpr float kMaxMoney = 16'777'216.0f;
+    static constexpr int kMaxLvl = std::numeric_limits<int>::max();
+    // What the home scene's coin ad pays at `level`: the level times 250, counted wide enough.
+    static std::int64_t CoinsForAd(int level);
+    // `balance` with `coins` paid in, stopping at kMaxMoney; a balance already above it (from an
+    // older or edited save) is never lowered by a payout.
+    static float Earn(float balance, double coins);
 
     void UpdateStats(float hung, float heal, float happ, float energ, float exp);
     void LoadStats();

@@ -50,7 +50,9 @@ float Timer::OfflineSecondsFor(const Stats& stats) {
 engine::Routine Timer::SaveTime() {
     for (;;) {
         co_await engine::Wait(0.1f);
-        engine::SaveStore::Current().SetString(keys::kSysString, keys::EncodeSysString(engine::Clock::UtcNow()));
+        // Reads see each stamp; the file takes the latest once a second, as a commit ten times a
+        // second wrote some 150 MB of journal an hour for a second's worth of offline time.
+        engine::SaveStore::Current().SetStringSoon(keys::kSysString, keys::EncodeSysString(engine::Clock::UtcNow()));
         if (timeToInterestialAd > 0.0f) timeToInterestialAd -= 0.1f;
     }
 }

@@ -12,7 +12,7 @@ namespace pet {
 class Stats;
 
 // Measures how long the game was closed, once per launch, and stamps the time into the save
-// ten times a second while the game runs. It also counts down the grace period that keeps
+// ten times a second while the game runs (the file takes the latest stamp once a second). It also counts down the grace period that keeps
 // interstitial ads away from the first two minutes of play.
 class Timer : public foundation::PersistentSingleton<Timer> {
 public:

@@ -3,6 +3,7 @@
 #include "pet/Stats.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace pet {
@@ -16,9 +17,9 @@ void UIController::LvlUp() {
     // The bonus is read back from the display on purpose: it is the level the player just saw.
     int shown = 0;
     if (engine::Text* t = turtleLvl.Get()) std::from_chars(t->text.data(), t->text.data() + t->text.size(), shown);
-    const int bonus = shown * 15;
+    const std::int64_t bonus = static_cast<std::int64_t>(shown) * 15;
     if (engine::Text* t = bonusMoney.Get()) t->text = std::to_string(bonus);
-    Stats::money += static_cast<float>(bonus);
+    Stats::money = Stats::Earn(Stats::money, static_cast<double>(bonus));
 }
 
 void UIController::OnUpdate() {

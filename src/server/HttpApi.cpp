@@ -2,8 +2,8 @@
 
 #include "cloud/Log.h"
 
+#include <boost/beast/http/field.hpp>
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 namespace cloudserver {
@@ -11,18 +11,20 @@ namespace {
 
 using cloud::ErrorCode;
 using nlohmann::json;
+namespace http = boost::beast::http;
 
-void SendJson(httplib::Response& res, int status, const json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
+void SendJson(Response& res, int status, const json& body) {
+    res.result(static_cast<unsigned>(status));
+    res.set(http::field::content_type, "application/json");
+    res.body() = body.dump();
 }
 
-void SendError(httplib::Response& res, const cloud::Error& error) {
+void SendError(Response& res, const cloud::Error& error) {
     SendJson(res, cloud::HttpStatusFor(error.code),
              json{{"error", {{"code", static_cast<int>(error.code)}, {"name", cloud::ErrorName(error.code)}, {"message", error.message}}}});
 }
 
-void SendError(httplib::Response& res, ErrorCode code, const std::string& message) { SendError(res, cloud::Error{code, message}); }
+void SendError(Response& res, ErrorCode code, const std::string& message) { SendError(res, cloud::Error{code, message}); }
 
 json UserJson(const cloud::UserInfo& user) {
     return json{{"uid", user.uid}, {"email", user.email}, {"displayName", user.displayName}};
@@ -33,8 +35,8 @@ json SessionJson(const cloud::Session& s) {
 }
 
 // The body as a JSON object, or an answer already sent.
-std::optional<json> Body(const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
+std::optional<json> Body(const Request& req, Response& res) {
+    json body = json::parse(req.body(), nullptr, false);
     if (body.is_discarded()) {
         SendError(res, ErrorCode::BadRequest, "the body is not JSON");
         return std::nullopt;
@@ -47,7 +49,7 @@ std::optional<json> Body(const httplib::Request& req, httplib::Response& res) {
 }
 
 // A text field; absent reads as "" so the service gives its own "missing" codes.
-std::optional<std::string> TextField(const json& body, const char* name, httplib::Response& res) {
+std::optional<std::string> TextField(const json& body, const char* name, Response& res) {
     auto it = body.find(name);
     if (it == body.end() || it->is_null()) return std::string();
     if (!it->is_string()) {
@@ -57,8 +59,8 @@ std::optional<std::string> TextField(const json& body, const char* name, httplib
     return it->get<std::string>();
 }
 
-std::string BearerToken(const httplib::Request& req) {
-    const std::string header = req.get_header_value("Authorization");
+std::string BearerToken(const Request& req) {
+    const std::string header(req[http::field::authorization]);
     constexpr std::string_view prefix = "Bearer ";
     if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0) return header.substr(prefix.size());
     return {};
@@ -67,8 +69,8 @@ std::string BearerToken(const httplib::Request& req) {
 // The caller behind the request, or an answer already sent. A request without a token is a
 // signed-out caller; a bad or expired token is refused rather than treated as signed out, so
 // the client learns that its session ended.
-std::optional<cloud::Caller> CallerOf(cloud::CloudService& service, const httplib::Request& req, httplib::Response& res) {
-    if (req.has_header("Authorization") && BearerToken(req).empty()) {
+std::optional<cloud::Caller> CallerOf(cloud::CloudService& service, const Request& req, Response& res) {
+    if (req.find(http::field::authorization) != req.end() && BearerToken(req).empty()) {
         SendError(res, ErrorCode::Unauthenticated, "the Authorization header must be 'Bearer <token>'");
         return std::nullopt;
     }
@@ -81,13 +83,13 @@ std::optional<cloud::Caller> CallerOf(cloud::CloudService& service, const httpli
 }
 
 template <class Handler>
-httplib::Server::Handler Guarded(Handler handler) {
-    return [handler](const httplib::Request& req, httplib::Response& res) {
+cloudserver::Handler Guarded(Handler handler) {
+    return [handler](const Request& req, Response& res) {
         try {
             handler(req, res);
         } catch (const std::exception& e) {
             // Never the body or the headers: they may hold a password or a token.
-            cloud::Log(cloud::LogLevel::Error, fmt::format("turtle-cloud: {} {} failed: {}", req.method, req.path, e.what()));
+            cloud::Log(cloud::LogLevel::Error, fmt::format("turtle-cloud: {} {} failed: {}", std::string(req.method_string()), Router::PathOf(req), e.what()));
             SendError(res, ErrorCode::Internal, "internal error");
         }
     };
@@ -95,17 +97,17 @@ httplib::Server::Handler Guarded(Handler handler) {
 
 }  // namespace
 
-void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
+void InstallRoutes(Router& server, cloud::CloudService& service) {
     cloud::CloudService* svc = &service;
 
-    server.Get("/v1/health", Guarded([svc](const httplib::Request&, httplib::Response& res) {
+    server.Get("/v1/health", Guarded([svc](const Request&, Response& res) {
         SendJson(res, 200, json{{"status", "ok"}, {"store", svc->GetStore().Kind()}});
     }));
     // A monitor that probes with another method learns why it got no answer, not "no such route".
-    const auto healthOnlyGets = [](const httplib::Request& req, httplib::Response& res) {
-        SendError(res, ErrorCode::BadRequest, "/v1/health answers GET only, not " + req.method);
-        res.status = 405;
-        res.set_header("Allow", "GET");
+    const auto healthOnlyGets = [](const Request& req, Response& res) {
+        SendError(res, ErrorCode::BadRequest, "/v1/health answers GET only, not " + std::string(req.method_string()));
+        res.result(http::status::method_not_allowed);
+        res.set(http::field::allow, "GET");
     };
     server.Post("/v1/health", healthOnlyGets);
     server.Put("/v1/health", healthOnlyGets);
@@ -113,7 +115,7 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
     server.Delete("/v1/health", healthOnlyGets);
 
     auto signInOrUp = [svc](bool up) {
-        return Guarded([svc, up](const httplib::Request& req, httplib::Response& res) {
+        return Guarded([svc, up](const Request& req, Response& res) {
             auto body = Body(req, res);
             if (!body) return;
             auto email = TextField(*body, "email", res);
@@ -128,13 +130,13 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
     server.Post("/v1/auth/signup", signInOrUp(true));
     server.Post("/v1/auth/signin", signInOrUp(false));
 
-    server.Post("/v1/auth/signout", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/signout", Guarded([svc](const Request& req, Response& res) {
         auto r = svc->SignOut(BearerToken(req));
         if (!r.ok()) return SendError(res, r.error());
         SendJson(res, 200, json::object());
     }));
 
-    server.Get("/v1/auth/user", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/auth/user", Guarded([svc](const Request& req, Response& res) {
         auto caller = CallerOf(*svc, req, res);
         if (!caller) return;
         auto user = svc->GetUser(*caller);
@@ -142,7 +144,7 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
         SendJson(res, 200, json{{"user", UserJson(user.value())}});
     }));
 
-    server.Post("/v1/auth/profile", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/profile", Guarded([svc](const Request& req, Response& res) {
         auto body = Body(req, res);
         if (!body) return;
         auto name = TextField(*body, "displayName", res);
@@ -154,7 +156,7 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
         SendJson(res, 200, json{{"user", UserJson(user.value())}});
     }));
 
-    server.Post("/v1/db/get", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/db/get", Guarded([svc](const Request& req, Response& res) {
         auto body = Body(req, res);
         if (!body) return;
         auto path = TextField(*body, "path", res);
@@ -168,7 +170,7 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
         SendJson(res, 200, answer);
     }));
 
-    server.Post("/v1/db/set", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/db/set", Guarded([svc](const Request& req, Response& res) {
         auto body = Body(req, res);
         if (!body) return;
         auto path = TextField(*body, "path", res);
@@ -186,7 +188,7 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
         SendJson(res, 200, r.value() ? json{{"revision", *r.value()}} : json::object());
     }));
 
-    server.Post("/v1/db/children", Guarded([svc](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/db/children", Guarded([svc](const Request& req, Response& res) {
         auto body = Body(req, res);
         if (!body) return;
         auto path = TextField(*body, "path", res);
@@ -204,23 +206,23 @@ void InstallRoutes(httplib::Server& server, cloud::CloudService& service) {
         SendJson(res, 200, json{{"children", std::move(list)}});
     }));
 
-    // Unknown routes, wrong methods, bodies over the limit: httplib answers with a bare status;
-    // every one of them gets the same JSON error shape as the refusals above.
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        ErrorCode code = ErrorCode::BadRequest;
-        std::string message = "bad request";
-        if (res.status == 404) code = ErrorCode::NotFound, message = "no such route";
-        else if (res.status == 413) code = ErrorCode::PayloadTooLarge, message = "the body is too large";
-        else if (res.status >= 500) code = ErrorCode::Internal, message = "internal error";
-        const int status = res.status;
-        SendError(res, code, message);
-        res.status = status;
+    // Unknown routes and wrong methods, and handlers that threw: the same JSON error shape as the
+    // refusals above.
+    server.SetErrorHandler([](const Request&, Response& res) {
+        if (!res.body().empty()) return;
+        const unsigned status = res.result_int();
+        if (status == 404) return SendError(res, ErrorCode::NotFound, "no such route");
+        SendError(res, status >= 500 ? ErrorCode::Internal : ErrorCode::BadRequest, status >= 500 ? "internal error" : "bad request");
+        res.result(status);
     });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        SendError(res, ErrorCode::Internal, "internal error");
-    });
-    server.set_payload_max_length(kMaxBodyBytes);
+}
+
+Response Refusal(unsigned status, ErrorCode code, const std::string& message) {
+    Response res{static_cast<http::status>(status), 11};
+    SendError(res, code, message);
+    res.result(status);
+    res.prepare_payload();
+    return res;
 }
 
 }  // namespace cloudserver

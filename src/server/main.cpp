@@ -2,18 +2,17 @@
 #include "cloud/CloudService.h"
 #include "cloud/Log.h"
 #include "server/HttpApi.h"
+#include "server/HttpServer.h"
 
 #include <fmt/format.h>
-#include <httplib.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
-#include <sys/socket.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -23,12 +22,20 @@ constexpr const char* kUsage = R"(turtle-cloud: accounts, cloud saves and rankin
 
 Usage:
   turtle-cloud serve --db STORE [--host ADDRESS] [--port N] [--threads N]
+                     [--max-connections N] [--max-connections-per-address N]
+                     [--request-timeout SECONDS] [--idle-timeout SECONDS]
   turtle-cloud set-version TEXT --db STORE
   turtle-cloud --help
 
 STORE is a SQLite file (created when missing) or a PostgreSQL URL (postgresql://user@host/db).
 serve listens on 127.0.0.1 unless --host says otherwise; --port 0 picks a free port. The line
 "listening on http://ADDRESS:PORT" on standard output tells where. SIGINT or SIGTERM stop it.
+--threads (default: the cores, at least 4) run the routes; connections need no thread.
+--max-connections (default: what the open-file limit allows) and --max-connections-per-address
+(default 64, 0 for none: behind a proxy) bound the open connections; more are answered 503.
+--request-timeout (default 10) bounds the time from a request's first byte to its last;
+--idle-timeout (default 60) closes idle kept-alive connections, only while the server is over
+half its connections.
 set-version publishes the text the game compares with its own version.
 See docs/cloud-protocol.md for the HTTP protocol.
 )";
@@ -36,9 +43,7 @@ See docs/cloud-protocol.md for the HTTP protocol.
 struct Options {
     std::string command;
     std::string db;
-    std::string host = "127.0.0.1";
-    int port = 8787;
-    int threads = 0;
+    cloudserver::ServerOptions serve;
     std::string text;
 };
 
@@ -55,6 +60,30 @@ bool ParseInt(const std::string& s, int& out) {
     return true;
 }
 
+bool ParseCount(const std::string& s, std::size_t& out) {
+    int v = 0;
+    if (!ParseInt(s, v)) return false;
+    out = static_cast<std::size_t>(v);
+    return true;
+}
+
+// Seconds, with a fraction if need be ("0.5"): more than 0 and at most a day.
+bool ParseSeconds(const std::string& s, std::chrono::milliseconds& out) {
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !(v > 0) || v > 86400) return false;
+    out = std::chrono::milliseconds(std::max(1LL, static_cast<long long>(v * 1000)));
+    return true;
+}
+
+// Every connection is a file: take all the files the system lets this process have.
+void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int Serve(const Options& o) {
     // Signals go to one waiting thread, which stops the server cleanly; the workers never see them.
     sigset_t signals;
@@ -65,42 +94,33 @@ int Serve(const Options& o) {
     std::signal(SIGPIPE, SIG_IGN);
 
     cloud::TuneSqliteForManyThreads();
+    RaiseFileLimit();
     cloud::CloudService service(cloud::OpenStore(o.db));
-    httplib::Server server;
-    const int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server.set_keep_alive_max_count(100000);
-    server.set_tcp_nodelay(true);  // small answers must not wait for the next packet
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    // httplib listens with a queue of five connections: a crowd of players connecting at once (a
-    // server coming back, say) would have their connections dropped and retried a second later.
-    std::atomic<int> listening{-1};
-    server.set_socket_options([&listening](socket_t sock) {
-        httplib::default_socket_options(sock);
-        int none = -1;
-        listening.compare_exchange_strong(none, static_cast<int>(sock));
-    });
-    cloudserver::InstallRoutes(server, service);
-
-    const int port = o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
-    if (port < 0) return Fail(fmt::format("cannot listen on {}:{}", o.host, o.port));
-    if (listening >= 0) ::listen(listening, SOMAXCONN);
-    std::printf("listening on http://%s:%d\n", o.host.c_str(), port);
+    cloudserver::Router routes;
+    cloudserver::InstallRoutes(routes, service);
+    const cloudserver::ServerOptions& serve = o.serve;
+    cloudserver::HttpServer server(routes, serve);
+    int port = -1;
+    try {
+        port = server.Listen();
+    } catch (const std::exception& e) {
+        return Fail(fmt::format("cannot listen on {}:{}: {}", serve.host, serve.port, e.what()));
+    }
+    std::printf("listening on http://%s:%d\n", serve.host.c_str(), port);
     std::fflush(stdout);
-    cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), o.host, port));
+    cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), serve.host, port));
 
     std::thread waiter([&] {
         int sig = 0;
         sigwait(&signals, &sig);
-        server.stop();
+        server.Stop();
     });
-    const bool ok = server.listen_after_bind();
-    // If listening ended for another reason, wake the waiter so it can be joined.
+    server.Run();
+    // If serving ended for another reason, wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
     cloud::Log(cloud::LogLevel::Info, "turtle-cloud: stopped");
-    return ok ? 0 : 1;
+    return 0;
 }
 
 int SetVersion(const Options& o) {
@@ -127,13 +147,20 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--db" || a == "--host" || a == "--port" || a == "--threads") {
+        } else if (a == "--db" || a == "--host" || a == "--port" || a == "--threads" || a == "--max-connections" ||
+                   a == "--max-connections-per-address" || a == "--request-timeout" || a == "--idle-timeout") {
             const std::string* v = value(a.c_str());
             if (!v) return Fail(a + " needs a value");
             if (a == "--db") o.db = *v;
-            else if (a == "--host") o.host = *v;
-            else if (a == "--port" && !ParseInt(*v, o.port)) return Fail("--port takes a number from 0 to 65535");
-            else if (a == "--threads" && !ParseInt(*v, o.threads)) return Fail("--threads takes a number");
+            else if (a == "--host") o.serve.host = *v;
+            else if (a == "--port" && !ParseInt(*v, o.serve.port)) return Fail("--port takes a number from 0 to 65535");
+            else if (a == "--threads" && !ParseInt(*v, o.serve.threads)) return Fail("--threads takes a number");
+            else if (a == "--max-connections" && !ParseCount(*v, o.serve.maxConnections)) return Fail("--max-connections takes a number");
+            else if (a == "--max-connections-per-address" && !ParseCount(*v, o.serve.maxConnectionsPerAddress))
+                return Fail("--max-connections-per-address takes a number");
+            else if (a == "--request-timeout" && !ParseSeconds(*v, o.serve.requestTimeout))
+                return Fail("--request-timeout takes seconds, more than 0");
+            else if (a == "--idle-timeout" && !ParseSeconds(*v, o.serve.idleTimeout)) return Fail("--idle-timeout takes seconds, more than 0");
         } else if (a.rfind("--", 0) == 0) {
             return Fail("unknown option " + a);
         } else if (o.command.empty()) {

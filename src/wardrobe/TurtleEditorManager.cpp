@@ -8,6 +8,7 @@
 #include "home/ColorsManager.h"
 #include "pet/CatalogueManager.h"
 #include "pet/CloudSave.h"
+#include "pet/OutfitPalette.h"
 #include "pet/Purchase.h"
 #include "pet/Stats.h"
 #include "pet/WearData.h"
@@ -80,6 +81,12 @@ void ShowRewardedAd() {
 }  // namespace
 
 void TurtleEditorManager::OnStart() {
+    // Each part's own colour is the pet's, in a save from before that rule too: it is never sold
+    // back, and it stays chosen where the player has not painted the part.
+    for (const std::string_view part : pet::OutfitPalette::Parts()) {
+        const std::string key = keys::PartColorUnlocked(part, pet::OutfitPalette::UnpaintedIndex(part));
+        if (Store().GetInt(key) == 0) Store().SetInt(key, 1);
+    }
     if (!Store().HasKey(keys::kOwnedIDs)) Store().SetString(keys::kOwnedIDs, "0");
     pet::WearData::ownedIDs = Store().GetString(keys::kOwnedIDs);
     StartRoutine(LateStart());
@@ -198,8 +205,16 @@ void TurtleEditorManager::PickPart() {
     }
 }
 
+int TurtleEditorManager::ColorInUse() const {
+    const std::string key = keys::PartColor(PartName);
+    if (Store().HasKey(key))
+        if (const int chosen = Store().GetInt(key); pet::OutfitPalette::At(chosen)) return chosen;
+    return pet::OutfitPalette::UnpaintedIndex(PartName);
+}
+
 engine::Routine TurtleEditorManager::OpenColorsPanel(bool animation) {
     foundation::Utilities::DestroyChildrens(PropertiesPanel.Get());
+    inUse.Reset(ColorInUse());
     const std::size_t count = Palette() ? Palette()->size() : 0;
     Ref<TurtleEditorManager> self = this;
     for (std::size_t n = 0; n < count; ++n) {
@@ -210,6 +225,7 @@ engine::Routine TurtleEditorManager::OpenColorsPanel(bool animation) {
         SceneObject& button = SpawnUnder(emptyButton, panel, "Color" + std::to_string(i),
                                          engine::Resources::LoadSprite(unlocked ? "Color" : "lockedColor"));
         if (engine::Image* image = PictureOf(button)) image->color = PaletteColor(i);
+        inUse.Add(button, i);
         if (auto* b = button.GetComponent<engine::Button>()) {
             if (unlocked) {
                 Ref<SceneObject> part = FindByName(PartName);
@@ -233,6 +249,7 @@ engine::Routine TurtleEditorManager::OpenColorsPanel(bool animation) {
 void TurtleEditorManager::PickColor(int colorID, SceneObject* part) {
     Tint(part, PaletteColor(colorID));
     Store().SetInt(keys::PartColor(PartName), colorID);
+    inUse.Show(colorID);
 }
 
 // ---------------------------------------------------------------- the unlock dialog

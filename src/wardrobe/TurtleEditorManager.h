@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/StaticInstance.h"
+#include "home/InUseMarks.h"
 #include "pet/WearDefinition.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
@@ -46,6 +47,8 @@ public:
     const pet::CatalogueManager* wearManager = nullptr;
     engine::Ref<engine::SceneObject> unlockedItemPanel;
     engine::Ref<engine::Image> itemSprite;
+    // The mark on the colour the part being edited wears (its badge is scene data).
+    home::InUseMarks inUse;
 
     void OnStart() override;
     void OnUpdate() override;
@@ -74,6 +77,7 @@ public:
 private:
     engine::Routine LateStart();
     void PlayClick() const;
+    int ColorInUse() const;
     void PlaySpawn() const;
     engine::SceneObject& SpawnUnder(const engine::Template& source, engine::SceneObject* parent,
                                     const std::string& name, engine::SpritePtr sprite);

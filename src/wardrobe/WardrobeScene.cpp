@@ -1,5 +1,7 @@
 #include "wardrobe/WardrobeScene.h"
 
+#include "home/InUseMarks.h"
+
 #include "home/TurtleFigure.h"
 
 #include "foundation/AdButton.h"
@@ -156,6 +158,7 @@ void BuildPropertiesPanel(SceneObject& canvas, wardrobe::TurtleEditorManager& ed
     layout->padding = {20, 20, 14, 14};
     editor.PropertiesPanel = &panel;
     editor.emptyButton = EmptyButton();
+    editor.inUse.badge = home::InUseMarks::Badge(Art("UI/yes"), 56);
     panel.SetActive(false);
 }
 

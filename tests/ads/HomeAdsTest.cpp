@@ -39,25 +39,35 @@ struct HomeAds : HomeFixture {
 
 struct CoinCase {
     int lvl;
-    int coins;
+    long long coins;
+    float before;
+    float after;
 };
 
 struct HomeAdCoins : HomeAds, ::testing::WithParamInterface<CoinCase> {};
 
 TEST_P(HomeAdCoins, AWatchedAdPaysTheLevelTimes250IntoTheSave) {
     const CoinCase c = GetParam();
-    Save(60, 60, 500, c.lvl);
+    Save(60, 60, c.before, c.lvl);
     Start();
     WaitForAd();
     EXPECT_EQ(TextOf("CoinsForAdd"), std::to_string(c.coins)) << "the button shows the pay before watching";
     PressCoinAd();
     ASSERT_TRUE(houseAds.Showing());
     houseAds.Watch(engine);
-    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f + static_cast<float>(c.coins));
-    EXPECT_FLOAT_EQ(pet::Stats::money, 500.0f + static_cast<float>(c.coins));
+    EXPECT_FLOAT_EQ(SavedMoney(), c.after);
+    EXPECT_FLOAT_EQ(pet::Stats::money, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HomeAdCoins, ::testing::Values(CoinCase{1, 250}, CoinCase{7, 1750}));
+// Levels past 8,589,934 made lvl * 250 wrap to a negative pay, which the ad then set as the
+// balance. A payout stops at 16,777,216 coins and never lowers a balance already above that.
+INSTANTIATE_TEST_SUITE_P(Levels, HomeAdCoins,
+                         ::testing::Values(CoinCase{1, 250, 500, 750}, CoinCase{7, 1750, 500, 2250},
+                                           CoinCase{67108, 16777000, 100, 16777100},
+                                           CoinCase{67108, 16777000, 500, 16777216},
+                                           CoinCase{8589935, 2147483750LL, 500, 16777216},
+                                           CoinCase{2147483647, 536870911750LL, 500, 16777216},
+                                           CoinCase{1, 250, 2.0e7f, 2.0e7f}));
 
 TEST_F(HomeAds, AnAdOfferedItemPaysTwoOfItThenTheNextAdPaysCoinsAgain) {
     Save(60, 60, 500, 1);

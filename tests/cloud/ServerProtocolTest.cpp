@@ -143,6 +143,9 @@ TEST_F(ServerProtocolTest, SetVersionPublishesWhatEveryoneReads) {
     EXPECT_EQ(cloudtest::RunTurtleCloud({"set-version", "--db", (dir_ / "server.db").string()}), 2);
     EXPECT_EQ(cloudtest::RunTurtleCloud({"serve"}), 2) << "no --db";
     EXPECT_EQ(cloudtest::RunTurtleCloud({"serve", "--db", "x.db", "--port", "99999"}), 2);
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"serve", "--db", "x.db", "--request-timeout", "0"}), 2);
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"serve", "--db", "x.db", "--idle-timeout", "soon"}), 2);
+    EXPECT_EQ(cloudtest::RunTurtleCloud({"serve", "--db", "x.db", "--max-connections-per-address", "-1"}), 2);
     EXPECT_EQ(cloudtest::RunTurtleCloud({"launch"}), 2);
 }
 

@@ -22,6 +22,7 @@ public:
     const std::string& Url() const { return url_; }  // "http://127.0.0.1:PORT"
     std::string HostPort() const;                     // "127.0.0.1:PORT"
     int Port() const;
+    pid_t Pid() const { return pid_; }
     // Still running (it has not crashed)?
     bool Alive() const;
     // Ends it at once with SIGKILL, as a crash or a pulled plug of the process would.

@@ -116,11 +116,11 @@ TEST_P(ColorBuyTest, AColourCostsMoreThanFiftyCoinsAndARefusalSaysWhatIsMissing)
     Click("PaintButton");
     Step(Palette());
     const std::vector<SceneObject*> before = Swatches();
-    ASSERT_TRUE(Covered(4));
-    Click("BuyColor4");
+    ASSERT_TRUE(Covered(6));
+    Click("BuyColor6");
     Step();
-    EXPECT_EQ(Covered(4), !c.bought);
-    EXPECT_EQ(store->HasKey("roomColor4"), c.bought);
+    EXPECT_EQ(Covered(6), !c.bought);
+    EXPECT_EQ(store->HasKey("roomColor6"), c.bought);
     EXPECT_FLOAT_EQ(pet::Stats::money, c.bought ? c.money - 50 : c.money);
     EXPECT_FLOAT_EQ(store->GetFloat(keys::kMoney), c.bought ? c.money - 50 : c.money);
     EXPECT_EQ(Swatches(), before) << "the grid is not rebuilt";
@@ -130,8 +130,8 @@ TEST_P(ColorBuyTest, AColourCostsMoreThanFiftyCoinsAndARefusalSaysWhatIsMissing)
     }
     // With the cover gone the swatch under it takes the tap.
     if (c.bought) {
-        Click("Swatch4");
-        EXPECT_EQ(Count("room0background"), 4);
+        Click("Swatch6");
+        EXPECT_EQ(Count("room0background"), 6);
     }
 }
 
@@ -144,8 +144,8 @@ TEST_F(ColorPanelTest, ARefusedBuyButtonShakesThenSettlesAndTheNoteGoes) {
     Begin(10);
     Click("PaintButton");
     Step(Palette());
-    Click("BuyColor2");
-    auto* rect = Descendant(*Swatch(2), "BuyColor2")->GetComponent<UiRect>();
+    Click("BuyColor3");
+    auto* rect = Descendant(*Swatch(3), "BuyColor3")->GetComponent<UiRect>();
     float widest = 0;
     for (int i = 0; i < 15; ++i) {
         Step();

@@ -51,7 +51,7 @@ TEST_F(FrameTest, TheChooserListsEveryPictureLockedWithItsPriceUntilBought) {
     EXPECT_EQ(Buttons(), frame->PictureCount());
     EXPECT_EQ(Shows(3), Picture(3));
     EXPECT_FALSE(PriceShows(3));
-    for (int id : {0, 4, 11}) {
+    for (int id : {1, 4, 11}) {
         EXPECT_EQ(Shows(id)->ResourcePath(), "lock") << id;
         EXPECT_TRUE(PriceShows(id)) << id;
     }

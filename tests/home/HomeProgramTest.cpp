@@ -41,7 +41,7 @@ constexpr const char* kPaintRoller = "980 620";
 constexpr const char* kWallPicture = "540 490";
 constexpr const char* kFloorTab = "540 830";
 constexpr const char* kSwatch1 = "380 975";  // the colour panel's second swatch
-constexpr const char* kSwatch2 = "540 975";
+constexpr const char* kSwatch3 = "700 975";  // the fourth: the first, third and fifth are a new pet's own
 constexpr const char* kPicture5 = "435 1219";  // the chooser's second row, second and third
 constexpr const char* kPicture6 = "645 1219";
 
@@ -203,7 +203,7 @@ TEST_F(HomeProgramTest, TheRollerPaintsTheWallWithABoughtColourAndEscapeClosesTh
     const auto save = Play(std::string("at 0.3 tap ") + kPaintRoller + "\n" +
                            "at 0.8 tap " + kSwatch1 + "\n" +
                            "at 1.1 tap " + kSwatch1 + "\n" +
-                           "at 1.4 tap " + kSwatch2 + "\n" +
+                           "at 1.4 tap " + kSwatch3 + "\n" +
                            "at 1.7 key Escape\n" +
                            "at 2.0 tap " + kFloorTab + "\n" +
                            "at 2.3 tap " + kSwatch1 + "\n",
@@ -211,7 +211,7 @@ TEST_F(HomeProgramTest, TheRollerPaintsTheWallWithABoughtColourAndEscapeClosesTh
     EXPECT_EQ(save.at("roomColor1"), Int(1));
     EXPECT_EQ(save.at("money"), Float("50"));
     EXPECT_EQ(save.at("room0background"), Int(1));
-    EXPECT_EQ(save.count("roomColor2"), 0u) << "50 coins do not buy a colour";
+    EXPECT_EQ(save.count("roomColor3"), 0u) << "50 coins do not buy a colour";
     EXPECT_EQ(save.at("room0floor"), Int(2));
     EXPECT_EQ(save.at("room1background"), Int(0));
 }
@@ -285,6 +285,49 @@ TEST_F(HomeProgramTest, WithEveryWearableOwnedTheLevelUpPanelOpensAndCloses) {
     EXPECT_EQ(save.at("money"), Float("130"));
     EXPECT_EQ(save.at("ownedIDs"), String(all));
 }
+
+// Every panel at home answers the back key, the one on top first, and while one is open the room
+// under it takes no keys. Played with an apple in hand: an arrow key and Return before Escape
+// must change nothing, and an arrow key after it changes the room.
+struct BackCase {
+    const char* name;
+    const char* open;     // the input lines that open the panel
+    int escapes = 1;      // to put every panel away; between them the menu under must stay open
+    float experience = 0;
+    int applesLeft = 3;
+    int room = 1;
+};
+struct HomeBackKeyTest : HomeProgramTest, ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(HomeBackKeyTest, EscapeClosesThePanelOnTopAndNothingUnderItTakesKeys) {
+    const BackCase c = GetParam();
+    Preset({{"experience", c.experience}}, {{"fruit0", 3}});
+    std::string input = std::string("at 0.3 click OpenButton\nat 0.7 click fruit0\nat 0.9 click CloseButton\n") + c.open +
+                        "at 3.0 key Right\nat 3.2 key Return\nat 3.4 key Escape\n";
+    // Play fails on a click that finds nothing: the menu must still be open after the first Escape.
+    if (c.escapes == 2) input += "at 3.6 click fruit0\nat 3.8 key Escape\n";
+    input += "at 4.2 key Right\n";
+    const auto save = Play(input, 4.6);
+    EXPECT_EQ(save.at("RoomID"), Int(c.room)) << "an arrow key reached the room under the panel, or Escape left it open";
+    EXPECT_EQ(save.at("fruit0"), Int(c.applesLeft)) << "Return fed the turtle behind the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, HomeBackKeyTest,
+    ::testing::Values(BackCase{"Fridge", "at 1.2 click OpenButton\n"},
+                      BackCase{"Shop", "at 1.2 click OpenButton\nat 1.6 click ShopButton\n"},
+                      BackCase{"Category", "at 1.2 click OpenButton\nat 1.6 click ShopButton\nat 2.0 click Category0\n"},
+                      BackCase{"LevelPanel", "at 1.2 click LvlButton\n"},
+                      BackCase{"LevelUp", "at 1.2 drag 880 1500 540 1201 0.6\n", 1, 99, 2},
+                      BackCase{"Settings", "at 1.2 click SettingsButton\n"},
+                      BackCase{"SignIn", "at 1.2 click AccountButton\n"},
+                      BackCase{"RoomColours", "at 1.2 click PaintButton\n"},
+                      BackCase{"Pictures", "at 1.2 click PictureFrame\n"},
+                      BackCase{"LevelPanelOverTheMenu", "at 1.2 click OpenButton\nat 1.6 click LvlButton\n", 2},
+                      // No panel: the keys reach the room (the first arrow puts the apple away, so
+                      // Return feeds nothing), and Escape keeps its meaning: nothing, at home.
+                      BackCase{"NoPanel", "", 1, 0, 3, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HomeProgramTest, TheGamesRoomStartsAMinigameAndTheBackKeyLeadsHome) {
     Preset({}, {{"RoomID", 3}});

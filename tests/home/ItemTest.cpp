@@ -3,6 +3,9 @@
 #include "HomeFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Graphic.h"
 
 using namespace engine;
 using home::Item;
@@ -37,9 +40,9 @@ TEST_F(ItemTest, TouchingTheMouthAndTheShellFollowsTheContacts) {
     EXPECT_FALSE(item->onSHell);
 }
 
-TEST_F(ItemTest, FoodLetGoAwayFromTheMouthGoesBackAndNothingIsUsed) {
+TEST_F(ItemTest, FoodLetGoAwayFromTheTurtleGoesBackAndNothingIsUsed) {
     Hold(ItemCategory::fruit, 1, 2);
-    DragTo(kShell);
+    DragTo(kAway);
     EXPECT_EQ(face->stage, Stage::OpenedMouth);
     item->Release();
     EXPECT_EQ(item->GetTransform().Position(), kRest);
@@ -69,6 +72,99 @@ TEST_F(ItemTest, FoodLetGoInTheMouthIsEatenWithItsBonusesAndAStain) {
     EXPECT_EQ(item->currentItem->ID, 1);  // one left: the same item stays in hand
     RunSeconds(2.1);
     EXPECT_EQ(face->stage, Stage::Normal);
+}
+
+// Food is eaten wherever on the turtle it is let go, as a tap there feeds it; beside it, kept.
+struct DropCase {
+    const char* where;
+    bool eaten;
+};
+struct FoodDropTest : ItemTest, ::testing::WithParamInterface<DropCase> {
+    Vector3 At(const std::string& where) const {
+        if (where == "head") return engine.Find("HeadBody")->transform.Position() + Vector3{0, 0.5f, 0};
+        if (where == "shell") return kShell;
+        if (where == "mouth") return kMouth;
+        return kAway;
+    }
+};
+
+TEST_P(FoodDropTest, FoodLetGoAnywhereOnTheTurtleIsEaten) {
+    const DropCase c = GetParam();
+    Hold(ItemCategory::fruit, 1, 2);  // 12 hunger
+    DragTo(At(c.where));
+    item->Release();
+    EXPECT_EQ(Count("fruit1"), c.eaten ? 1 : 2);
+    EXPECT_FLOAT_EQ(stats->hunger, c.eaten ? 62 : 50);
+    EXPECT_EQ(face->stage, c.eaten ? Stage::Eating : Stage::ClosedMouth);
+    EXPECT_EQ(item->GetTransform().Position(), kRest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, FoodDropTest,
+                         ::testing::Values(DropCase{"mouth", true}, DropCase{"head", true}, DropCase{"shell", true},
+                                           DropCase{"away", false}),
+                         [](const auto& p) { return std::string(p.param.where); });
+
+// What draws, in order: which sprites reach the screen and when.
+struct DrawOrder final : Renderer {
+    std::vector<const Sprite*> sprites;
+    bool IsNull() const override { return false; }
+    int Width() const override { return 1080; }
+    int Height() const override { return 1920; }
+    void BeginFrame(Color) override { sprites.clear(); }
+    void Draw(const SpriteDraw& d) override { sprites.push_back(d.sprite); }
+    void DrawText(const TextDraw&) override {}
+    void SetClip(const RectF*) override {}
+    void EndFrame() override {}
+    bool SavePng(const std::filesystem::path&) override { return true; }
+    long At(const Sprite* s) const {
+        for (std::size_t i = 0; i < sprites.size(); ++i)
+            if (sprites[i] == s) return static_cast<long>(i);
+        return -1;
+    }
+};
+
+// Feeding with the fridge's list open, as a player does: the apple picked from the list is drawn
+// over the list while dragged, the list shrinks up off the turtle's face, and the apple let go on
+// the face is eaten; the list comes back after.
+TEST_F(ItemTest, FeedingWithTheListOpenShowsTheAppleAndTheFaceAndTheListComesBack) {
+    store->SetInt("fruit0", 1);
+    rooms->openButton->Click();
+    for (int i = 0; i < 100 && !Listed("fruit0"); ++i) Step();
+    Step();
+    Click("fruit0");
+    SceneObject* panel = spawner->Panel.Get();
+    ASSERT_TRUE(panel->ActiveSelf());
+    const Vector3 head = engine.Find("HeadBody")->transform.Position();
+    const Camera* camera = Camera::Main();
+    auto listUnder = [&](Vector3 world) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        const Graphic* hit = UiSystem::RaycastScreen({screen.x, screen.y});
+        for (const SceneObject* o = hit ? &hit->Object() : nullptr; o; o = o->Parent())
+            if (o == panel) return true;
+        return false;
+    };
+    ASSERT_TRUE(listUnder(head)) << "the open list covers the face";
+    const Vector2 rest = panel->GetComponent<UiRect>()->AnchoredPosition();
+
+    DrawOrder order;
+    systems.render->SetRenderer(&order);
+    DragTo(head, 40);
+    systems.render->SetRenderer(&renderer);
+    const long apple = order.At(item->Renderer()->sprite.get());
+    const long list = order.At(panel->GetComponent<Image>()->sprite.get());
+    ASSERT_GE(list, 0);
+    EXPECT_GT(apple, list) << "the dragged apple is drawn over the list";
+    EXPECT_FALSE(listUnder(head)) << "the list stepped off the face";
+    EXPECT_FALSE(listUnder(kMouth));
+    EXPECT_TRUE(panel->ActiveSelf()) << "the list stays open";
+
+    item->Release();
+    EXPECT_EQ(Count("fruit0"), 0);
+    EXPECT_EQ(face->stage, Stage::Eating);
+    Step(40);
+    EXPECT_FLOAT_EQ(panel->GetComponent<UiRect>()->localScale.x, 1.0f);
+    EXPECT_EQ(panel->GetComponent<UiRect>()->AnchoredPosition(), rest);
+    EXPECT_FALSE(item->Renderer()->overCanvases) << "at rest the item is part of the room again";
 }
 
 TEST_F(ItemTest, SoapIsUsedWhereverItIsLetGoEvenWithoutScrubbing) {
@@ -128,11 +224,11 @@ TEST_F(ItemTest, TheLampPutsTheTurtleToSleep) {
     EXPECT_TRUE(face->sleepingMask->ActiveSelf());
 }
 
-TEST_F(ItemTest, InTheLaboratoryMedicineIsFoodAndMustGoInTheMouth) {
+TEST_F(ItemTest, InTheLaboratoryMedicineIsFoodAndMustGoOnTheTurtle) {
     InRoom(4);
     Hold(ItemCategory::pils, 0, 2);  // 15 health
     EXPECT_EQ(item->category, Item::Category::FoodCategory);
-    DragTo(kShell);
+    DragTo(kAway);
     item->Release();
     EXPECT_EQ(Count("pils0"), 2);
     DragTo(kMouth);

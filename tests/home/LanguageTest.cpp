@@ -67,7 +67,7 @@ TEST_F(HomeLanguageTest, SwitchingToPolishRewritesTheOpenSceneAtOnce) {
     // A refused colour leaves its note up, and a locked picture shows its price.
     Click("PaintButton");
     Step(12);
-    Click("BuyColor0");
+    Click("BuyColor1");
     Step();
     ASSERT_EQ(Note("RoomColorPanel"), "1 more coin needed");
     Click("PictureFrame");

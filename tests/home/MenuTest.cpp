@@ -166,6 +166,30 @@ TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesZeroAndRebuildsTheListAtOnce) {
     EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
 }
 
+struct CountLimitCase {
+    int held;
+    int after;
+    float money;  // from 100, fruit1 costing 7
+};
+struct CountLimitTest : MenuTest, ::testing::WithParamInterface<CountLimitCase> {};
+
+// A count counts up to the top of its range and no further; there the purchase takes no coins.
+TEST_P(CountLimitTest, APurchaseAddsOneUpToTheTopOfTheCountAndIsRefusedThere) {
+    const CountLimitCase c = GetParam();
+    Begin(60, 100, 1);
+    store->SetInt("fruit1", c.held);
+    OpenCategory("fruit", false);
+    Fill();
+    ClickListed("fruit1");
+    EXPECT_EQ(Count("fruit1"), c.after);
+    EXPECT_FLOAT_EQ(pet::Stats::money, c.money);
+    EXPECT_FLOAT_EQ(store->GetFloat(keys::kMoney), c.money);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountLimitTest,
+                         ::testing::Values(CountLimitCase{0, 1, 93.0f}, CountLimitCase{2147483646, 2147483647, 93.0f},
+                                           CountLimitCase{2147483647, 2147483647, 100.0f}));
+
 // A purchase is the coins and the item together: if the save refuses it, neither changes,
 // in the save or in play, and the next purchase after the save recovers goes through whole.
 TEST_F(MenuTest, APurchaseTheSaveRefusesKeepsTheCoinsAndGivesNothing) {

@@ -48,7 +48,8 @@ TEST_P(RoomWrapTest, StepsPastEitherEndWrapAround) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, RoomWrapTest,
                          ::testing::Values(WrapCase{4, 1, 0}, WrapCase{0, -1, 4}, WrapCase{3, 2, 0}, WrapCase{1, 1, 2},
-                                           WrapCase{2, -1, 1}));
+                                           WrapCase{2, -1, 1}, WrapCase{2147483647, 1, 0},
+                                           WrapCase{-2147483647 - 1, -1, 4}));
 
 TEST_F(RoomTest, ARestartShowsTheRoomThePlayerLeftWithItsButtonAndFurniture) {
     Save();

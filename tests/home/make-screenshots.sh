@@ -26,6 +26,9 @@ done
 shot fridge 1.5 "$held" "at 0.3 click OpenButton\n"
 shot shop 1.5 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\n"
 shot category 2 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\nat 1.0 click Category0\n"
+# An apple dragged from the open fridge: drawn over the list, which shrinks up off the face.
+shot fridge-drag 1.8 "$held" "at 0.3 click OpenButton\nat 0.9 click fruit0\nat 1.1 down 880 1500\n\
+at 1.2 move 800 1400\nat 1.3 move 700 1300\nat 1.4 move 600 1200\nat 1.5 move 560 1150\n"
 shot games 1.2 "insert or replace into save values ('RoomID','int',3);" "at 0.3 click OpenButton\n"
 shot bathroom-scrub 1.9 "$held insert or replace into save values ('RoomID','int',1),('stains','float',0.8);" \
     "at 0.3 click OpenButton\nat 0.8 click soap0\nat 1.0 click CloseButton\nat 1.2 drag 880 1500 450 1350 1.0\n"

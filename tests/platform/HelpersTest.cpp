@@ -154,6 +154,32 @@ TEST(DateTimeTest, SpansAndTheirText) {
     EXPECT_EQ(*parsed, a);
 }
 
+TEST(DateTimeTest, AnIsoTimeIsReadOnlyWhenEveryFieldIsARealOne) {
+    const char* const refused[] = {
+        "2024-02-30T10:00:00", "2023-02-29T10:00:00", "2024-04-31T10:00:00", "2024-01-01T-1:-1:-1", "2024-01-01T24:00:00",
+        "2024-01-01T10:60:00",  "2024-01-01T10:00:60", "0000-01-01T10:00:00", "2024-00-01T10:00:00", "2024-01-00T10:00:00",
+        " 2024-01-01T10:00:00", "+2024-01-01T10:00:0", "2024-1-01T10:00:00",  "2024-01-01 10:00:00", "2024-01-01T10:00:00.",
+        "2024-01-01T10:00:00+01:00", "2024-01-01T10:00",
+    };
+    for (const char* text : refused) EXPECT_FALSE(DateTime::ParseIso(text).has_value()) << text;
+    struct Case {
+        const char* text;
+        DateTime moment;
+    };
+    const Case read[] = {
+        {"2024-02-29T23:59:59Z", DateTime::FromParts(2024, 2, 29, 23, 59, 59, DateTime::Kind::Universal)},
+        {"2000-02-29T00:00:00Z", DateTime::FromParts(2000, 2, 29, 0, 0, 0, DateTime::Kind::Universal)},
+        {"9999-12-31T23:59:59Z", DateTime::FromParts(9999, 12, 31, 23, 59, 59, DateTime::Kind::Universal)},
+        {"2024-01-01T10:00:00.5Z", DateTime::FromParts(2024, 1, 1, 10, 0, 0, DateTime::Kind::Universal) + TimeSpan::FromSeconds(0.5)},
+        {"2024-06-30T12:30:00", DateTime::FromParts(2024, 6, 30, 12, 30, 0, DateTime::Kind::Local)},
+    };
+    for (const Case& c : read) {
+        const auto parsed = DateTime::ParseIso(c.text);
+        ASSERT_TRUE(parsed.has_value()) << c.text;
+        EXPECT_EQ(*parsed, c.moment) << c.text;
+    }
+}
+
 TEST(ClockTest, ASetClockAdvancesWithTheFrames) {
     StaticState::ResetAll();
     const DateTime start = *DateTime::ParseIso("2024-01-01T10:00:00Z");

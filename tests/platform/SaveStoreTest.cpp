@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/storage/SaveStore.h"
 #include "support/ScratchDir.h"
 
@@ -318,6 +319,31 @@ INSTANTIATE_TEST_SUITE_P(
         SalvageCase{"OurTableBesideAForeignOne", kOurs + "; CREATE TABLE photos(id);", 4, 0, "not a save"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A schema made by hand beside or instead of ours: nothing in it may run or stand in for the
+// table once the game writes, so its rows move into a fresh save of ours.
+INSTANTIATE_TEST_SUITE_P(
+    HandMadeSchemas, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"ATriggerThatZeroesTheMoney",
+                    kOurs + "; CREATE TRIGGER broke AFTER INSERT ON save BEGIN UPDATE save SET value = 0 WHERE key = "
+                            "'money'; END; CREATE TRIGGER broke2 AFTER UPDATE ON save BEGIN UPDATE save SET value = 0 "
+                            "WHERE key = 'money' AND value <> 0; END;",
+                    4, 0, "trigger \"broke\""},
+        SalvageCase{"ATriggerThatDeletesEveryRow",
+                    kOurs + "; CREATE TRIGGER wipe AFTER INSERT ON save BEGIN DELETE FROM save; END;", 4, 0,
+                    "trigger \"wipe\""},
+        SalvageCase{"AViewNamedSave",
+                    "CREATE VIEW save(key, type, value) AS VALUES " + std::string(kGoodRows) + ";", 4, 0,
+                    "its save is a view"},
+        SalvageCase{"AViewNamedSaveOverATableOfSomethingElse",
+                    "CREATE TABLE kept(k, t, v); INSERT INTO kept VALUES " + std::string(kGoodRows) +
+                        "; CREATE VIEW save AS SELECT k AS key, t AS type, v AS value FROM kept;",
+                    4, 0, "not a save"},
+        SalvageCase{"AnIndexOnOurTable", kOurs + "; CREATE INDEX byType ON save(type);", 4, 0, "index \"byType\""},
+        SalvageCase{"AViewBesideOurTable", kOurs + "; CREATE VIEW rich AS SELECT * FROM save;", 4, 0,
+                    "view \"rich\""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(SaveStoreTest, AFileWithNothingReadableIsMovedAsideAndTheLogSaysNothingWasKept) {
     {
         std::ofstream out(File(), std::ios::binary);
@@ -364,6 +390,90 @@ TEST_F(SaveStoreTest, ASpoiltPageCostsOnlyTheRowsOnIt) {
     EXPECT_EQ(AsideFiles(dir).size(), 1u);
     store.reset();
     EXPECT_EQ(SaveStore::Open(File())->All().size(), kept);
+}
+
+}  // namespace
+
+namespace {
+
+// A row of a key the game reads, kept as another type than the one the game asks for.
+struct CrossTypeCase {
+    const char* name;
+    const char* row;  // SQL values of one row of our own table
+    const char* key;
+    SaveStore::Type asked;
+    const char* reads;  // what the read gives, as text
+    bool warns;         // one warning naming the key: the value is lost at the next write
+};
+
+void PrintTo(const CrossTypeCase& c, std::ostream* os) { *os << c.name; }
+
+struct CrossTypeReadTest : SaveStoreTest, ::testing::WithParamInterface<CrossTypeCase> {};
+
+TEST_P(CrossTypeReadTest, ReadsTheNumberItHoldsOrWarnsOnceBeforeTheDefault) {
+    const CrossTypeCase& c = GetParam();
+    Sql(File(), kOurs + ", " + c.row + ";");
+    LogCapture capture;
+    auto store = SaveStore::Open(File());
+    EXPECT_TRUE(capture.Texts(LogLevel::Error).empty()) << "a row of another type is no damage";
+    for (int twice = 0; twice < 2; ++twice) {
+        std::string got;
+        if (c.asked == SaveStore::Type::Float)
+            got = NumberFormat::Float(store->GetFloat(c.key));
+        else if (c.asked == SaveStore::Type::Int)
+            got = std::to_string(store->GetInt(c.key));
+        else
+            got = store->GetString(c.key);
+        EXPECT_EQ(got, c.reads);
+    }
+    const auto warnings = capture.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+        EXPECT_NE(warnings[0].find(std::string("\"") + c.key + "\""), std::string::npos) << warnings[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CrossTypeReadTest,
+    ::testing::Values(
+        CrossTypeCase{"AnIntWhereAFloatBelongs", "('stains', 'int', 500)", "stains", SaveStore::Type::Float, "500", false},
+        CrossTypeCase{"AWholeFloatWhereAnIntBelongs", "('RoomID', 'float', 3.0)", "RoomID", SaveStore::Type::Int, "3", false},
+        CrossTypeCase{"ANumberTextWhereAFloatBelongs", "('stains', 'string', '12.5')", "stains", SaveStore::Type::Float,
+                      "12.5", false},
+        CrossTypeCase{"ANumberTextWhereAnIntBelongs", "('RoomID', 'string', '4')", "RoomID", SaveStore::Type::Int, "4", false},
+        CrossTypeCase{"AFloatTypedRowHoldingNumberText", "('stains', 'float', '7.25')", "stains", SaveStore::Type::Float,
+                      "7.25", false},
+        CrossTypeCase{"AFractionWhereAnIntBelongs", "('RoomID', 'float', 2.5)", "RoomID", SaveStore::Type::Int, "0", true},
+        CrossTypeCase{"AFloatBeyondAnInt", "('RoomID', 'float', 3e9)", "RoomID", SaveStore::Type::Int, "0", true},
+        CrossTypeCase{"TextThatIsNoNumber", "('stains', 'string', 'lots')", "stains", SaveStore::Type::Float, "0", true},
+        CrossTypeCase{"TextThatIsNotANumberAtAll", "('stains', 'string', 'nan')", "stains", SaveStore::Type::Float, "0", true},
+        CrossTypeCase{"ANumberWhereTextBelongs", "('language', 'int', 4)", "language", SaveStore::Type::String, "", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A key the game sets without reading it first: a value it could not have read is logged as the
+// write replaces it; one it could have read goes quietly.
+TEST_F(SaveStoreTest, AWriteOverAValueOfAnotherTypeLogsItOnlyWhenItWasNoNumberOfThatType) {
+    Sql(File(), kOurs + ", ('hat', 'string', 'straw'), ('scarf', 'float', 2.0);");
+    auto store = SaveStore::Open(File());
+    LogCapture capture;
+    store->SetInt("hat", 3);
+    store->SetInt("scarf", 1);
+    store->SetInt("hat", 4);
+    const auto warnings = capture.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"hat\" as the string \"straw\""), std::string::npos) << warnings[0];
+    EXPECT_EQ(store->GetInt("hat"), 4);
+}
+
+// Read, added to and written back as the game does (before: read as 0, and the 0 written over it).
+TEST_F(SaveStoreTest, AFloatKeptAsAnIntKeepsItsValueThroughTheNextWrite) {
+    Sql(File(), kOurs + ", ('stains', 'int', 500);");
+    {
+        auto store = SaveStore::Open(File());
+        store->SetFloat("stains", store->GetFloat("stains") + 15.0f);
+    }
+    auto store = SaveStore::Open(File());
+    EXPECT_EQ(store->GetFloat("stains"), 515.0f);
 }
 
 }  // namespace

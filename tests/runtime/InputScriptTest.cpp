@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,11 @@ TEST(InputScriptParser, RefusesBadLinesNamingTheLineAndTheProblem) {
         {"at 1 up x 6", "line 1: \"x\" is not a number"},
         {"at 1 jump", "line 1: unknown action \"jump\""},
         {"at 1", "line 1: no action after the time"},
+        // Past them a run's length no longer fits its frame count, nor a point a float.
+        {"at 1e18 tap 1 2", "line 1: time 1e18 is past 1000000000 seconds"},
+        {"at 1 drag 1 2 3 4 1e18", "line 1: drag seconds must not pass 1000000000"},
+        {"at 1 tap 1e39 2", "line 1: \"1e39\" is more than 1000000 pixels from the screen"},
+        {"at 1 move 5 -2000000", "line 1: \"-2000000\" is more than 1000000 pixels from the screen"},
     };
     for (const Case& c : cases) {
         const auto r = ParseInputScript(c.line);
@@ -90,6 +97,27 @@ struct PlaybackTest : UiFixture {
         }
     }
 };
+
+TEST(InputScriptParser, AFileOrALineTooLongToBeAScriptIsRefusedWithoutReadingPastTheCap) {
+    struct Case {
+        std::size_t bytes;
+        bool whole;
+    };
+    for (const Case c : {Case{0, true}, Case{kMaxInputFileBytes, true}, Case{kMaxInputFileBytes + 1, false},
+                         Case{3 * kMaxInputFileBytes, false}}) {
+        std::istringstream in(std::string(c.bytes, '\n'));
+        std::string text;
+        EXPECT_EQ(ReadInputText(in, text), c.whole) << c.bytes;
+        EXPECT_EQ(text.size(), std::min(c.bytes, kMaxInputFileBytes)) << c.bytes;
+    }
+    const std::string longest = "at 1 type " + std::string(kMaxInputLineBytes - 10, 'a');
+    const auto r = ParseInputScript(longest + "\n" + longest + "a\nat 2 tap 1 2\n# " + std::string(kMaxInputLineBytes, '#'));
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_EQ(r.errors[0], "line 2: longer than 65536 bytes, the most an input line may hold");
+    EXPECT_EQ(r.errors[1], "line 4: longer than 65536 bytes, the most an input line may hold");
+    ASSERT_EQ(r.actions.size(), 2u);
+    EXPECT_EQ(r.actions[0].text.size(), kMaxInputLineBytes - 10);
+}
 
 TEST_F(PlaybackTest, TapsClicksAndTypingReachTheUi) {
     SceneObject& b = ui::MakeButton(canvas, "Go", {0, 460}, {300, 120}, "Go");  // centre 540 x 500 from the top

@@ -272,7 +272,8 @@ TEST_F(WardrobeTest, AColourUnlockedForOnePartStaysLockedForTheOthers) {
     store->SetInt(keys::PartColorUnlocked("shell", 3), 1);
     Start();
     OpenColours("shell");
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Unlocked("Color" + std::to_string(i)), i == 3) << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Unlocked("Color" + std::to_string(i)), i == 3 || i == pet::OutfitPalette::UnpaintedIndex("shell")) << i;
     Click("Color3");
     EXPECT_EQ(Slot("shell")->color, Palette(3));
     EXPECT_EQ(store->GetInt(keys::PartColor("shell")), 3);
@@ -288,6 +289,55 @@ TEST_F(WardrobeTest, AColourUnlockedForOnePartStaysLockedForTheOthers) {
         EXPECT_FALSE(DialogOpen());
     }
 }
+
+// Each part's own colour is the pet's from the start, a new pet's and an old save's alike, and
+// the colour list marks the one the part wears; a colour picked takes the mark.
+struct OwnColourCase {
+    const char* part;
+    int own;      // the colour the part starts in
+    int painted;  // a colour the save has painted the part in (bought), or -1
+};
+struct OwnColourTest : WardrobeTest, ::testing::WithParamInterface<OwnColourCase> {
+    std::vector<std::string> Marked() const {
+        std::vector<std::string> names;
+        for (SceneObject* child : Panel()->Children())
+            for (SceneObject* mark : child->Children())
+                if (!child->IsRemoved() && mark->name == "InUse" && mark->ActiveSelf()) names.push_back(child->name);
+        return names;
+    }
+};
+
+TEST_P(OwnColourTest, APartsOwnColourIsUnlockedAndTheColourWornIsMarked) {
+    const OwnColourCase c = GetParam();
+    store->SetFloat(keys::kMoney, 40);
+    if (c.painted >= 0) {
+        store->SetInt(keys::PartColorUnlocked(c.part, c.painted), 1);
+        store->SetInt(keys::PartColor(c.part), c.painted);
+    }
+    Start();
+    for (const std::string_view part : pet::OutfitPalette::Parts())
+        EXPECT_EQ(store->GetInt(keys::PartColorUnlocked(part, pet::OutfitPalette::UnpaintedIndex(part))), 1) << part;
+    OpenColours(c.part);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Unlocked("Color" + std::to_string(i)), i == c.own || i == c.painted) << c.part << " " << i;
+    const int worn = c.painted >= 0 ? c.painted : c.own;
+    EXPECT_EQ(Marked(), std::vector<std::string>{"Color" + std::to_string(worn)});
+
+    const int other = c.painted >= 0 ? c.own : -1;
+    if (other >= 0) {
+        Click("Color" + std::to_string(other));
+        EXPECT_FALSE(DialogOpen()) << "its own colour is not sold back";
+        EXPECT_EQ(store->GetInt(keys::PartColor(c.part)), other);
+        EXPECT_EQ(Marked(), std::vector<std::string>{"Color" + std::to_string(other)});
+    }
+    EXPECT_FLOAT_EQ(store->GetFloat(keys::kMoney), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, OwnColourTest,
+                         ::testing::Values(OwnColourCase{"head", 0, -1}, OwnColourCase{"shell", 1, -1},
+                                           OwnColourCase{"body", 2, -1}, OwnColourCase{"tail", 0, 7},
+                                           OwnColourCase{"legs", 0, 5}),
+                         [](const auto& p) { return std::string(p.param.part); });
 
 TEST_F(WardrobeTest, TheDialogOffersTheColourPressed) {
     Start();

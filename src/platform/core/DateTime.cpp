@@ -89,14 +89,29 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 }
 
 std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
-    int y, mo, d, h, mi, s, consumed = 0;
-    const std::string str(text);
-    if (std::sscanf(str.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || y < 1) return std::nullopt;
-    std::string_view rest = text.substr(static_cast<std::size_t>(consumed));
+    // Digits exactly where the form has them: sscanf's %d would take signs and blanks too
+    // ("2024-01-01T-1:-1:-1"), and every field is checked against the calendar.
+    constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() < kForm.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) return std::nullopt;
+    }
+    auto field = [&](std::size_t at, std::size_t width) {
+        int v = 0;
+        for (std::size_t i = at; i < at + width; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2), s = field(17, 2);
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
+    std::string_view rest = text.substr(kForm.size());
     std::int64_t fraction = 0;
     if (!rest.empty() && rest.front() == '.') {
         rest.remove_prefix(1);
+        if (rest.empty() || rest.front() < '0' || rest.front() > '9') return std::nullopt;
         std::int64_t scale = kTicksPerSecond;
         while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
             scale /= 10;

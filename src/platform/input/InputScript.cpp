@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <istream>
 #include <optional>
 #include <sstream>
 
@@ -35,14 +36,17 @@ std::string ParseLine(const std::string& raw, InputAction& a) {
     const auto t = Number(time);
     if (!t) return "\"" + time + "\" is not a time in seconds";
     if (*t < 0) return "time " + time + " is negative";
+    if (*t > kMaxInputSeconds) return "time " + time + " is past 1000000000 seconds";
     a.at = *t;
     std::vector<std::string> args;
     for (std::string w; in >> w;) args.push_back(w);
-    auto numbers = [&](std::size_t n, std::vector<double>& out) -> std::string {
+    // The first `points` numbers are coordinates.
+    auto numbers = [&](std::size_t n, std::vector<double>& out, std::size_t points = 2) -> std::string {
         if (args.size() != n) return verb + " takes " + std::to_string(n) + " numbers, got " + std::to_string(args.size());
         for (const auto& w : args) {
             const auto v = Number(w);
             if (!v) return "\"" + w + "\" is not a number";
+            if (out.size() < points && std::abs(*v) > kMaxInputPixels) return "\"" + w + "\" is more than 1000000 pixels from the screen";
             out.push_back(*v);
         }
         return {};
@@ -53,8 +57,9 @@ std::string ParseLine(const std::string& raw, InputAction& a) {
         a.kind = InputAction::Kind::Tap;
         a.from = a.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     } else if (verb == "drag") {
-        if (auto e = numbers(5, v); !e.empty()) return e + " (from x y, to x y, seconds)";
+        if (auto e = numbers(5, v, 4); !e.empty()) return e + " (from x y, to x y, seconds)";
         if (v[4] < 0) return "drag seconds must not be negative";
+        if (v[4] > kMaxInputSeconds) return "drag seconds must not pass 1000000000";
         a.kind = InputAction::Kind::Drag;
         a.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
         a.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
@@ -93,6 +98,22 @@ std::string ParseLine(const std::string& raw, InputAction& a) {
 
 }  // namespace
 
+bool ReadInputText(std::istream& in, std::string& text) {
+    text.clear();
+    char buffer[1 << 16];
+    // One byte past the cap tells a file of exactly the cap from a larger one.
+    while (text.size() <= kMaxInputFileBytes) {
+        const std::size_t want = std::min(sizeof buffer, kMaxInputFileBytes + 1 - text.size());
+        in.read(buffer, static_cast<std::streamsize>(want));
+        const auto got = in.gcount();
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (text.size() <= kMaxInputFileBytes) return true;
+    text.resize(kMaxInputFileBytes);
+    return false;
+}
+
 InputScriptParse ParseInputScript(std::string_view text) {
     InputScriptParse out;
     int number = 0;
@@ -103,6 +124,11 @@ InputScriptParse ParseInputScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         ++number;
         start = end + 1;
+        if (line.size() > kMaxInputLineBytes) {
+            out.errors.push_back("line " + std::to_string(number) + ": longer than 65536 bytes, the most an input line may hold");
+            if (end == text.size()) break;
+            continue;
+        }
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#') {
             if (end == text.size()) break;

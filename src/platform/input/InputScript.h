@@ -3,6 +3,8 @@
 #include "platform/core/Vector2.h"
 #include "platform/input/Input.h"
 
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,20 @@ struct InputScriptParse {
     std::vector<std::string> errors;   // "line 3: ..." for every bad line
 };
 
+// What an input file may hold: far more than any recorded run needs, and a bound on what a file
+// that never ends (/dev/zero) or a line without an end can make the program hold.
+constexpr std::size_t kMaxInputFileBytes = 8u << 20;  // 8 MiB
+constexpr std::size_t kMaxInputLineBytes = 64u << 10;  // 64 KiB
+// The latest moment (and the longest drag) a line may name, in seconds (about 31 years), and how
+// far from the screen a point may lie, in reference pixels: past them a number is a typo, and the
+// run's length would no longer fit its frame count.
+constexpr double kMaxInputSeconds = 1e9;
+constexpr double kMaxInputPixels = 1e6;
+
+// Reads a whole input file into `text`, but never more than kMaxInputFileBytes: false for a
+// larger one (then `text` holds only what was read up to the cap).
+bool ReadInputText(std::istream& in, std::string& text);
+
 // Reads an input file's text: one action a line,
 //   at 1.5 tap 540 1200
 //   at 2 drag 540 1500 540 800 0.5     (from, to, seconds)
@@ -40,7 +56,8 @@ struct InputScriptParse {
 //   at 6 down 540 1200                 (the pointer pressed, moved and released on its own lines,
 //   at 6.1 move 600 1200                so a recorded gesture plays back as it was made)
 //   at 6.2 up 600 1200
-// Blank lines and lines starting with "#" are skipped.
+// Blank lines and lines starting with "#" are skipped; a line longer than kMaxInputLineBytes is
+// refused.
 InputScriptParse ParseInputScript(std::string_view text);
 
 // Plays parsed actions into an InputSystem, frame by frame.

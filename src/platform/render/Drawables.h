@@ -14,6 +14,9 @@ class WorldDrawable {
 public:
     virtual int SortingOrder() const = 0;
     virtual void DrawWorld(Renderer& renderer, const Camera& camera) = 0;
+    // Drawn after every canvas instead of among the world: what the player holds stays in sight
+    // over the panels it passes.
+    virtual bool DrawnOverCanvases() const { return false; }
 
     virtual ~WorldDrawable() = default;
 

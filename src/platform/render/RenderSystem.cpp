@@ -175,11 +175,15 @@ void RenderSystem::DrawPicture(Renderer& renderer, Camera* camera) {
             const int oa = a->SortingOrder(), ob = b->SortingOrder();
             return oa != ob ? oa < ob : a->drawSequence_ < b->drawSequence_;
         });
-        for (WorldDrawable* d : world_) d->DrawWorld(renderer, *camera);
+        for (WorldDrawable* d : world_)
+            if (!d->DrawnOverCanvases()) d->DrawWorld(renderer, *camera);
     }
     renderer.SetClip(nullptr);
     for (auto it = firstFront; it != layers_.end(); ++it) (*it)->DrawLayer(renderer);
     renderer.SetClip(nullptr);
+    if (camera)
+        for (WorldDrawable* d : world_)
+            if (d->DrawnOverCanvases()) d->DrawWorld(renderer, *camera);
 }
 
 }  // namespace engine

@@ -16,15 +16,17 @@ public:
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;
+    bool overCanvases = false;  // see WorldDrawable::DrawnOverCanvases
 
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpritePtr s, int order = 0) : sprite(std::move(s)), sortingOrder(order) {}
     SpriteRenderer(const SpriteRenderer& o)
         : Cloneable<SpriteRenderer>(o), WorldDrawable(), sprite(o.sprite), color(o.color), flipX(o.flipX),
-          flipY(o.flipY), sortingOrder(o.sortingOrder) {}
+          flipY(o.flipY), sortingOrder(o.sortingOrder), overCanvases(o.overCanvases) {}
     ~SpriteRenderer() override { UnregisterDrawable(); }
 
     int SortingOrder() const override { return sortingOrder; }
+    bool DrawnOverCanvases() const override { return overCanvases; }
     void DrawWorld(Renderer& renderer, const Camera& camera) override;
     void OnEnable() override { RegisterDrawable(); }
     void OnDisable() override { UnregisterDrawable(); }

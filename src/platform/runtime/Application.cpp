@@ -19,6 +19,7 @@
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
+#include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -288,6 +289,17 @@ void PumpEvents(Display& d, Engine& engine, InputSystem& input, FramePacer& pace
     }
 }
 
+// A headless run has no window to close, but SDL turns SIGINT and SIGTERM into a quit event:
+// it ends the run as the window's close does, the quit hooks saving the pet.
+void PumpSignals(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT && !engine.QuitRequested()) {
+            Log("App: asked to stop, saving");
+            AppLifecycle::Handle(e, engine);
+        }
+}
+
 // Sleeps until the tick that starts `interval` seconds after `start` is due, and wakes early for
 // any event but a bare pointer move: an input is answered in the frame it arrives, while a mouse
 // merely passing over the window would otherwise run frames at its own report rate.
@@ -337,6 +349,18 @@ void LogPreferredLocales() {
         SDL_free(locales);
     }
     Log("Locale: " + (list.empty() ? std::string("none preferred") : list));
+}
+
+// A second copy on one save would write its coins over the first one's: it stops before touching
+// anything, saying why in one line (and, with a window, where a player looks).
+int AnotherCopyRuns(const fs::path& folder, bool window) {
+    std::cerr << "turtle-pet: another copy of the game is running on the save in " << folder.string()
+              << "; close it first\n";
+    if (window) {
+        Strings::UseSetting("system");
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Turtle Pet", Tr("common.savelocked").c_str(), nullptr);
+    }
+    return 2;
 }
 
 int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
@@ -400,6 +424,9 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
                 last = now;
                 PumpEvents(display, engine, *systems.input, pacer);
+            } else {
+                PumpSignals(engine);
+                if (engine.QuitRequested()) break;
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
@@ -477,11 +504,23 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
             std::cerr << "turtle-pet: cannot read the input file " << o.inputFile << "\n";
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        InputScriptParse script = ParseInputScript(text.str());
+        std::string text;
+        if (!ReadInputText(in, text)) {
+            std::cerr << "turtle-pet: the input file " << o.inputFile << " is larger than 8 MiB, the most an input file may hold\n";
+            return 2;
+        }
+        if (in.bad()) {  // a folder opens, but reads nothing
+            std::cerr << "turtle-pet: cannot read the input file " << o.inputFile << "\n";
+            return 2;
+        }
+        InputScriptParse script = ParseInputScript(text);
         if (!script.errors.empty()) {
-            for (const auto& e : script.errors) std::cerr << o.inputFile << ": " << e << "\n";
+            // A file of garbage has a bad line a line: the first few say what is wrong.
+            constexpr std::size_t kShown = 20;
+            for (std::size_t i = 0; i < std::min(kShown, script.errors.size()); ++i)
+                std::cerr << o.inputFile << ": " << script.errors[i] << "\n";
+            if (script.errors.size() > kShown)
+                std::cerr << o.inputFile << ": and " << script.errors.size() - kShown << " more bad lines\n";
             return 2;
         }
         player = std::make_unique<InputPlayer>(std::move(script.actions));
@@ -496,10 +535,15 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
     const fs::path folder = SaveFolder(o);
     std::error_code ec;
     fs::create_directories(folder, ec);
+    const SaveFolderLock lock(folder);
+    if (lock.Result() == SaveFolderLock::Outcome::Held) return AnotherCopyRuns(folder, runs && !o.headless);
     Logger::SetFile(folder / "log.txt");
     Log("turtle-pet " + std::string(Version()) + " on " + PlatformName() + ", save in " + folder.string() +
         ", assets in " + Resources::Root().string());
     LogPreferredLocales();
+    if (lock.Result() == SaveFolderLock::Outcome::Unavailable)
+        LogWarning("Cannot lock the save folder " + folder.string() + " (" + lock.Problem() +
+                   "): a second copy of the game on it would go unnoticed");
     std::unique_ptr<SaveStore> save = SaveStore::Open(folder / "save.db");
     SaveStore::SetCurrent(save.get());
 
@@ -515,6 +559,7 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
         code = RunLoop(o, scenes, player.get());
         SDL_Quit();
     }
+    if (runs) save->Flush();  // the last try for what a full or busy disk held back
     if (o.dumpSave && code == 0) std::cout << save->Dump();
     SaveStore::SetCurrent(nullptr);
     Logger::SetFile({});

@@ -73,7 +73,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 r.error = a + " needs a value";
                 return false;
             }
@@ -104,11 +104,21 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 r.error = a + " needs a number of seconds, not \"" + v + "\"";
                 return r;
             }
+            if (d > kMaxSeconds) {
+                r.error = a + " takes at most 1000000000 seconds, not \"" + v + "\"";
+                return r;
+            }
             (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return r;
-            if (!ParseNumber(v, n) || n < 1) {
+            const bool digits = v.find_first_not_of("0123456789") == std::string::npos;
+            const bool read = ParseNumber(v, n);
+            if (digits && (!read || n > kMaxFrames)) {  // more than a long holds, or than the cap
+                r.error = "--frames takes at most 60000000000 frames, not \"" + v + "\"";
+                return r;
+            }
+            if (!read || n < 1) {
                 r.error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
                 return r;
             }
@@ -143,7 +153,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 known = true;
                 std::string ev;
                 if (!e.value.empty() && !value(ev)) return r;
-                if (e.handler) e.handler(ev);
+                if (!e.handler) continue;
+                if (std::string problem = e.handler(ev); !problem.empty()) {
+                    r.error = std::move(problem);
+                    return r;
+                }
             }
             if (!known) {
                 r.error = "unknown option " + a;

@@ -32,11 +32,18 @@ struct RunOptions {
 // registered with AddOption before Parse and get their values through their handlers.
 class CommandLine {
 public:
+    // The longest run --seconds and --at may name (about 31 years), and its frames at 60 per
+    // second: far past any test, and a frame count that stays exact.
+    static constexpr double kMaxSeconds = 1e9;
+    static constexpr std::int64_t kMaxFrames = 60'000'000'000;
+
     struct Extra {
         std::string name;   // "--cloud"
         std::string value;  // shown in the help: "URL"; empty for a switch
         std::string help;
-        std::function<void(const std::string&)> handler;
+        // Takes the value, or says why it cannot ("--ads wants on or off, not \"maybe\""): a
+        // bad value stops the program before it starts, as a bad built-in option does.
+        std::function<std::string(const std::string&)> handler;
         // The heading it is listed under in the help: "playing", "testing" or "cloud".
         std::string group = "playing";
     };

@@ -3,10 +3,14 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/TimeSpan.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -16,6 +20,11 @@ namespace engine {
 namespace {
 
 SaveStore* g_current = nullptr;
+
+std::vector<std::string>& RescueKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
 
 // Exactly as SQLite keeps it in the schema, so a table of any other layout is told apart.
 constexpr const char* kSchema =
@@ -36,28 +45,101 @@ std::string Text(sqlite3_stmt* s, int column) {
     return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
 }
 
+std::optional<float> AsFloat(double d) {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+// Only a whole number within 32 bits: 2.5 is no count, and a wrapped one would be a wrong one.
+std::optional<int> AsInt(double d) {
+    if (!std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+// A text that is wholly one finite number, as a hand or another program may have written it.
+std::optional<double> NumberInText(const std::string& text) {
+    const auto d = NumberFormat::ParseDouble(text);
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return d;
+}
+
+std::optional<double> NumberIn(const SaveStore::Value& v) {
+    if (const float* f = std::get_if<float>(&v)) return *f;
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    return NumberInText(std::get<std::string>(v));
+}
+
 // A row as this store writes it, or none: a text key, one of our three types, and a value of
 // that type (a float finite and within float range, an int within 32 bits, a string as text).
+// A number stored as another kind of number, or as a text that is one, is that number.
 std::optional<std::pair<std::string, SaveStore::Value>> ValidRow(sqlite3_stmt* s) {
     if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
     std::string key = Text(s, 0);
     const std::string type = Text(s, 1);
     const int storage = sqlite3_column_type(s, 2);
-    if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-        const double d = sqlite3_column_double(s, 2);
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
-        return std::pair{std::move(key), SaveStore::Value{static_cast<float>(d)}};
+    if (type == "string") {
+        if (storage != SQLITE_TEXT) return std::nullopt;
+        return std::pair{std::move(key), SaveStore::Value{Text(s, 2)}};
     }
-    if (type == "int" && storage == SQLITE_INTEGER) {
+    std::optional<double> number;
+    if (storage == SQLITE_INTEGER) {
         const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+        // Beyond 32 bits no int of ours fits, and a float would round it: neither is this row.
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-        return std::pair{std::move(key), SaveStore::Value{static_cast<int>(i)}};
+        number = static_cast<double>(i);
+    } else if (storage == SQLITE_FLOAT) {
+        number = sqlite3_column_double(s, 2);
+    } else if (storage == SQLITE_TEXT) {
+        number = NumberInText(Text(s, 2));
     }
-    if (type == "string" && storage == SQLITE_TEXT) return std::pair{std::move(key), SaveStore::Value{Text(s, 2)}};
+    if (!number) return std::nullopt;
+    if (type == "float") {
+        if (auto f = AsFloat(*number)) return std::pair{std::move(key), SaveStore::Value{*f}};
+    } else if (type == "int") {
+        if (auto i = AsInt(*number)) return std::pair{std::move(key), SaveStore::Value{*i}};
+    }
     return std::nullopt;
 }
 
 std::string Rows(std::size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
+
+std::string Changes(std::size_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
+
+// Another program in the middle of a write (a backup, the sqlite3 shell) is a wait, not a fault.
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Waits at the start, where the game has not begun; during play a write that would wait longer
+// freezes a frame, so it fails quickly and is retried with the back-off instead.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kPlayBusyMs = 100;
+constexpr int kOpenBusyTries = 3;
+
+// A stored value equal in every bit, so a float's sign of zero is written too.
+bool SameValue(const SaveStore::Value& a, const SaveStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+// A file name as an SQLite URI takes it: the characters that end or escape the path are encoded.
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -66,6 +148,9 @@ void SaveStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finaliz
 
 SaveStore::~SaveStore() {
     if (g_current == this) g_current = nullptr;
+    // Soon-written values still waiting go in now; the application's exit flush has said what
+    // could not.
+    if (db_ && !unsaved_.empty() && !transaction_) WriteOut();
 }
 
 SaveStore& SaveStore::Current() {
@@ -79,27 +164,34 @@ SaveStore& SaveStore::Current() {
 
 void SaveStore::SetCurrent(SaveStore* store) { g_current = store; }
 
+void SaveStore::SetRescueKeys(std::vector<std::string> keys) { RescueKeys() = std::move(keys); }
+
 std::unique_ptr<SaveStore> SaveStore::InMemory() { return std::unique_ptr<SaveStore>(new SaveStore()); }
 
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<SaveStore> store(new SaveStore());
     store->path_ = file;
     std::string problem;
-    auto memoryOnly = [&store, &file](const std::string& why) {
-        store->upsert_.reset();
-        store->db_.reset();
-        store->values_.clear();
-        LogError("Cannot write the save file " + file.string() + " (" + why + "); this session's progress is kept in memory only");
+    auto memoryOnly = [&store](const std::string& why, bool valuesRead = false) {
+        store->FallBackToMemory(why, valuesRead);
         return std::move(store);
     };
     if (!store->OpenDb(problem)) return memoryOnly(problem);
 
     Reading reading = store->Read();
+    for (int i = 0; i < kOpenBusyTries && !reading.usable && IsBusy(sqlite3_errcode(store->db_.get())); ++i)
+        reading = store->Read();
     if (!reading.usable) return memoryOnly(reading.problem);
     if (!reading.damaged) {
         store->values_ = std::move(reading.values);
-        if (store->Prepare(problem)) return store;
-        if (!IsDamage(sqlite3_errcode(store->db_.get()))) return memoryOnly(problem);
+        bool prepared = store->Prepare(problem);
+        for (int i = 0; i < kOpenBusyTries && !prepared && IsBusy(sqlite3_errcode(store->db_.get())); ++i)
+            prepared = store->Prepare(problem);
+        if (prepared) {
+            sqlite3_busy_timeout(store->db_.get(), kPlayBusyMs);
+            return store;
+        }
+        if (!IsDamage(sqlite3_errcode(store->db_.get()))) return memoryOnly(problem, true);
         reading.values = std::move(store->values_);
         reading.damaged = true;
         reading.problem = problem;
@@ -141,59 +233,113 @@ bool SaveStore::OpenDb(std::string& problem) {
         db_.reset();
         return false;
     }
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, kOpenBusyMs);
     sqlite3_extended_result_codes(raw, 1);
+    // SQLite falls back to reading a file it may not write; every write would then fail for good.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        problem = "it can only be read";
+        db_.reset();
+        return false;
+    }
+    return true;
+}
+
+// The file could not be opened for writing. What it holds is read without writing anything (no
+// journal can be made in a read-only folder, so at worst as it stands on the disk), and the game
+// goes on from it in memory. Only a file read whole, or no file at all, is written again later:
+// the session's changes then land on exactly what was read, never fresh defaults over a save
+// that could not be read.
+void SaveStore::FallBackToMemory(const std::string& why, bool valuesRead) {
+    upsert_.reset();
+    db_.reset();
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path_, ec) || ec;
+    bool clean = !exists || valuesRead;
+    std::string problem;
+    bool read = !exists || valuesRead;
+    if (!read) {
+        values_.clear();
+        read = ReadOnly(clean, problem);
+    }
+    reopenable_ = read && clean;
+    failing_ = true;
+    retryDelay_ = kFirstRetrySeconds;
+    Schedule(retryDelay_);
+    std::string what = "Cannot write the save file " + path_.string() + " (" + why + "); ";
+    if (!exists)
+        what += "this session's progress is kept in memory until the file can be made";
+    else if (reopenable_)
+        what += "the game goes on from the save as it stands (" + Rows(values_.size()) +
+                "), keeping this session's progress in memory until the file takes writes";
+    else if (read)
+        what += "only part of it could be read (" + problem + "; " + Rows(values_.size()) +
+                "); this session's progress is kept in memory only and the file is left as it is";
+    else
+        what += "nor read it (" + problem + "); this session's progress is kept in memory only and the file is left as it is";
+    LogError(what);
+}
+
+// Reads the file through a read-only connection: first with its journal, then (where the journal
+// cannot be opened, as in a read-only folder) the main file alone.
+bool SaveStore::ReadOnly(bool& clean, std::string& problem) {
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const std::string uri = "file:" + UriPath(path_) + mode;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) {
+            problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+            db_.reset();
+            continue;
+        }
+        sqlite3_busy_timeout(raw, kOpenBusyMs);
+        sqlite3_extended_result_codes(raw, 1);
+        Reading reading = Read();
+        db_.reset();
+        if (!reading.usable) {
+            problem = reading.problem;
+            continue;
+        }
+        values_ = std::move(reading.values);
+        clean = !reading.damaged;
+        problem = reading.problem;
+        return true;
+    }
+    return false;
+}
+
+bool SaveStore::Reopen(std::string& problem) {
+    if (!OpenDb(problem)) return false;
+    if (!Prepare(problem)) {
+        upsert_.reset();
+        db_.reset();
+        return false;
+    }
+    sqlite3_busy_timeout(db_.get(), kPlayBusyMs);
     return true;
 }
 
 SaveStore::Reading SaveStore::Read() {
     Reading reading;
-    sqlite3* db = db_.get();
-    // Reading the schema is the first touch of the file: random bytes fail here.
-    sqlite3_stmt* s = nullptr;
-    int r = sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr);
-    Stmt tables(s);
-    bool foreign = false, hasSave = false, ours = false;
-    while (r == SQLITE_OK || r == SQLITE_ROW) {
-        r = sqlite3_step(s);
-        if (r != SQLITE_ROW) break;
-        if (Text(s, 0) == "save") {
-            hasSave = true;
-            ours = Text(s, 1) == kSchema;
-        } else {
-            foreign = true;
-        }
-    }
-    if (r != SQLITE_DONE) {
-        reading.problem = sqlite3_errmsg(db);
-        reading.damaged = IsDamage(r);
-        reading.usable = reading.damaged;
-        return reading;
-    }
-    tables.reset();
-    const char* notASave = "it holds tables that are not a save";
+    bool hasSave = false;
+    std::string foreign;  // why the schema is not ours alone; empty when it is
+    if (!ReadSchema(reading, hasSave, foreign)) return reading;
     if (!hasSave) {
-        if (foreign) {
-            reading.problem = notASave;
+        if (!foreign.empty()) {
+            reading.problem = foreign;
             reading.damaged = true;
         }
         return reading;  // otherwise a new file: nothing to read yet
     }
 
-    std::string last;
-    ReadRows("SELECT key, type, value FROM save", reading, nullptr, &last);
-    const bool cutShort = !reading.problem.empty();
-    // A damaged page ends a scan; walking the keys from the other end still reaches the rows
-    // that lie beyond it.
-    if (cutShort && reading.usable) ReadRows("SELECT key, type, value FROM save ORDER BY key DESC", reading, &last, nullptr);
+    Stmt all = RowQuery("SELECT key, type, value FROM save", reading);
+    const bool whole = all && ReadRows(all.get(), reading, false);
+    if (!whole && reading.usable) ReadAroundDamage(reading);
     if (!reading.usable) return reading;
-    if (cutShort) {
+    if (!whole) {
         reading.damaged = true;
-    } else if (foreign) {
-        reading.problem = notASave;
-        reading.damaged = true;
-    } else if (!ours) {
-        reading.problem = "its save table has another layout";
+    } else if (!foreign.empty()) {
+        reading.problem = foreign;
         reading.damaged = true;
     } else if (reading.dropped > 0) {
         reading.problem = Rows(reading.dropped) + " without a valid key, type or value";
@@ -202,33 +348,101 @@ SaveStore::Reading SaveStore::Read() {
     return reading;
 }
 
-// Adds the valid rows of one scan to `reading` and counts the others. A scan that fails keeps
-// what it read; with `stopAtOrBelow` it ends where the keys of the first scan begin.
-void SaveStore::ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey) {
+// Our file holds one thing, our table. Anything else in its schema (a trigger that rewrites or
+// deletes what the game writes, a view where the table belongs, an index, a table of something
+// else) makes it a file to rescue rows from, never one to write to. False when the schema itself
+// cannot be read.
+bool SaveStore::ReadSchema(Reading& reading, bool& hasSave, std::string& foreign) {
+    sqlite3* db = db_.get();
+    // Reading the schema is the first touch of the file: random bytes fail here.
+    sqlite3_stmt* s = nullptr;
+    int r = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &s, nullptr);
+    Stmt schema(s);
+    bool ours = false, otherTables = false;
+    std::string other;
+    while (r == SQLITE_OK || r == SQLITE_ROW) {
+        r = sqlite3_step(s);
+        if (r != SQLITE_ROW) break;
+        const std::string type = Text(s, 0), name = Text(s, 1);
+        // An index SQLite makes for a table's own constraint has no SQL: it goes with its table.
+        if (sqlite3_column_type(s, 2) == SQLITE_NULL && type == "index") continue;
+        if (name == "save" && (type == "table" || type == "view")) {
+            hasSave = true;
+            ours = type == "table" && Text(s, 2) == kSchema;
+            if (type == "view" && other.empty()) other = "its save is a view, not a table";
+        } else if (type == "table") {
+            otherTables = true;
+        } else if (other.empty()) {
+            other = "it holds a " + type + " \"" + name + "\" that a save does not";
+        }
+    }
+    if (r != SQLITE_DONE) {
+        reading.problem = sqlite3_errmsg(db);
+        reading.damaged = IsDamage(r);
+        reading.usable = reading.damaged;
+        return false;
+    }
+    if (otherTables)
+        foreign = "it holds tables that are not a save";
+    else if (!other.empty())
+        foreign = other;
+    else if (hasSave && !ours)
+        foreign = "its save table has another layout";
+    return true;
+}
+
+// A query over the save's rows, or none when the table cannot be read that way (it lacks key,
+// type and value columns, and nothing in it reads as a save).
+SaveStore::Stmt SaveStore::RowQuery(const char* sql, Reading& reading) {
     sqlite3* db = db_.get();
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-        // A table without key, type and value columns: nothing in it reads as a save.
-        const int rc = sqlite3_extended_errcode(db);
-        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
-        if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
-        return;
-    }
-    Stmt query(s);
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) return Stmt(s);
+    const int rc = sqlite3_extended_errcode(db);
+    if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+    if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) reading.usable = false;
+    return nullptr;
+}
+
+// Adds the valid rows of one scan to `reading` and counts the others; true when the scan ran to
+// its end. A scan that fails keeps what it read. With `stopAtSeen` it ends at a key an earlier
+// scan reached: that scan read on from there.
+bool SaveStore::ReadRows(sqlite3_stmt* s, Reading& reading, bool stopAtSeen) {
     int r;
     while ((r = sqlite3_step(s)) == SQLITE_ROW) {
-        const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
-        if (stopAtOrBelow && textKey && Text(s, 0) <= *stopAtOrBelow) return;
-        if (lastKey && textKey) *lastKey = Text(s, 0);
+        std::string key = Text(s, 0);
+        if (stopAtSeen && reading.seen.count(key)) break;
+        reading.seen.insert(key);
         // Without a unique key a table can hold a key twice; the later row is the later write.
         if (auto row = ValidRow(s))
             reading.values.insert_or_assign(std::move(row->first), std::move(row->second));
         else
             ++reading.dropped;
     }
-    if (r != SQLITE_DONE) {
-        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db);
+    const bool whole = r == SQLITE_ROW || r == SQLITE_DONE;
+    if (!whole) {
+        if (reading.problem.empty()) reading.problem = sqlite3_errmsg(db_.get());
         if (!IsDamage(r)) reading.usable = false;
+    }
+    sqlite3_reset(s);
+    return whole;
+}
+
+// A damaged page ends a scan, and every later scan that meets it. The rows beyond it are
+// reached by seeking them by key: from the far end, and from each key the game writes, reading
+// on both ways from each until the damage or rows already read.
+void SaveStore::ReadAroundDamage(Reading& reading) {
+    if (Stmt down = RowQuery("SELECT key, type, value FROM save ORDER BY key DESC", reading))
+        ReadRows(down.get(), reading, true);
+    Stmt up = RowQuery("SELECT key, type, value FROM save WHERE key >= ?1 ORDER BY key", reading);
+    Stmt below = RowQuery("SELECT key, type, value FROM save WHERE key < ?1 ORDER BY key DESC", reading);
+    if (!up || !below) return;
+    for (const std::string& key : RescueKeys()) {
+        if (!reading.usable) return;
+        if (reading.seen.count(key)) continue;
+        for (sqlite3_stmt* s : {up.get(), below.get()}) {
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ReadRows(s, reading, true);
+        }
     }
 }
 
@@ -238,7 +452,11 @@ bool SaveStore::Prepare(std::string& problem) {
     // WAL with NORMAL sync: each write is one append to the journal, and a committed write
     // survives the process being killed (the OS keeps the bytes); only a power cut can lose
     // the last writes, never the file.
-    const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+    // The journal is copied into the file every 64 pages and then cut back to 256 KiB, so it
+    // stays small on a phone however long the game runs.
+    const char* setup =
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 64; "
+        "PRAGMA journal_size_limit = 262144;";
     const std::string create = std::string(kSchema).replace(0, 12, "CREATE TABLE IF NOT EXISTS");
     if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK ||
         sqlite3_exec(db, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -300,6 +518,9 @@ float SaveStore::GetFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const float* f = std::get_if<float>(&it->second)) return *f;
+    if (const auto n = NumberIn(it->second))
+        if (const auto f = AsFloat(*n)) return *f;
+    Unreadable(key, it->second, Type::Float);
     return fallback;
 }
 
@@ -307,6 +528,9 @@ int SaveStore::GetInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const int* i = std::get_if<int>(&it->second)) return *i;
+    if (const auto n = NumberIn(it->second))
+        if (const auto i = AsInt(*n)) return *i;
+    Unreadable(key, it->second, Type::Int);
     return fallback;
 }
 
@@ -314,16 +538,57 @@ std::string SaveStore::GetString(const std::string& key, const std::string& fall
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+    Unreadable(key, it->second, Type::String);
     return fallback;
+}
+
+// The reader gets its fallback and the game's next write of the key replaces the value, so the
+// log keeps what it was, once per key.
+void SaveStore::Unreadable(const std::string& key, const Value& value, Type wanted) const {
+    if (!unreadable_.insert(key).second) return;
+    std::string shown;
+    if (const float* f = std::get_if<float>(&value))
+        shown = NumberFormat::Float(*f);
+    else if (const int* i = std::get_if<int>(&value))
+        shown = std::to_string(*i);
+    else
+        shown = "\"" + std::get<std::string>(value) + "\"";
+    LogWarning("The save holds \"" + key + "\" as the " + TypeName(TypeOf(value)) + " " + shown + ", which is no " +
+               TypeName(wanted) + "; the game takes the default, and its next write of the key replaces it");
 }
 
 bool SaveStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void SaveStore::SetFloat(const std::string& key, float value) { Write(key, value); }
-void SaveStore::SetInt(const std::string& key, int value) { Write(key, value); }
-void SaveStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SaveStore::SetFloat(const std::string& key, float value) {
+    Replacing(key, Type::Float);
+    Write(key, value);
+}
+void SaveStore::SetInt(const std::string& key, int value) {
+    Replacing(key, Type::Int);
+    Write(key, value);
+}
+void SaveStore::SetString(const std::string& key, const std::string& value) {
+    Replacing(key, Type::String);
+    Write(key, value);
+}
 
-void SaveStore::Write(const std::string& key, const Value& value) {
+void SaveStore::SetStringSoon(const std::string& key, const std::string& value) {
+    Replacing(key, Type::String);
+    Write(key, value, true);
+}
+
+// A write of another type over a value that the game could not have read as that type (a key
+// set without being read first) loses it: the log keeps it.
+void SaveStore::Replacing(const std::string& key, Type type) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || TypeOf(it->second) == type) return;
+    if (type != Type::String)
+        if (const auto n = NumberIn(it->second); n && (type == Type::Float ? AsFloat(*n).has_value() : AsInt(*n).has_value()))
+            return;
+    Unreadable(key, it->second, type);
+}
+
+void SaveStore::Write(const std::string& key, const Value& value, bool soon) {
     if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
         // The file cannot hold it, and a wrong number would be worse than the last good one.
         if (refused_.insert(key).second)
@@ -332,16 +597,35 @@ void SaveStore::Write(const std::string& key, const Value& value) {
         return;
     }
     refused_.erase(key);
+    // The file holds it already: at rest, the periodic saves cost no journal at all.
+    if (!transaction_ && db_ && !failing_ && !unsaved_.count(key)) {
+        auto it = values_.find(key);
+        if (it != values_.end() && SameValue(it->second, value)) return;
+    }
     if (transaction_) RememberBefore(key);
     values_[key] = value;
-    if (!db_ || (transaction_ && transaction_->failed)) return;
-    if (Store(key, value)) return;
-    if (!transaction_) {
-        WriteFailed(sqlite3_errmsg(db_.get()));
-    } else {
+    if (!db_) {
+        if (!reopenable_) return;
+        unsaved_.insert(key);
+        if (!transaction_) WriteWaiting();
+        return;
+    }
+    if (transaction_) {
+        if (transaction_->failed) return;
+        if (Store(key, value)) return;
         // The transaction's end rolls back and reports; the file stays open for the next one.
         transaction_->failed = true;
         transaction_->problem = sqlite3_errmsg(db_.get());
+        return;
+    }
+    const bool waiting = !unsaved_.empty();
+    unsaved_.insert(key);
+    if (!soon && !failing_) {
+        WriteOut();
+    } else if (soon && !waiting && !failing_) {
+        Schedule(kSoonSeconds);
+    } else {
+        WriteWaiting();
     }
 }
 
@@ -363,10 +647,84 @@ bool SaveStore::Store(const std::string& key, const Value& value) {
     return rc == SQLITE_DONE;
 }
 
+// The file stays open: a full disk or a busy file usually takes writes again soon, and the
+// values wait in memory, one line said, until a retry gets them in.
 void SaveStore::WriteFailed(const std::string& what) {
-    LogError("Cannot write the save file " + path_.string() + " (" + what + "); this session's progress is kept in memory only");
-    upsert_.reset();
-    db_.reset();
+    if (!failing_)
+        LogError("Cannot write the save file " + path_.string() + " (" + what + "); " + Changes(unsaved_.size()) +
+                 (unsaved_.size() == 1 ? " waits" : " wait") + " in memory, saved as soon as the file takes writes again");
+    failing_ = true;
+    retryDelay_ = retryDelay_ <= 0.0 ? kFirstRetrySeconds : std::min(retryDelay_ * 2.0, kLastRetrySeconds);
+    Schedule(retryDelay_);
+}
+
+bool SaveStore::Due() const {
+    const std::int64_t now = Clock::UtcNow().ticks;
+    // A clock set back (by the player, or a test) must not put the next try off for good.
+    return now >= dueTicks_ || dueTicks_ - now > TimeSpan::FromSeconds(kLastRetrySeconds).ticks;
+}
+
+void SaveStore::Schedule(double seconds) { dueTicks_ = Clock::UtcNow().ticks + TimeSpan::FromSeconds(seconds).ticks; }
+
+void SaveStore::WriteWaiting() {
+    if (transaction_ || (db_ ? unsaved_.empty() : !reopenable_)) return;
+    if (Due()) WriteOut();
+}
+
+bool SaveStore::Flush() {
+    if (transaction_) return false;
+    if (db_ ? !unsaved_.empty() : reopenable_) WriteOut();
+    if (Unsaved())
+        LogError("Closing with progress the save file " + path_.string() + " did not take: it is lost when the game ends");
+    return !Unsaved();
+}
+
+// Writes every waiting value; without a file open, first opens it again and writes every value
+// kept, so a file that was replaced or made meanwhile ends up holding the whole game.
+bool SaveStore::WriteOut() {
+    std::string problem;
+    if (!db_) {
+        if (!Reopen(problem)) {
+            WriteFailed(problem);
+            return false;
+        }
+        for (const auto& entry : values_) unsaved_.insert(entry.first);
+    }
+    if (!StoreUnsaved(problem)) {
+        WriteFailed(problem);
+        return false;
+    }
+    Saved();
+    return true;
+}
+
+void SaveStore::Saved() {
+    if (failing_) LogInfo("The save file " + path_.string() + " takes writes again: " + Changes(unsaved_.size()) + " saved");
+    unsaved_.clear();
+    failing_ = false;
+    retryDelay_ = 0.0;
+}
+
+// One autocommit for a single value, one transaction for several.
+bool SaveStore::StoreUnsaved(std::string& problem) {
+    sqlite3* db = db_.get();
+    const bool group = unsaved_.size() > 1;
+    bool ok = !group || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) ok = StoreEachUnsaved();
+    if (ok && group) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        problem = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
+}
+
+bool SaveStore::StoreEachUnsaved() {
+    for (const std::string& key : unsaved_) {
+        auto it = values_.find(key);  // a key a refused group made is gone again
+        if (it != values_.end() && !Store(key, it->second)) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- transactions
@@ -410,11 +768,18 @@ bool SaveStore::EndTransaction(bool commit) {
     if (!commit) t.failed = true;  // an inner scope given up gives up the whole group
     if (--t.depth > 0) return !t.failed;
 
+    // Values still waiting for the file go in with the group, which a file taking writes again
+    // then saves too.
+    if (db_ && !t.failed && !StoreEachUnsaved()) {
+        t.failed = true;
+        t.problem = sqlite3_errmsg(db_.get());
+    }
     if (db_ && !t.failed && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         t.failed = true;
         t.problem = sqlite3_errmsg(db_.get());
     }
     const bool kept = !t.failed;
+    if (kept && db_) Saved();
     if (!kept) {
         // A failed COMMIT may already have ended the transaction on its own.
         if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,9 +21,11 @@ namespace engine {
 // process being killed right after the write.
 //
 // It never throws and never stops the game: a damaged or foreign file is moved aside (kept as
-// evidence) and a fresh save starts with every row of it that could still be read; a file that
-// cannot be written leaves the values in memory for the session. A float that is not finite is
-// refused at the write, so it can never poison the file.
+// evidence) and a fresh save starts with every row of it that could still be read. A write the
+// file refuses (a full disk, another program holding it) stays in memory and is tried again with
+// a back-off until the file takes it; a file that cannot be opened for writing (a read-only
+// folder) is read as it stands, and the session's changes wait in memory for it. A float that is
+// not finite is refused at the write, so it can never poison the file.
 class SaveStore {
 public:
     enum class Type { Float, Int, String };
@@ -37,6 +40,10 @@ public:
     static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
     // A store that lives in memory only (tests).
     static std::unique_ptr<SaveStore> InMemory();
+    // The keys the game writes. A damaged page hides the rows behind it from a scan, yet each of
+    // them that SQLite can still find by its key is looked up by itself and rescued. The store
+    // knows no keys of its own: the game hands them over before it opens its save.
+    static void SetRescueKeys(std::vector<std::string> keys);
 
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
@@ -46,6 +53,9 @@ public:
     static SaveStore& Current();
     static void SetCurrent(SaveStore* store);
 
+    // A number kept as another type reads as that number: an int as a float, a whole float within
+    // range as an int, and a text that is wholly one number as either. A value that cannot be
+    // read as the type asked for gives the fallback, with one warning naming the key.
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     int GetInt(const std::string& key, int fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -54,6 +64,11 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
+    // As SetString for every read at once, but the file may take it up to kSoonSeconds later,
+    // with the next write: for a value rewritten many times a second (the time stamp), where a
+    // kill may cost that last second but each commit would cost a page of journal.
+    void SetStringSoon(const std::string& key, const std::string& value);
+    static constexpr double kSoonSeconds = 1.0;
 
     // Every stored key in key order.
     std::vector<Entry> All() const;
@@ -61,8 +76,20 @@ public:
     // "key<TAB>type<TAB>value" lines, as --dump-save prints them.
     std::string Dump() const;
 
-    // False once writes to disk have failed (the values are still kept in memory).
+    // False while no file is open for writing (the values are still kept in memory).
     bool Persistent() const { return db_ != nullptr; }
+    // True while changes of this session cannot reach the save file (its last write failed, or it
+    // could not be opened for writing): the game shows its "not saved" sign then.
+    bool Unsaved() const { return !path_.empty() && (failing_ || !db_); }
+    // Writes what waits in memory once its time has come: a retry after a failure (the back-off
+    // grows from kFirstRetrySeconds to kLastRetrySeconds), or soon-written values. Costs nothing
+    // when nothing waits; the game calls it every frame, so a scene that writes nothing (a paused
+    // game) is still saved again.
+    void WriteWaiting();
+    // Writes whatever waits now, back-off or not (at exit). True when nothing is left unsaved.
+    bool Flush();
+    static constexpr double kFirstRetrySeconds = 0.5;
+    static constexpr double kLastRetrySeconds = 8.0;
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes that belong together (coins paid and the item bought) reach the file as one SQLite
@@ -104,6 +131,7 @@ private:
     // file is a save of ours that can be used as it is.
     struct Reading {
         std::map<std::string, Value> values;
+        std::set<std::string> seen;  // every key a scan reached, valid or not
         std::size_t dropped = 0;  // rows read whose key, type or value is not one we write
         bool damaged = false;     // anything short of our own table, whole and valid
         bool usable = true;       // false: the file could not be opened or read at all
@@ -113,12 +141,26 @@ private:
     SaveStore() = default;
     bool OpenDb(std::string& problem);
     Reading Read();
-    void ReadRows(const char* sql, Reading& reading, const std::string* stopAtOrBelow, std::string* lastKey);
+    bool ReadSchema(Reading& reading, bool& hasSave, std::string& foreign);
+    Stmt RowQuery(const char* sql, Reading& reading);
+    bool ReadRows(sqlite3_stmt* query, Reading& reading, bool stopAtSeen);
+    void ReadAroundDamage(Reading& reading);
+    void Unreadable(const std::string& key, const Value& value, Type wanted) const;
+    void Replacing(const std::string& key, Type type) const;
     bool Prepare(std::string& problem);
     bool CopyIn(std::string& problem);
-    void Write(const std::string& key, const Value& value);
+    void Write(const std::string& key, const Value& value, bool soon = false);
     bool Store(const std::string& key, const Value& value);
     void WriteFailed(const std::string& what);
+    bool WriteOut();
+    bool StoreUnsaved(std::string& problem);
+    bool StoreEachUnsaved();
+    void Saved();
+    bool Reopen(std::string& problem);
+    bool Due() const;
+    void Schedule(double seconds);
+    void FallBackToMemory(const std::string& why, bool valuesRead);
+    bool ReadOnly(bool& clean, std::string& problem);
     std::filesystem::path MoveAside(std::error_code& ec) const;
 
     struct OpenTransaction {
@@ -138,7 +180,15 @@ private:
     std::map<std::string, Value> values_;
     // Keys whose non-finite write was already reported, so a value stuck at NaN logs once.
     std::set<std::string> refused_;
+    // Keys whose value could not be read as the type asked for, already reported.
+    mutable std::set<std::string> unreadable_;
     std::optional<OpenTransaction> transaction_;
+    // Keys whose value in memory has not reached the file yet.
+    std::set<std::string> unsaved_;
+    bool failing_ = false;     // the last write to the file failed: retries follow a back-off
+    bool reopenable_ = false;  // without a file open, the values read from it (or none, for no file) may be written back
+    double retryDelay_ = 0.0;
+    std::int64_t dueTicks_ = 0;  // when waiting values are written next (clock ticks)
 };
 
 }  // namespace engine

@@ -122,6 +122,11 @@ void UiSystem::ClickByName(Engine& engine, const std::string& name, int line) {
     }
 }
 
+Vector2 UiSystem::PressCanvasPoint(Vector2 screen) const {
+    const Canvas* canvas = pressCanvasOwner_.Get();
+    return canvas ? canvas->ScreenToCanvas(screen) : screen;
+}
+
 void UiSystem::ProcessInput() {
     UpdateAllLayouts();
     const Vector2 screen = Input::MousePosition().XY();
@@ -141,7 +146,7 @@ void UiSystem::ProcessInput() {
         if (!press_.Get() && !drag_.Get()) SetSelected(nullptr);
         ForTargets(press_.Get(), [&](UiPointerTarget& t) { t.UiPointerDown(pressCanvas_); });
     } else if (Input::GetMouseButton()) {
-        const Vector2 now = pressCanvasOwner_ ? pressCanvasOwner_->ScreenToCanvas(screen) : screen;
+        const Vector2 now = PressCanvasPoint(screen);
         if (drag_.Get() && !dragging_ && Vector2::Distance(now, pressCanvas_) > kDragThreshold) {
             dragging_ = true;
             // A drag is not a click: the pressed button lets go.
@@ -151,7 +156,7 @@ void UiSystem::ProcessInput() {
         if (dragging_) ForTargets(drag_.Get(), [&](UiPointerTarget& t) { t.UiDrag(now - lastCanvas_); });
         lastCanvas_ = now;
     } else if (Input::GetMouseButtonUp()) {
-        const Vector2 now = pressCanvasOwner_ ? pressCanvasOwner_->ScreenToCanvas(screen) : screen;
+        const Vector2 now = PressCanvasPoint(screen);
         if (dragging_) ForTargets(drag_.Get(), [&](UiPointerTarget& t) { t.UiEndDrag(); });
         if (SceneObject* pressed = press_.Get()) {
             ForTargets(pressed, [&](UiPointerTarget& t) { t.UiPointerUp(now); });

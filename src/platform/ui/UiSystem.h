@@ -45,11 +45,15 @@ public:
     static void ClickByName(Engine& engine, const std::string& name, int line = 0);
 
 private:
+    // A screen point in the units of the canvas the press began on (screen pixels once it is gone).
+    Vector2 PressCanvasPoint(Vector2 screen) const;
+
     Ref<SceneObject> press_;   // the object whose control took the press
     Ref<SceneObject> drag_;    // the object whose control takes the drag
     Vector2 pressCanvas_{};
     Vector2 lastCanvas_{};
-    Canvas* pressCanvasOwner_ = nullptr;
+    // Weak like the targets: a scene change while the finger is down takes the canvas with it.
+    Ref<Canvas> pressCanvasOwner_;
     bool dragging_ = false;
 };
 
