@@ -17,4 +17,4 @@ shot start 0.3
 shot run 4.95
 shot bonus 11.05
 shot over 12.9
-shot jackpot 21.2
+shot jackpot 27

@@ -3,8 +3,10 @@
 #include "ads/AdCardView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/BackKey.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiBuild.h"
 
 #include <string>
@@ -37,6 +39,9 @@ void AdCard::Open(HouseAdService& service) {
     const int card = showing ? showing->card : 0;
 
     SceneObject& canvas = ui::MakeCanvas(*engine, "AdCard", kCardSortOrder);
+    // The card is laid out upright; on a screen turned sideways (the skate runner's) it is sized
+    // by the height, so its close and its countdown stay on the screen.
+    if (Screen::Width() > Screen::Height()) canvas.GetComponent<Canvas>()->matchWidthOrHeight = 1.0f;
     // The shade takes every tap, so nothing under the card is pressed while it shows.
     SceneObject& shade = ui::MakeImage(canvas, "AdShade", {0, 0}, {0, 0}, nullptr, {0.05f, 0.08f, 0.12f, 0.88f});
     shade.GetComponent<UiRect>()->anchorMin = {0, 0};

@@ -2,6 +2,7 @@
 
 #include "foundation/SaveKeys.h"
 #include "pet/Stats.h"
+#include "pet/Timer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/storage/SaveStore.h"
@@ -115,10 +116,25 @@ void AdMobManager::RequestInterstitial() {
 }
 
 void AdMobManager::ShowRewardedAdd() {
+    const foundation::AdOffer kind = OfferKind();
+    if (foundation::AdAllowance::Left(kind) == 0) {
+        engine::Log(std::string("rewarded ad refused: the day's ") + foundation::AdAllowance::Name(kind) +
+                    " ads are all watched");
+        // Like an ad that could not be shown: this offer's reward must not ride on a later one.
+        SetPendingOffer(owed_);
+        refusedOffer = kind;
+        ++refusals;
+        return;
+    }
     if (!rewardedAd || !rewardedAd->IsLoaded()) {
         Log("rewardedad not loaded");
         // The player never saw this offer's ad, so its reward must not ride on a later, different
         // one; what an ad already shown and closed early still owes stays pending.
+        SetPendingOffer(owed_);
+        return;
+    }
+    if (!foundation::AdAllowance::Take(kind)) {
+        engine::LogWarning("the save did not take the day's ad count; no ad is shown");
         SetPendingOffer(owed_);
         return;
     }
@@ -129,7 +145,10 @@ void AdMobManager::ShowRewardedAdd() {
 }
 
 void AdMobManager::ShowInterestial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    if (pet::Timer::timeToInterestialAd > 0.0f || !interstitial || !interstitial->IsLoaded()) return;
+    // The grace time that keeps the first minutes free of them keeps every next one away too.
+    pet::Timer::timeToInterestialAd = foundation::AdAllowance::kInterstitialGap;
+    interstitial->Show();
 }
 
 bool AdMobManager::RewardedReady() const { return rewardedAd && rewardedAd->IsLoaded(); }

@@ -47,6 +47,14 @@ inline constexpr const char* kCloudOutbox = "cloudOutbox";
 // JSON object of {record path: {"revision", "value"}}.
 inline constexpr const char* kCloudBase = "cloudBase";
 
+// --- ads: the local calendar day (int, days since 0001-01-01) the counts are of, and the
+// rewarded ads shown that day of each kind of offer (int), at most 5 each
+inline constexpr const char* kAdsDay = "adsDay";
+inline constexpr const char* kAdsCoins = "adsCoins";
+inline constexpr const char* kAdsItem = "adsItem";
+inline constexpr const char* kAdsWardrobe = "adsWardrobe";
+inline constexpr const char* kAdsJackpot = "adsJackpot";
+
 // --- settings (the application applies the mute, the language and the text size at launch,
 // under these names)
 inline constexpr const char* kMuted = "muted";        // int, 1 while the sound is off

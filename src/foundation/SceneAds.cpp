@@ -13,6 +13,12 @@ SceneAds::Factory& Installed() {
 
 }  // namespace
 
+AdOffer SceneAds::OfferKind() const {
+    if (minigame) return AdOffer::Jackpot;
+    if (TurtleEditor || UnlockNewItem || wardrobe) return AdOffer::Wardrobe;
+    return MainScene && unlockItem ? AdOffer::Item : AdOffer::Coins;
+}
+
 void SceneAds::Install(Factory factory) { Installed() = std::move(factory); }
 
 SceneAds* SceneAds::AddTo(engine::SceneObject& object) { return Installed() ? Installed()(object) : nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AdAllowance.h"
 #include "foundation/StaticInstance.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
     std::function<void()> unlockForFree;        // the wardrobe: unlocks the colour it holds
     std::function<void()> unlockNewRandomItem;  // the wardrobe: starts the random wearable
     std::function<void()> itemRewarded;         // the home scene: the paid item's buttons show it
+    // Presses refused because the day's ads of their kind were all shown, and the last one's
+    // kind: the ad buttons of that kind say so.
+    int refusals = 0;
+    AdOffer refusedOffer = AdOffer::Coins;
 
     // --- pending rewards, set by the offers; they stay set when an ad is closed unearned, and an
     // offer whose ad could not be shown takes its own back
@@ -34,6 +39,9 @@ public:
     bool UnlockNewItem = false;
     std::string currentItemName;
     std::int32_t currentItemID = 0;
+
+    // The kind of offer a rewarded ad shown now would pay, which the day's allowance counts.
+    AdOffer OfferKind() const;
 
     virtual void ShowRewardedAdd() = 0;
     virtual void ShowInterestial() = 0;

@@ -33,7 +33,7 @@ void ButtonItemController::OnStart() {
     if (item.unlockByAdd) {
         if (button) button->AddListener([this] { UnlockByAdd(); });
         if (engine::SceneObject* tag = adTag.Get()) tag->SetActive(true);
-        Object().AddComponent<foundation::AdButton>();
+        Object().AddComponent<foundation::AdButton>()->offer = foundation::AdOffer::Item;
         return;
     }
     if (isLocked) {

@@ -192,6 +192,8 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     settings.signOutButton = &signOut;
     signOut.SetActive(false);
 
+    // The promise the ads keep, where a player looks for how the game behaves.
+    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -482}, {800, 62}, "", 25, kInk), "ads.policy");
     ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
@@ -233,7 +235,10 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud,
     ad.AddComponent<Button>()->AddSceneListener([] {
         if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->ShowRewardedAdd();
     });
-    ad.AddComponent<foundation::AdButton>();
+    auto* adButton = ad.AddComponent<foundation::AdButton>();
+    adButton->offer = foundation::AdOffer::Coins;
+    // How many coin ads are left today, under the offer.
+    adButton->left = TextOf(ui::MakeText(canvas, "AdsLeft", {390, 432}, {240, 40}, "", 28, kInk));
     ui::MakeImage(ad, "AdIcon", {-105, 0}, {80, 80}, Art("UI/adPlay"));
     SceneObject& adCoins = ui::MakeText(ad, "CoinsForAdd", {40, 0}, {200, 80}, "250", 48, kInk);
     TextOf(adCoins)->alignment = TextAlign::Left;

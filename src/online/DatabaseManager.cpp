@@ -114,10 +114,7 @@ void DatabaseManager::LoadUserData() {
             if (t.Result().Exists()) {
                 if (auto data = UserData::FromJson(t.Result().Value())) {
                     pet::Stats::money = data->money;
-                    if (pet::Stats* stats = pet::Stats::Instance()) {
-                        stats->lvl = data->lvl;
-                        stats->experience = data->experience;
-                    }
+                    TakeProgress(data->lvl, data->experience);
                     Seen(path, t.Result());
                 } else {
                     Malformed(path);
@@ -202,6 +199,14 @@ void DatabaseManager::LoadUserWear() {
     });
 }
 
+void DatabaseManager::TakeProgress(int lvl, float experience) {
+    pet::Stats* stats = pet::Stats::Instance();
+    if (!stats) return;
+    stats->lvl = lvl;
+    stats->experience = experience;
+    stats->ShowProgress();
+}
+
 void DatabaseManager::AdoptCloud(const std::string& record, const nlohmann::json& base, const nlohmann::json& cloud) {
     namespace keys = foundation::SaveKeys;
     engine::SaveStore& store = engine::SaveStore::Current();
@@ -221,10 +226,7 @@ void DatabaseManager::AdoptCloud(const std::string& record, const nlohmann::json
         const int liveLvl = stats ? stats->lvl : store.GetInt(keys::kLvl);
         const float liveExperience = stats ? stats->experience : store.GetFloat(keys::kExperience);
         if (!RecordMerge::CloudFurther(liveLvl, liveExperience, *lvl, *experience)) return;
-        if (stats) {
-            stats->lvl = *lvl;
-            stats->experience = *experience;
-        }
+        TakeProgress(*lvl, *experience);
         store.SetInt(keys::kLvl, *lvl);
         store.SetFloat(keys::kExperience, *experience);
     } else if (name == "inventory") {

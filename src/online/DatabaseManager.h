@@ -41,6 +41,10 @@ public:
     static void AdoptCloud(const std::string& record, const nlohmann::json& base, const nlohmann::json& cloud);
 
 private:
+    // A loaded or merged level and experience go into the scene's Stats and onto the screen
+    // together: home must not show the level it had before the record came.
+    static void TakeProgress(int lvl, float experience);
+
     // While the user record is on its way, the periodic write would send the values it is about
     // to replace and could overwrite the newer cloud record before the read sees it.
     bool loadingUser_ = false;

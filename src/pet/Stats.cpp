@@ -199,4 +199,10 @@ void Stats::OpenPercentagePanel() {
     if (engine::Image* bar = fillLvlImage.Get()) bar->SetFillAmount(experience / maxExperience);
 }
 
+void Stats::ShowProgress() {
+    if (UIController* ui = UIController::Instance()) ui->UpdateLvl(lvl);
+    ShowCoinsForAdd();
+    OpenPercentagePanel();
+}
+
 }  // namespace pet

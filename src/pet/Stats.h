@@ -55,6 +55,9 @@ public:
     void SaveStats();
     void OnLvlUp();
     void OpenPercentagePanel();
+    // Everything home shows of the level, experience and the coin ad, shown again after they
+    // changed from outside (a cloud record loaded or merged): the player sees it at once.
+    void ShowProgress();
 
     void OnStart() override;
     void OnUpdate() override;

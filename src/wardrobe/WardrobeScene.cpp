@@ -197,7 +197,9 @@ void BuildRandomOffers(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     SceneObject& ad = ui::MakeButton(canvas, "RandomItemAdButton", FromTopLeft(960, 700), {200, 200}, "", Art("UI/giftAd"));
     HideLabel(ad);
     OnClick(ad, Bind(editor, [](wardrobe::TurtleEditorManager& e) { e.StartUnlockNewRandomItem(); }));
-    ad.AddComponent<foundation::AdButton>();
+    // How many gift ads are left today, between the ad's gift and the free one.
+    ad.AddComponent<foundation::AdButton>()->left =
+        ui::MakeText(canvas, "AdsLeft", FromTopLeft(960, 818), {240, 36}, "", 26, kInk).GetComponent<Text>();
     SceneObject& gift = ui::MakeButton(canvas, "RandomItemButton", FromTopLeft(960, 930), {180, 180}, "",
                                        Art("Wardrobe/gift"));
     HideLabel(gift);

@@ -1,6 +1,7 @@
 // The home scene's ads as the game builds them: the coin button, the ad-offered care items, the
 // house-ad card over the scene, retries and late rewards.
 #include "ads/AdMobManager.h"
+#include "foundation/AdButton.h"
 #include "foundation/SceneAds.h"
 #include "home/HomeFixture.h"
 #include "platform/core/Log.h"
@@ -9,6 +10,7 @@
 #include "support/HouseAdsScope.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 namespace keys = foundation::SaveKeys;
@@ -333,6 +335,76 @@ TEST(AdCountsInPolish, SecondsTakeTheirPluralForm) {
         EXPECT_EQ(Tr("ads.card.rewardin", {n}), row.reward);
         EXPECT_EQ(Tr("ads.card.closein", {n}), row.close);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Five rewarded ads a day of each kind: the coin ad and an ad-offered item count apart, the
+// sixth press of a kind is refused with a note and shows no ad, and the next day by the game's
+// clock allows five again.
+TEST_F(HomeAds, FiveAdsADayOfEachKindThenARefusalUntilTheNextDay) {
+    struct Kind {
+        const char* what;
+        std::function<void()> press;
+        std::function<int()> paid;  // the rewards paid so far, in ads
+    };
+    Save(60, 60, 500, 1);
+    Start();
+    rooms->openButton->Click();
+    spawner->StartCategoryList("lolipop", true);
+    Step();
+    const Kind kinds[] = {
+        {"the coin ad", [&] { PressCoinAd(); }, [&] { return static_cast<int>((SavedMoney() - 500.0f) / 250.0f); }},
+        {"an ad-offered item",
+         [&] {
+             Listed("lolipop2")->GetComponent<Button>()->Click();
+             Step();
+         },
+         [&] { return store->GetInt("lolipop2") / 2; }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        for (int ad = 1; ad <= 5; ++ad) {
+            WaitForAd();
+            kind.press();
+            ASSERT_TRUE(houseAds.Showing()) << "ad " << ad;
+            houseAds.Watch(engine);
+            EXPECT_EQ(kind.paid(), ad);
+        }
+        WaitForAd();
+        LogCapture log;
+        kind.press();
+        EXPECT_FALSE(houseAds.Showing()) << "the sixth is refused";
+        EXPECT_EQ(kind.paid(), 5);
+        const std::vector<std::string> lines = log.Texts();
+        const std::string refusal = std::string("rewarded ad refused: the day's ") +
+                                    (&kind == &kinds[0] ? "coins" : "item") + " ads are all watched";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end());
+        EXPECT_FALSE(Ads()->unlockItem) << "a refused offer leaves nothing pending";
+    }
+    EXPECT_EQ(TextOf("AdsLeft"), "None left today");
+    EXPECT_LT(Alpha("AdReward"), 1.0f) << "looks greyed";
+    SceneObject* note = engine.Find("AdsRefused");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->ActiveSelf());
+    EXPECT_EQ(TextOf("AdsRefusedText"), "No more of these ads today. Back tomorrow!");
+    RunSeconds(foundation::AdButton::kRefusalSeconds + 0.5);
+    EXPECT_FALSE(note->ActiveSelf());
+
+    // Just after midnight by the game's clock.
+    Clock::Set(*DateTime::ParseIso("2024-01-02T00:01:00"));
+    Step();
+    EXPECT_EQ(TextOf("AdsLeft"), "5 left today");
+    WaitForAd();
+    PressCoinAd();
+    ASSERT_TRUE(houseAds.Showing());
+    houseAds.Watch(engine);
+    EXPECT_FLOAT_EQ(SavedMoney(), 500.0f + 6 * 250.0f);
+    EXPECT_EQ(TextOf("AdsLeft"), "4 left today");
+    EXPECT_EQ(store->GetInt(keys::kAdsCoins), 1);
+    EXPECT_EQ(store->GetInt(keys::kAdsItem), 0);
 }
 
 }  // namespace

@@ -15,3 +15,10 @@ shot() {
 shot home-ready 1.5 ""
 shot home-not-ready 1.5 "" "--ads off"
 shot rewarded-countdown 3 "at 1 click AdReward\n"
+
+# The coin ad with the day's five shown: greyed, "None left today" under it, and the note a press
+# shows. The day is the one --now sets, 2024-01-01 (738885 days since 0001-01-01).
+save="$work/home-refused"
+"$program" --headless --save-dir "$save" --seconds 0.1 --now 2024-01-01T10:00:00 >/dev/null 2>&1
+sqlite3 "$save/save.db" "insert or replace into save values ('adsDay','int',738885),('adsCoins','int',5);"
+shot home-refused 2.2 "at 1.5 click AdReward\n"

@@ -130,6 +130,63 @@ TEST_F(CloudSaveTest, AFreshDeviceGetsCoinsRoomsAndWearBack) {
     EXPECT_EQ(rooms->background->color, rooms->colors[3]) << "the room on show is repainted";
 }
 
+// What the record brings shows in the same session, whether it is loaded after signing in on a
+// new device or merged in from another device's newer record: the level star, the level panel
+// (left open, as a player may), the coin counter and the coin ad, and the room on show.
+TEST_F(CloudSaveTest, ALoadedOrMergedRecordShowsAtOnce) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    std::string base;
+    const std::string uid = MakeAccount("ahead@example.com", "Ahead", [&](const std::string& id) {
+        base = "users/" + id;
+        Operator(base + "/userData", {{"money", 480}, {"lvl", 2}, {"experience", 40}, {"nickname", "Ahead"}});
+        Operator(base + "/roomSetting/colors", {{"roomColors", "3|1|0|:5|5|5|:0|0|0|:0|0|0|:0|0|0|"}});
+        Operator(base + "/inventory/wear", "0|3|9");
+    });
+    Click("LvlButton");
+    ASSERT_EQ(Shown("TurtleLvl"), "1");
+    ASSERT_EQ(Shown("CoinsForAdd"), "250");
+    const struct {
+        const char* what;
+        const char* lvl;
+        const char* adCoins;
+        const char* money;
+        float fill;
+        int background;
+    } steps[] = {
+        {"signed in on a new device", "2", "500", "480", 0.40f, 3},
+        {"another device moved the record on", "3", "750", "580", 0.20f, 6},
+    };
+    OtherDevice b(cloudDir / "cloud.db", uid, "Ahead");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (&step == &steps[0]) {
+            SignIn("ahead@example.com");
+            ASSERT_TRUE(Until([&] { return pet::WearData::ownedIDs == "0|3|9"; }));
+            Click("LvlButton");  // the form closed over it; the panel is still open
+        } else {
+            b.Load(base + "/userData");
+            b.Write(base + "/userData", {{"money", 580}, {"lvl", 3}, {"experience", 20}, {"nickname", "Ahead"}});
+            b.Load(base + "/roomSetting");
+            b.Write(base + "/roomSetting/colors", {{"roomColors", "6|1|0|:5|5|5|:0|0|0|:0|0|0|:0|0|0|"}});
+            // This device's own writes are refused as older and take in B's record.
+            rooms->PickColor(7, "floorStrip");
+            RunSeconds(11);
+            ASSERT_TRUE(Drained());
+            ASSERT_TRUE(Until([&] { return stats->lvl == 3; }));
+        }
+        Step(2);
+        EXPECT_EQ(Shown("TurtleLvl"), step.lvl);
+        EXPECT_EQ(Shown("PanelLvl"), step.lvl);
+        EXPECT_FLOAT_EQ(Get<engine::Image>("ExperienceFill")->FillAmount(), step.fill);
+        EXPECT_EQ(Shown("CoinsForAdd"), step.adCoins);
+        EXPECT_EQ(Shown("MoneyText"), step.money);
+        EXPECT_TRUE(engine.Find("LvlPanel")->ActiveSelf());
+        EXPECT_EQ(rooms->background->color, rooms->colors[step.background]);
+    }
+    EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|9");
+}
+
 TEST_F(CloudSaveTest, AWearableWonWhileTheListIsOnItsWayIsKept) {
     Save();
     StartOnline();

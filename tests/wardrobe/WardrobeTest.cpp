@@ -532,6 +532,34 @@ TEST_F(WardrobeTest, TheRandomWearableByAdWaitsForTheReward) {
     EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());
 }
 
+// The gift's ad and the colour's Free count as one kind of offer, five a day: after five gifts
+// the line under the gift says none are left and a Free press is refused, pending nothing.
+TEST_F(WardrobeTest, TheWardrobesAdsAreFiveADayForTheGiftAndTheColoursTogether) {
+    Start();
+    for (int ad = 1; ad <= 5; ++ad) {
+        SCOPED_TRACE(ad);
+        for (int i = 0; i < 200 && !Ads().RewardedReady(); ++i) Step();
+        EXPECT_EQ(engine.Find("AdsLeft")->GetComponent<engine::Text>()->text,
+                  std::to_string(6 - ad) + " left today");
+        Click("RandomItemAdButton");
+        Step();
+        ASSERT_TRUE(houseAds.Showing());
+        houseAds.Watch(engine);
+        Step();
+    }
+    EXPECT_EQ(Split(store->GetString(keys::kOwnedIDs)).size(), 6u);
+    EXPECT_EQ(engine.Find("AdsLeft")->GetComponent<engine::Text>()->text, "None left today");
+    for (int i = 0; i < 200 && !Ads().RewardedReady(); ++i) Step();
+    OpenColours("body");
+    Click("Color6");
+    Click("Free");
+    Step();
+    EXPECT_FALSE(houseAds.Showing()) << "the sixth is refused";
+    EXPECT_FALSE(Ads().TurtleEditor) << "nothing left pending";
+    ASSERT_NE(engine.Find("AdsRefused"), nullptr);
+    EXPECT_FALSE(store->HasKey(keys::PartColorUnlocked("body", 6)));
+}
+
 // ---------------------------------------------------------------- balance and exit
 
 TEST_F(WardrobeTest, TheBalanceShowsInTheFloatsOwnForm) {

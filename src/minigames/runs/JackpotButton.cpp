@@ -1,7 +1,6 @@
 #include "minigames/runs/JackpotButton.h"
 
 #include "foundation/SceneAds.h"
-#include "minigames/runs/MinigamesManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 
@@ -9,7 +8,7 @@ using namespace engine;
 
 bool JackpotButton::AdReady() {
     const foundation::SceneAds* ads = foundation::SceneAds::Instance();
-    return ads && ads->RewardedReady();
+    return ads && ads->RewardedReady() && foundation::AdAllowance::Left(foundation::AdOffer::Jackpot) > 0;
 }
 
 void JackpotButton::OnStart() { Apply(AdReady()); }
@@ -29,7 +28,7 @@ void JackpotButton::StartWheel() {
     if (spent_) return;
     spent_ = true;
     if (auto* button = Object().GetComponent<Button>()) button->interactable = false;
-    if (MinigamesManager* m = manager.Get()) m->JackPot();
+    if (spin) spin();
 }
 
 void JackpotButton::Apply(bool adReady) {

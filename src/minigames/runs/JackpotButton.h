@@ -5,7 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
-class MinigamesManager;
+#include <functional>
 
 // The game-over panel's jackpot button. While a rewarded ad is ready it offers the ad, and the
 // watched ad starts the wheel; while none can be shown (no network, the ads off, one still on its
@@ -14,7 +14,7 @@ class MinigamesManager;
 class JackpotButton : public engine::Component {
 public:
     // --- scene data
-    engine::Ref<MinigamesManager> manager;
+    std::function<void()> spin;  // turns the run's wheel
     engine::Ref<engine::SceneObject> adMark;  // shown only while a press would show an ad
     engine::Ref<engine::Text> label;
     float labelInsetWithMark = 0.0f;  // the label's left inset that keeps it clear of the mark
@@ -28,7 +28,8 @@ public:
     void StartWheel();
 
     bool Spent() const { return spent_; }
-    // A press now shows an ad rather than the wheel.
+    // A press now shows an ad rather than the wheel: one is ready and today's jackpot ads are
+    // not all shown (after them the wheel turns at once, as with no ad).
     static bool AdReady();
 
 private:

@@ -99,9 +99,10 @@ void MinigamesManager::GameOver(RunEnd why) {
     ShowInterstitialWhenDue();
 }
 
-// No interstitial in the first minutes of play; after them, one at every game over.
+// No interstitial in the first minutes of play, none within minutes of the last one (the ads
+// keep the count), and none for a run the back key ended.
 void MinigamesManager::ShowInterstitialWhenDue() {
-    if (pet::Timer::timeToInterestialAd > 0.0f) return;
+    if (pet::Timer::timeToInterestialAd > 0.0f || endedByBack_) return;
     if (foundation::SceneAds* ads = foundation::SceneAds::Instance()) ads->ShowInterestial();
 }
 
@@ -167,5 +168,9 @@ void MinigamesManager::Restart() {
 }
 
 void MinigamesManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(RunEnd::Left); }, [this] { PayOut(); });
+    leaving_.Back(GetEngine(), gameStarted, over_, [this] {
+        // A player who pressed back wants out, not an ad.
+        endedByBack_ = true;
+        GameOver(RunEnd::Left);
+    }, [this] { PayOut(); });
 }

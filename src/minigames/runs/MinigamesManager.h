@@ -101,6 +101,7 @@ private:
     void ShowInterstitialWhenDue();
 
     bool over_ = false;
+    bool endedByBack_ = false;
     RunLeaving leaving_;
     float lastScore_ = 0.0f;
     JackpotWheel wheel_;

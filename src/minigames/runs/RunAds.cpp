@@ -14,8 +14,15 @@
 using namespace engine;
 
 void AddRunAds(Engine& engine, MinigamesManager& manager, SceneObject& jackpotButton) {
+    Ref<MinigamesManager> run = &manager;
+    AddRunAds(engine, [run] {
+        if (MinigamesManager* m = run.Get()) m->JackPot();
+    }, jackpotButton);
+}
+
+void AddRunAds(Engine& engine, std::function<void()> spin, SceneObject& jackpotButton) {
     auto* jackpot = jackpotButton.AddComponent<JackpotButton>();
-    jackpot->manager = &manager;
+    jackpot->spin = std::move(spin);
     // The ad's mark sits at the button's left end and the label keeps to the rest, so neither
     // hides the other whatever the scene made the button's width.
     const UiRect* rect = jackpotButton.GetComponent<UiRect>();

@@ -1,5 +1,6 @@
 #include "minigames/skate/SkateScene.h"
 
+#include "minigames/runs/RunAds.h"
 #include "minigames/runs/RunPanels.h"
 #include "minigames/skate/Coin.h"
 #include "minigames/skate/CoinsSpawn.h"
@@ -348,12 +349,13 @@ void BuildUi(Engine& engine, const World& w) {
                  .bestNumberOnly = true,
                  .coinsNumberOnly = true};
 
-    // One jackpot per run: the button goes once the wheel turns, and the panel takes its place.
+    // One jackpot per run, by a watched ad or, with none to show, at once, as in the other
+    // minigames: the button goes once the wheel turns, and the panel takes its place.
     Ref<SceneObject> jackpotRef(&jackpotButton);
-    jackpotButton.GetComponent<Button>()->AddSceneListener([mref, jackpotRef] {
+    AddRunAds(engine, [mref, jackpotRef] {
         if (SceneObject* b = jackpotRef.Get()) b->SetActive(false);
         if (Manager* mm = mref.Get()) mm->JackPot();
-    });
+    }, jackpotButton);
     exitButton.GetComponent<Button>()->AddSceneListener([mref] {
         if (Manager* mm = mref.Get()) mm->Exit();
     });
