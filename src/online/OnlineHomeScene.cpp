@@ -93,6 +93,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     panelUI->bColor = signedOut;
     // Centred under the button's label, so it reads as the account's name and never runs off the wall's edge.
     panelUI->nickname = ui::MakeText(buttons, "Nickname", {400, -25}, {280, 50}, "-", 38, kInk).GetComponent<engine::Text>();
+    panelUI->nickname->SetEnabled(false);  // signed out until the account's record has loaded
 
     // --- the forms, over a backdrop that takes every tap behind them
     SceneObject& canvas = ui::MakeCanvas(engine, "AccountFormsCanvas", 20);
