@@ -29,6 +29,8 @@ engine::TextInput* Field(SceneObject& parent, const char* name, float y, const c
     auto* input = ui::MakeTextInput(parent, name, {0, y}, {780, 120}, "", password).GetComponent<engine::TextInput>();
     // Localize would key the typed text (the field's child "Text"); the hint is the placeholder.
     if (engine::Text* p = input->placeholder.Get()) p->SetKey(hintKey);
+    // A filled form still says which field is the e-mail and which the password.
+    input->floatingLabel = true;
     return input;
 }
 
