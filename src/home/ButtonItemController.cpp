@@ -39,6 +39,10 @@ void ButtonItemController::OnStart() {
     if (isLocked) {
         if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite("lock");
         if (engine::Text* amount = amountText.Get()) amount->text.clear();
+        if (engine::Text* level = unlockLevel.Get()) {
+            level->SetKey("home.shop.unlocklevel", {std::to_string(item.ID)});
+            if (engine::SceneObject* tag = level->Object().Parent()) tag->SetActive(true);
+        }
         return;
     }
     if (engine::Text* price = priceText.Get()) price->text = std::to_string(item.price);

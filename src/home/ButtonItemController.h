@@ -21,6 +21,7 @@ public:
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> amountText;
     engine::Ref<engine::SceneObject> adTag;  // shown on an item offered for an ad
+    engine::Ref<engine::Text> unlockLevel;     // on a locked item, the level it is sold from
     // Both set by the list builder before the button starts.
     std::optional<pet::ItemDefinition> itemDefinition;
     bool inShop = false;

@@ -55,6 +55,7 @@ SpritePtr Art(const std::string& path) { return Resources::LoadSpriteOrPlacehold
 
 constexpr Color kInk{0.36f, 0.23f, 0.18f, 1};       // the art's dark brown, for text on cream
 constexpr Color kWarning{0.80f, 0.20f, 0.16f, 1};  // the note that coins are missing
+constexpr Color kTag{1.00f, 0.97f, 0.90f, 1};      // the cream of a name or level tag on a card
 
 void PlayClick() {
     if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
@@ -224,6 +225,11 @@ Template EmptyButton() {
                 priceRect->anchorMax = {1, 0};
                 priceRect->pivot = {0.5f, 0};
                 price.GetComponent<Text>()->SetEnabled(false);
+                // A shop category's name, on a tag along the bottom; shown only in the shop list.
+                SceneObject& nameTag = ui::MakeImage(o, "NameTag", {0, -80}, {176, 50}, Art("UI/tab"), kTag);
+                nameTag.GetComponent<Image>()->raycastTarget = false;
+                ui::MakeText(nameTag, "Name", {0, 0}, {170, 48}, "", 28, kInk);
+                nameTag.SetActive(false);
             }};
 }
 
@@ -259,6 +265,12 @@ Template ItemButton() {
                 ui::MakeText(adTag, "AdPayout", {22, 0}, {80, 49}, "+2", 36, Color{0.36f, 0.23f, 0.18f, 1});
                 controller->adTag = &adTag;
                 adTag.SetActive(false);
+
+                // A locked item says from which level it is sold.
+                SceneObject& lockTag = ui::MakeImage(o, "UnlockLevelTag", {0, -76}, {160, 52}, Art("UI/tab"), kTag);
+                lockTag.GetComponent<Image>()->raycastTarget = false;
+                controller->unlockLevel = ui::MakeText(lockTag, "UnlockLevel", {0, 0}, {150, 49}, "", 30, kInk).GetComponent<Text>();
+                lockTag.SetActive(false);
             }};
 }
 

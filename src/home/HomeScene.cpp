@@ -74,6 +74,8 @@ SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats, home::Panel
     auto* fillImage = fill.GetComponent<Image>();
     fillImage->type = Image::Type::Filled;
     stats.fillLvlImage = fillImage;
+    stats.experienceText = TextOf(ui::MakeText(panel, "ExperienceText", {0, -165}, {760, 60}, "", 44, kInk));
+    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, -240}, {760, 60}, "", 40, kInk));
     SceneObject& close = ui::MakeButton(panel, "Close", {370, 290}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     Ref<SceneObject> self = &panel;

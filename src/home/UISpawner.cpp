@@ -12,6 +12,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace home {
 
@@ -139,6 +140,12 @@ engine::Routine UISpawner::OpenShopButton(int ID) {
         resources[i] = engine::Resources::LoadSprite(folder + "/" + std::to_string(i));
         engine::SceneObject& button = SpawnButton(emptyButton, resources[i]);
         button.name = "Category" + std::to_string(i);
+        // The picture alone does not say what a category sells.
+        for (engine::SceneObject* tag : button.Children())
+            if (tag->name == "NameTag" && i < categoryName.size() && !categoryName[i].empty()) {
+                if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) text->SetKey("home.category." + categoryName[i]);
+                tag->SetActive(true);
+            }
         if (auto* b = button.GetComponent<engine::Button>())
             b->AddListener([this, i] {
                 PlayClick();

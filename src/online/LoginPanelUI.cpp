@@ -17,7 +17,10 @@ void LoginPanelUI::Paint(const engine::Color& color, const char* labelKey) {
 
 void LoginPanelUI::LogIn() {
     auto user = FirebaseManager::CurrentUser();
-    if (engine::Text* n = nickname.Get()) n->SetPlain(user ? user->displayName : std::string());
+    if (engine::Text* n = nickname.Get()) {
+        n->SetPlain(user ? user->displayName : std::string());
+        n->SetEnabled(true);
+    }
     Paint(kSignedInColor, "online.account.signout");
     if (signOutAdded_) return;
     if (engine::SceneObject* button = b.Get())
@@ -36,7 +39,11 @@ void LoginPanelUI::SignOut() {
         if (auto* control = button->GetComponent<engine::Button>()) control->RemoveAllListeners();
     signOutAdded_ = false;
     Paint(bColor, "online.account.login");
-    if (engine::Text* n = nickname.Get()) n->SetPlain("-");
+    // The "-" stays the signed-out name, but a dash on the wall under "login" reads as a stray mark.
+    if (engine::Text* n = nickname.Get()) {
+        n->SetPlain("-");
+        n->SetEnabled(false);
+    }
 }
 
 }  // namespace online

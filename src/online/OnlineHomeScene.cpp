@@ -29,6 +29,8 @@ engine::TextInput* Field(SceneObject& parent, const char* name, float y, const c
     auto* input = ui::MakeTextInput(parent, name, {0, y}, {780, 120}, "", password).GetComponent<engine::TextInput>();
     // Localize would key the typed text (the field's child "Text"); the hint is the placeholder.
     if (engine::Text* p = input->placeholder.Get()) p->SetKey(hintKey);
+    // A filled form still says which field is the e-mail and which the password.
+    input->floatingLabel = true;
     return input;
 }
 
@@ -93,6 +95,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     panelUI->bColor = signedOut;
     // Centred under the button's label, so it reads as the account's name and never runs off the wall's edge.
     panelUI->nickname = ui::MakeText(buttons, "Nickname", {400, -25}, {280, 50}, "-", 38, kInk).GetComponent<engine::Text>();
+    panelUI->nickname->SetEnabled(false);  // signed out until the account's record has loaded
 
     // --- the forms, over a backdrop that takes every tap behind them
     SceneObject& canvas = ui::MakeCanvas(engine, "AccountFormsCanvas", 20);

@@ -197,6 +197,13 @@ void Stats::SaveStats() {
 void Stats::OpenPercentagePanel() {
     if (engine::Text* t = panelLvl.Get()) t->text = std::to_string(lvl);
     if (engine::Image* bar = fillLvlImage.Get()) bar->SetFillAmount(experience / maxExperience);
+    // Whole points gathered, never rounded up to a level not reached yet.
+    if (engine::Text* t = experienceText.Get())
+        t->SetKey("home.levelpanel.experience", {engine::NumberFormat::Fixed(std::floor(experience), 0),
+                                                 engine::NumberFormat::Fixed(maxExperience, 0)});
+    // What OnLvlUp will pay: the new level times 15.
+    if (engine::Text* t = nextLevelText.Get())
+        t->SetKey("home.levelpanel.next", {std::to_string((static_cast<std::int64_t>(lvl) + 1) * 15)});
 }
 
 void Stats::ShowProgress() {

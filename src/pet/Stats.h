@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::Text> panelLvl;
     engine::Ref<engine::Image> fillLvlImage;
     engine::Ref<engine::Text> coinsForAdd;
+    // The level panel's numbers: the experience gathered towards the next level, and its coins.
+    engine::Ref<engine::Text> experienceText;
+    engine::Ref<engine::Text> nextLevelText;
 
     // The most coins a payout brings the balance to: the largest a 32-bit float counts coin by
     // coin, so that every price still takes off exactly what it costs.

@@ -91,12 +91,20 @@ void TurtleEditorManager::OnStart() {
     pet::WearData::ownedIDs = Store().GetString(keys::kOwnedIDs);
     StartRoutine(LateStart());
     pet::WearData::LoadData();
+    // The hats show at once: an empty wardrobe for a second reads as owning nothing.
+    FillInventory("hat");
 }
 
 engine::Routine TurtleEditorManager::LateStart() {
     co_await engine::Wait(1.0f);
     engine::Log("wrum");
-    FillInventory("hat");
+    // By now a signed-in player's own list may have come from the cloud.
+    RefillInventory();
+}
+
+void TurtleEditorManager::RefillInventory() {
+    foundation::Utilities::DestroyChildrens(grid.Get());
+    FillInventory(shownCategory_);
 }
 
 void TurtleEditorManager::OnUpdate() {
@@ -140,6 +148,7 @@ void TurtleEditorManager::ChangeTab(const std::string& category) {
 }
 
 void TurtleEditorManager::FillInventory(const std::string& category) {
+    shownCategory_ = category;
     engine::Log(pet::WearData::ownedIDs);
     std::vector<pet::WearDefinition> owned;
     if (wearManager) owned = wearManager->GetWears(pet::WearData::ownedIDs, category);
@@ -368,6 +377,8 @@ engine::Routine TurtleEditorManager::UnlockNewRandomItem() {
     if (engine::Image* image = itemSprite.Get()) image->sprite = engine::Resources::LoadSprite(won.sprite);
     if (foundation::SceneAds* ads = Ads()) ads->UnlockNewItem = false;
     pet::WearData::UnlockNewItem(won.ID);
+    // A wearable of the tab on show joins it at once, not only at the next change of tab.
+    RefillInventory();
 }
 
 void TurtleEditorManager::Exit() { GetEngine().LoadScene(0); }

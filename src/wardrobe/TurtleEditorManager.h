@@ -76,6 +76,8 @@ public:
 
 private:
     engine::Routine LateStart();
+    // The inventory of the tab on show built again from the owned list as it is now.
+    void RefillInventory();
     void PlayClick() const;
     int ColorInUse() const;
     void PlaySpawn() const;
@@ -88,6 +90,7 @@ private:
     std::vector<pet::WearDefinition> notUnlockedItems;
     float shownMoney_ = -1.0f;  // the balance last written into `money`, so idle frames format nothing
     bool moneyShown_ = false;
+    std::string shownCategory_ = "hat";  // the category the inventory lists
 };
 
 }  // namespace wardrobe

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
+#include "platform/resources/Strings.h"
 #include "platform/core/StaticState.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
@@ -77,8 +78,27 @@ TEST_F(HomeSceneTest, TheLevelBadgeOpensTheLevelPanel) {
     ASSERT_NE(engine.Find("LvlPanel"), nullptr);
     EXPECT_EQ(TextOf("PanelLvl"), "6");
     EXPECT_FLOAT_EQ(engine.Find("ExperienceFill")->GetComponent<Image>()->FillAmount(), 0.25f);
+    // The bar's numbers, and what the level-up to 7 pays (7 x 15), in either language.
+    EXPECT_EQ(TextOf("ExperienceText"), "Experience 25 / 100");
+    EXPECT_EQ(TextOf("NextLevelText"), "The next level pays 105 coins");
+    Strings::SetLanguage("pl");
+    EXPECT_EQ(TextOf("ExperienceText"), "Doświadczenie 25 / 100");
+    EXPECT_EQ(TextOf("NextLevelText"), "Następny poziom da 105 monet");
+    Strings::SetLanguage("en");
     engine.Find("LvlPanel")->FindChild("Close")->GetComponent<Button>()->Click();
     EXPECT_EQ(engine.Find("LvlPanel"), nullptr);
+}
+
+TEST_F(HomeSceneTest, TheLevelPanelNeverRoundsExperienceUpToTheNextLevel) {
+    store->SetFloat("money", 40);
+    store->SetInt("lvl", 1);
+    store->SetFloat("experience", 99.6f);
+    store->SetString("sysString", std::to_string(Clock::Now().ToBinary()));
+    engine.LoadScene(0);
+    engine.Frame(1.0 / 60);
+    engine.Find("LvlButton")->GetComponent<Button>()->Click();
+    EXPECT_EQ(TextOf("ExperienceText"), "Experience 99 / 100");
+    EXPECT_EQ(TextOf("NextLevelText"), "The next level pays 30 coins");
 }
 
 TEST_F(HomeSceneTest, ALevelUpShowsTheBonusAndPaysIt) {

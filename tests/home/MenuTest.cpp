@@ -2,6 +2,8 @@
 // of the games list.
 #include "HomeFixture.h"
 
+#include "platform/resources/Strings.h"
+
 using namespace engine;
 using home::ButtonItemController;
 namespace keys = foundation::SaveKeys;
@@ -147,6 +149,48 @@ TEST_F(MenuTest, AtLevelThreeIdThreeIsForSaleAndIdFourIsLocked) {
     EXPECT_EQ(locked->amountText->text, "");
     EXPECT_FALSE(locked->priceField->ActiveSelf());
     EXPECT_EQ(locked->Object().GetComponent<Button>()->ListenerCount(), 0);
+    // The lock says from which level the item is sold; an item for sale has no such tag.
+    EXPECT_TRUE(locked->unlockLevel->Object().ActiveInHierarchy());
+    EXPECT_EQ(locked->unlockLevel->text, "Level 4");
+    EXPECT_FALSE(ControllerOf("fruit3")->unlockLevel->Object().ActiveInHierarchy());
+    Strings::SetLanguage("pl");
+    EXPECT_EQ(locked->unlockLevel->text, "Poziom 4");
+    Strings::SetLanguage("en");
+}
+
+struct CategoryNameCase {
+    int room;
+    const char* tile;
+    const char* english;
+    const char* polish;
+};
+
+// Each room's shop tiles carry the name of the category they open, first and last of each row.
+const CategoryNameCase kCategoryNames[] = {
+    {0, "Category0", "Fruit", "Owoce"},          {0, "Category11", "Spicy", "Ostre"},
+    {1, "Category0", "Soap", "Mydło"},           {1, "Category3", "Toothbrushes", "Szczoteczki"},
+    {2, "Category0", "Lamps", "Lampy"},          {4, "Category0", "Pills", "Pigułki"},
+    {4, "Category1", "Potions", "Mikstury"},
+};
+
+TEST_F(MenuTest, EveryShopTileIsNamedInBothLanguages) {
+    for (const CategoryNameCase& c : kCategoryNames) {
+        SCOPED_TRACE(std::string("room ") + std::to_string(c.room) + " " + c.tile);
+        Begin(60, 500, 1, c.room);
+        OpenMenu();
+        ClickListed("ShopButton");
+        Fill();
+        SceneObject* tile = Listed(c.tile);
+        ASSERT_NE(tile, nullptr);
+        SceneObject* tag = tile->FindChild("NameTag");
+        ASSERT_NE(tag, nullptr);
+        EXPECT_TRUE(tag->ActiveInHierarchy());
+        EXPECT_EQ(tag->FindChild("Name")->GetComponent<Text>()->text, c.english);
+        Strings::SetLanguage("pl");
+        EXPECT_EQ(tag->FindChild("Name")->GetComponent<Text>()->text, c.polish);
+        Strings::SetLanguage("en");
+        Click("CloseButton");
+    }
 }
 
 TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesZeroAndRebuildsTheListAtOnce) {

@@ -162,15 +162,14 @@ namespace keys = foundation::SaveKeys;
 
 // ---------------------------------------------------------------- start and inventory
 
-TEST_F(WardrobeTest, FirstStartOwnsOnlyWearableZeroAndListsHatsAfterASecond) {
+TEST_F(WardrobeTest, FirstStartOwnsOnlyWearableZeroAndListsHatsAtOnce) {
     engine::LogCapture log;
     Start();
     EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0");
     EXPECT_EQ(pet::WearData::ownedIDs, "0");
-    EXPECT_TRUE(Standing(Grid()).empty());
-    Step(40);
-    EXPECT_TRUE(Standing(Grid()).empty());  // the list waits a whole second
-    Step(12);
+    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
+    // A second on, the list is built again from the owned list, once: nothing is listed twice.
+    Step(52);
     EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
     const std::vector<std::string> lines = log.Texts();
     const auto wrum = std::find(lines.begin(), lines.end(), "wrum");
@@ -479,11 +478,15 @@ TEST_F(WardrobeTest, RandomUnlocksNeverRepeatUntilAllAreOwned) {
         EXPECT_EQ(editor->itemSprite->sprite,
                   engine::Resources::LoadSprite(Catalogue().wears[std::stoul(owned.back())].sprite));
         EXPECT_TRUE(editor->unlockedItemPanel->ActiveSelf());
+        // The tab on show lists its wearables won so far at once, in the order won.
+        std::vector<std::string> hats{"TakeOff"};
+        for (const pet::WearDefinition& w : Catalogue().GetWears(store->GetString(keys::kOwnedIDs), "hat"))
+            hats.push_back("Wear" + std::to_string(w.ID));
+        EXPECT_EQ(Standing(Grid()), hats);
         Click("OkButton");
     }
     EXPECT_EQ(static_cast<int>(won.size()), Wearables() - 1);
-    // The inventory waits for the next tab to show the new ones.
-    EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
+    EXPECT_GT(Standing(Grid()).size(), 2u);  // more hats than the first
 
     const std::string full = store->GetString(keys::kOwnedIDs);
     NextDay();

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
@@ -24,7 +25,8 @@ std::size_t CountCharacters(std::string_view s) {
 // Listeners are wiring of the scene and travel with copies; focus and caret do not.
 TextInput::TextInput(const TextInput& o)
     : Cloneable<TextInput>(o), UiPointerTarget(), text(o.text), password(o.password), characterLimit(o.characterLimit),
-      interactable(o.interactable), onValueChanged(o.onValueChanged), onEndEdit(o.onEndEdit) {}
+      interactable(o.interactable), floatingLabel(o.floatingLabel), onValueChanged(o.onValueChanged),
+      onEndEdit(o.onEndEdit) {}
 
 bool TextInput::Focused() const { return UiSystem::FocusedInput() == this; }
 
@@ -150,7 +152,44 @@ void TextInput::OnLateUpdate() {
         }
         if (t->text != shown) t->text = std::move(shown);
     }
-    if (Text* p = Shown(placeholder, "Placeholder")) p->SetEnabled(text.empty() && !Focused());
+    Text* p = Shown(placeholder, "Placeholder");
+    if (!p) return;
+    if (!floatingLabel) {
+        p->SetEnabled(text.empty() && !Focused());
+        return;
+    }
+    p->SetEnabled(true);
+    RaiseLabel(*p, Shown(textComponent, "Text"), Focused() || !text.empty());
+}
+
+void TextInput::RaiseLabel(Text& label, Text* shown, bool raise) {
+    if (raise == raised_.has_value()) return;
+    UiRect* labelRect = label.Object().GetComponent<UiRect>();
+    UiRect* textRect = shown ? shown->Object().GetComponent<UiRect>() : nullptr;
+    const UiRect* field = Object().GetComponent<UiRect>();
+    if (!labelRect || !field) return;
+    if (!raise) {
+        labelRect->SetOffsetMin(raised_->labelMin);
+        labelRect->SetOffsetMax(raised_->labelMax);
+        label.fontSize = raised_->labelSize;
+        if (textRect) {
+            textRect->SetOffsetMin(raised_->textMin);
+            textRect->SetOffsetMax(raised_->textMax);
+        }
+        raised_.reset();
+        return;
+    }
+    Rest rest{labelRect->OffsetMin(), labelRect->OffsetMax(), {}, {}, label.fontSize};
+    if (textRect) {
+        rest.textMin = textRect->OffsetMin();
+        rest.textMax = textRect->OffsetMax();
+    }
+    raised_ = rest;
+    // The label takes the top two fifths of the field, the text the rest below it.
+    const float split = field->Height() * 0.4f;
+    labelRect->SetOffsetMin({rest.labelMin.x, field->Height() - split});
+    label.fontSize = rest.labelSize * 0.6f;
+    if (textRect) textRect->SetOffsetMax({rest.textMax.x, rest.textMax.y - split + 4.0f});
 }
 
 void TextInput::OnDisable() { Blur(); }

@@ -5,7 +5,10 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiPointerTarget.h"
 
+#include "platform/core/Vector3.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,10 @@ public:
     bool password = false;
     int characterLimit = 0;  // in characters; 0 for none
     bool interactable = true;
+    // The placeholder stays in sight as the field's label: while the field has focus or text it
+    // shrinks into the field's top and the text sits under it, so a filled form still says what
+    // each field holds. Off, the placeholder hides as soon as the field is focused.
+    bool floatingLabel = false;
     // What shows the text and the hint; when none is set, the children named "Text" and
     // "Placeholder" (so a copy of a field shows through its own children).
     Ref<Text> textComponent;
@@ -55,7 +62,14 @@ public:
 private:
     void Changed();
     Text* Shown(Ref<Text>& set, const char* childName) const;
+    void RaiseLabel(Text& label, Text* shown, bool raise);
     std::size_t caret_ = 0;
+    // The label's and the text's layout at rest, kept while the label is raised.
+    struct Rest {
+        Vector2 labelMin, labelMax, textMin, textMax;
+        float labelSize = 0.0f;
+    };
+    std::optional<Rest> raised_;
 };
 
 }  // namespace engine
