@@ -1,5 +1,6 @@
-// The hop scene's frames: the first ones of a run against those deep into a long one, where the
-// bonuses the turtle passed by are all still afloat off screen and every hop moves them too.
+// The hop scene's frames: the first ones of a run against those deep into a long one, which
+// should cost the same: the bonuses the turtle passed by go once they leave the screen, as the
+// dinghies do, instead of floating on off screen with every hop moving them too.
 // A hop cycle is the hop's frame and the three after it, which carry the row's jump.
 #include "minigames/dinghy/DinghyScene.h"
 #include "minigames/dinghy/GameManager.h"
@@ -73,7 +74,7 @@ void BM_DinghyHopCycle(benchmark::State& state) {
     state.counters["frame_us"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 4.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DinghyHopCycle)->Arg(0)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DinghyHopCycle)->Arg(0)->Arg(300)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // A frame between hops: the bar drains, the waves roll, the spawner has nothing to add.
 void BM_DinghyQuietFrame(benchmark::State& state) {
@@ -87,15 +88,16 @@ void BM_DinghyQuietFrame(benchmark::State& state) {
 BENCHMARK(BM_DinghyQuietFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Both ends in one measurement, many times over so machine noise hits both alike: the average
-// frame of hop cycles at the start of a run, then after a thousand hops.
+// frame of hop cycles at the start of a run, then after four thousand hops (the target: at most
+// 1.2 times the first).
 void BM_DinghyBusiestOverFirst(benchmark::State& state) {
-    double first = 0.0, busiest = 0.0, worst = 0.0;
+    double first = 0.0, busiest = 0.0, worst = 0.0, bonuses = 0.0, objects = 0.0;
     for (auto _ : state) {
         LongRun run(0);
         auto t0 = Clock::now();
         for (int i = 0; i < 20; ++i) run.Cycle();
         first += std::chrono::duration<double>(Clock::now() - t0).count() / 80.0;
-        while (run.hops < 1000) run.Cycle();
+        while (run.hops < 4000) run.Cycle();
         t0 = Clock::now();
         for (int i = 0; i < 20; ++i) run.Cycle();
         busiest += std::chrono::duration<double>(Clock::now() - t0).count() / 80.0;
@@ -106,12 +108,16 @@ void BM_DinghyBusiestOverFirst(benchmark::State& state) {
             run.game.engine->Frame(kFrame);
             worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
         }
+        bonuses = static_cast<double>(run.Bonuses());
+        objects = static_cast<double>(run.game.engine->Objects().size());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["first_us"] = first / n * 1e6;
     state.counters["busiest_us"] = busiest / n * 1e6;
     state.counters["heaviest_frame_us"] = worst * 1e6;
     state.counters["ratio"] = busiest / first;
+    state.counters["bonuses_at_end"] = bonuses;
+    state.counters["objects_at_end"] = objects;
     state.counters["of_60fps_budget"] = busiest / n / (1.0 / 60.0);
 }
 BENCHMARK(BM_DinghyBusiestOverFirst)->Unit(benchmark::kMillisecond)->Iterations(5);

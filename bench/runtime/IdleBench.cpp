@@ -3,14 +3,17 @@
 // process's own: CPU seconds per wall second over the measured stretch (read from /proc, so the
 // X server and this program are not counted), its peak resident memory, and the frames it drew
 // per wall second (from the line it logs at exit). The first seconds, while the state is reached,
-// are left out of the CPU figure.
+// are left out of the CPU figure. A run's case also asks the game for its save at exit: a best
+// score there means the run ended, and the stretch measured the game-over panel instead.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -48,17 +51,28 @@ double CpuSeconds(pid_t pid) {
 struct Figures {
     double cpuPerWall = 0, peakMiB = 0, framesPerSecond = 0;
     bool ok = false;
+    bool runEnded = false;
 };
 
-Figures RunState(int scene, const std::string& input) {
+// A case's game state: the scene and the input that reach it, and for a run, the seed its input
+// was played at and the save key its best score goes to once it ends.
+struct Case {
+    int scene = 0;
+    std::string input;
+    std::string seed = "7";
+    std::optional<std::string> bestKey;
+};
+
+Figures RunState(const Case& c) {
     const fs::path dir = fs::temp_directory_path() / ("tp-bench-idle-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const double total = kSettle + kMeasured;
     std::vector<std::string> args = {TP_TURTLE_PET, "--save-dir", dir.string(), "--seconds", std::to_string(total),
-                                     "--scene", std::to_string(scene), "--now", "2026-06-01T12:00:00", "--seed", "7"};
-    if (!input.empty()) {
-        std::ofstream(dir / "input.txt") << input;
+                                     "--scene", std::to_string(c.scene), "--now", "2026-06-01T12:00:00", "--seed", c.seed};
+    if (c.bestKey) args.push_back("--dump-save");
+    if (!c.input.empty()) {
+        std::ofstream(dir / "input.txt") << c.input;
         args.push_back("--input");
         args.push_back((dir / "input.txt").string());
     }
@@ -67,7 +81,13 @@ Figures RunState(int scene, const std::string& input) {
     argv.push_back(nullptr);
     Figures out;
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return out;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string dump = (dir / "dump.txt").string();
+    if (c.bestKey) posix_spawn_file_actions_addopen(&files, 1, dump.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return out;
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
     const double cpu0 = CpuSeconds(pid);
@@ -87,33 +107,51 @@ Figures RunState(int scene, const std::string& input) {
     out.cpuPerWall = (cpu1 - cpu0) / std::chrono::duration<double>(t1 - t0).count();
     out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     out.ok = cpu0 >= 0 && cpu1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (c.bestKey) {
+        std::ifstream saved(dump);
+        for (std::string line; std::getline(saved, line);)
+            if (line.starts_with(*c.bestKey + "\t")) out.runEnded = true;
+    }
     fs::remove_all(dir);
     return out;
 }
 
-void State(benchmark::State& state, int scene, const std::string& input) {
+void State(benchmark::State& state, const Case& c) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"");
         return;
     }
+    if (c.bestKey && c.input.empty()) {
+        state.SkipWithError("no input to play the run with");
+        return;
+    }
     Figures f;
     for (auto _ : state) {
-        f = RunState(scene, input);
+        f = RunState(c);
         if (!f.ok) state.SkipWithError("turtle-pet failed or ended early");
+        else if (f.runEnded) state.SkipWithError("the run ended before the measured stretch did");
     }
     state.counters["cpu_per_wall_s"] = f.cpuPerWall;
     state.counters["peak_MiB"] = f.peakMiB;
     state.counters["frames_per_s"] = f.framesPerSecond;
 }
 
-// Held on the climber's start spot and nudged: the run goes on without a fall for the whole stretch.
+// Held on the climber's start spot and nudged. The run ends some 5.5 s after launch, so it only
+// reaches the game-over panel, which is what that case wants.
 const char* const kClimb = "at 0.5 down 540 1452\nat 0.7 move 545 1452\n";
 
-BENCHMARK_CAPTURE(State, HomeAtRest, 0, "")->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(State, HomeListOpen, 0, "at 0.5 click OpenButton\n")->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(State, WardrobeAtRest, 1, "")->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(State, MinigameRun, 3, kClimb)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(State, MinigameGameOver, 3, std::string(kClimb) + "at 1.5 key Escape\n")
+// The dinghy hop as the human-limited autoplayer played it at seed 1 (the screenshots' run): it
+// lasts some 96 s, far past the measured stretch, even at a window's uneven frame lengths.
+std::string DinghyRun() {
+    std::ifstream in(TP_DINGHY_RUN);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+BENCHMARK_CAPTURE(State, HomeAtRest, Case{0, ""})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, HomeListOpen, Case{0, "at 0.5 click OpenButton\n"})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, WardrobeAtRest, Case{1, ""})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, MinigameRun, Case{5, DinghyRun(), "1", "Dinghy"})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(State, MinigameGameOver, Case{3, std::string(kClimb) + "at 1.5 key Escape\n"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -14,6 +14,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/services/CloudServices.h"
+#include "platform/storage/KeepHeapTop.h"
 #include "platform/storage/SaveStore.h"
 
 #include <cmath>
@@ -42,6 +43,7 @@ void StartCloudServices(engine::Engine&) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::KeepHeapTop();
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
                                     [](const std::string& url) -> std::string {
                                         if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)

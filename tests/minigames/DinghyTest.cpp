@@ -362,6 +362,32 @@ TEST_F(DinghyTest, DinghiesPastTheLeftEdgeGoBackToThePoolAndTheRowIsToppedUp) {
     EXPECT_EQ(TheSpawner().DinghiesMade(), made) << "no dinghy was made during the run";
 }
 
+TEST_F(DinghyTest, ALongRunHoldsNoMoreObjectsThanAShortOne) {
+    Load(SeedWithPlaces({0, 1, 2}));
+    Start();
+    // A player who likes two places a hop, and takes one only when two ahead is a gap: the
+    // bonuses over every place skipped are left behind, and have to go once off screen.
+    std::size_t peakEarly = 0;
+    for (int hop = 0; hop < 2000 && Manager().gameStarted; ++hop) {
+        Press(HasDinghyAt(-6.0f + 2.2f) ? Key::Right : Key::Left);
+        RunFor(0.55f);
+        Timer().currentValue = 1.0f;
+        const std::size_t objects = engine.Objects().size();
+        if (hop < 100) {
+            peakEarly = std::max(peakEarly, objects);
+            continue;
+        }
+        // Twenty places of bonuses, a clock and a coin each, is more than any stretch of the row holds.
+        ASSERT_LE(objects, peakEarly + 80) << "after " << hop << " hops";
+        if (hop % 100 == 0) {
+            for (TimeBonus* b : engine.FindObjectsOfType<TimeBonus>()) ASSERT_GT(b->GetTransform().Position().x, Spawner::kRemoveAtX);
+        }
+    }
+    EXPECT_TRUE(Manager().gameStarted) << "the player keeps to the dinghies";
+    EXPECT_EQ(Game().points, 2000);
+    EXPECT_GT(Game().jumpCount, 3000) << "most hops skip a place";
+}
+
 TEST_F(DinghyTest, AfterTwelveHopsThePanelReadsYourScoreTwelve) {
     Load(SeedWithPlaces({0, 1}));
     Start();
