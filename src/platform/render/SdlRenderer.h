@@ -38,6 +38,9 @@ public:
     SDL_Renderer* Native() const { return renderer_; }
     // True for window renderers, whose EndFrame presents; surface renderers just keep the pixels.
     void SetPresents(bool presents) { presents_ = presents; }
+    // Whether a frame's opening draws that repeat the last frame's are copied back whole (on by
+    // default on software renderers, never on others); off, every draw is put down as it comes.
+    void SetKeepsOpenings(bool keeps) { keepsOpenings_ = keeps && software_; }
 
 private:
     // --- the opening kept as a picture: on a software renderer, the draws a frame opens with that
@@ -72,7 +75,8 @@ private:
     };
     std::map<int, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
 
-    bool keepsOpenings_ = false;  // software renderers only: reading a GPU's pixels back stalls it
+    bool software_ = false;  // only there: reading a GPU's pixels back stalls it
+    bool keepsOpenings_ = false;
     Color clear_;
     DrawHash running_;
     std::vector<std::uint64_t> hashes_, lastHashes_;  // after each command of this frame, the last
