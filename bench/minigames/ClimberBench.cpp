@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include "platform/render/RenderSystem.h"
+#include "support/SoftwareDraw.h"
 
 namespace {
 
@@ -62,6 +64,15 @@ void BM_ClimberFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(climb.engine.Objects().size());
 }
 BENCHMARK(BM_ClimberFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// Stage 20 drawn on the software renderer, against the same draws on a bare SDL_Renderer.
+void BM_ClimberBusiestFrameDrawn(benchmark::State& state) {
+    Climb climb(20);
+    benchsupport::SoftwareDraw draw(*climb.engine.GetSubsystem<engine::RenderSystem>());
+    for (auto _ : state) climb.engine.Frame(kFrame);
+    draw.Report(state);
+}
+BENCHMARK(BM_ClimberBusiestFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Both frames in one measurement: one scene timed at stage 1, then grown to stage 20 and timed
 // again, many times over so that machine noise hits both alike.

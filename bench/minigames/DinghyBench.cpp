@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include "platform/render/RenderSystem.h"
+#include "support/SoftwareDraw.h"
 
 // Every allocation of the program is counted, so a frame can be shown to make none. g++ sees
 // our own new and delete inlined into each other and takes malloc and free for a mismatch.
@@ -86,6 +88,15 @@ void BM_DinghyQuietFrame(benchmark::State& state) {
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DinghyQuietFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Hop cycles drawn on the software renderer, against the same draws on a bare SDL_Renderer.
+void BM_DinghyBusiestFrameDrawn(benchmark::State& state) {
+    LongRun run(300);
+    benchsupport::SoftwareDraw draw(*run.game.engine->GetSubsystem<engine::RenderSystem>());
+    for (auto _ : state) run.Cycle();
+    draw.Report(state);
+}
+BENCHMARK(BM_DinghyBusiestFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(75);
 
 // Both ends in one measurement, many times over so machine noise hits both alike: the average
 // frame of hop cycles at the start of a run, then after four thousand hops (the target: at most

@@ -21,6 +21,8 @@
 #include <new>
 #include <string>
 #include <string>
+#include "platform/render/RenderSystem.h"
+#include "support/SoftwareDraw.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -137,5 +139,20 @@ void BM_FoodCatchBusiestOverFirst(benchmark::State& state) {
             static_cast<double>(last.Spawn().Made(kind)) - last.Spawn().pooledCopies[static_cast<std::size_t>(kind)];
 }
 BENCHMARK(BM_FoodCatchBusiestOverFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// About 220 items falling, drawn on the software renderer, against the same draws on a bare
+// SDL_Renderer.
+void BM_FoodCatchBusiestFrameDrawn(benchmark::State& state) {
+    Catch c;
+    c.Busiest();
+    benchsupport::SoftwareDraw draw(*c.engine.GetSubsystem<engine::RenderSystem>());
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 60 == 0) c.Spawn().nextwave = 100;
+        c.engine.Frame(kFrame);
+    }
+    draw.Report(state);
+}
+BENCHMARK(BM_FoodCatchBusiestFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include "platform/render/RenderSystem.h"
+#include "support/SoftwareDraw.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -122,5 +124,16 @@ void BM_JetBusiestOverFirst(benchmark::State& state) {
     state.counters["of_60fps_frame"] = busiest / n / kFrame;
 }
 BENCHMARK(BM_JetBusiestOverFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The full sky drawn on the software renderer, against the same draws on a bare SDL_Renderer.
+void BM_JetBusiestFrameDrawn(benchmark::State& state) {
+    Flight f;
+    f.TakeOff();
+    f.FillTheSky();
+    benchsupport::SoftwareDraw draw(*f.engine.GetSubsystem<engine::RenderSystem>());
+    for (auto _ : state) f.engine.Frame(kFrame);
+    draw.Report(state);
+}
+BENCHMARK(BM_JetBusiestFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

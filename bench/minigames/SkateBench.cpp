@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <memory>
+#include "platform/render/RenderSystem.h"
+#include "support/SoftwareDraw.h"
 
 namespace {
 
@@ -70,6 +72,17 @@ void BM_SkateFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(run.engine.Objects().size());
 }
 BENCHMARK(BM_SkateFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Three coin waves at top speed drawn on the software renderer, against the same draws on a
+// bare SDL_Renderer.
+void BM_SkateBusiestFrameDrawn(benchmark::State& state) {
+    Run run;
+    run.MakeBusy();
+    benchsupport::SoftwareDraw draw(*run.engine.GetSubsystem<engine::RenderSystem>());
+    for (auto _ : state) run.engine.Frame(kFrame);
+    draw.Report(state);
+}
+BENCHMARK(BM_SkateBusiestFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_SkateBusiestOverFirst(benchmark::State& state) {
     double a = 0.0, b = 0.0;

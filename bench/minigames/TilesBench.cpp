@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include "platform/render/RenderSystem.h"
+#include "support/SoftwareDraw.h"
 
 // The counting operator new hands out malloc's memory and delete gives it back to free; g++
 // sees the replaced pair inlined into new-expressions and takes it for a mismatch.
@@ -171,5 +173,21 @@ void BM_TilesBusiestOverFirst(benchmark::State& state) {
     state.counters["of_60fps_budget"] = busiest / n / (1e6 / 60.0);
 }
 BENCHMARK(BM_TilesBusiestOverFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The 5 x 5 board's taps and turns drawn on the software renderer, against the same draws on a
+// bare SDL_Renderer.
+void BM_TilesBusiestFrameDrawn(benchmark::State& state) {
+    Board b;
+    b.ToLargestBoard();
+    benchsupport::SoftwareDraw draw(*b.systems.render);
+    for (auto _ : state) {
+        b.Press();
+        b.engine.Frame(kFrame);
+        b.Release();
+        b.engine.RunFrames(25, kFrame);
+    }
+    draw.Report(state);
+}
+BENCHMARK(BM_TilesBusiestFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -50,6 +50,9 @@ struct Scene {
     explicit Scene(bool rotate) {
         StaticState::ResetAll();
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        // The same frame over and over would come back as one copy of the kept opening: these
+        // cases measure the drawing itself.
+        renderer->SetKeepsOpenings(false);
         engine = std::make_unique<Engine>();
         InstallRuntime(*engine, renderer.get());
         SceneObject& cam = engine->CreateObject("Camera");

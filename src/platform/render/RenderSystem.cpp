@@ -2,10 +2,10 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Drawables.h"
+#include "platform/render/DrawHash.h"
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -25,74 +25,40 @@ Registries& R() {
 class PictureFingerprint final : public Renderer {
 public:
     explicit PictureFingerprint(const Renderer& real) : real_(real) {}
-    std::uint64_t Value() const { return hash_; }
+    std::uint64_t Value() const { return hash_.Value(); }
 
     bool IsNull() const override { return false; }
     int Width() const override { return real_.Width(); }
     int Height() const override { return real_.Height(); }
-    void BeginFrame(Color clear) override {
-        Mix(std::uint64_t{1});
-        Mix(clear);
-    }
-    void Draw(const SpriteDraw& d) override {
-        Mix(std::uint64_t{2});
-        Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(d.sprite)));
-        Mix(d.dst);
-        Mix(d.angle);
-        Mix(d.pivot);
-        Mix(static_cast<std::uint64_t>(d.flipX) | (static_cast<std::uint64_t>(d.flipY) << 1));
-        Mix(d.color);
-        Mix(d.source);
-    }
-    void DrawText(const TextDraw& d) override {
-        Mix(std::uint64_t{3});
-        if (d.text)
-            for (char c : *d.text) Mix(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
-        Mix(d.pixelSize);
-        Mix(d.color);
-        Mix(static_cast<std::uint64_t>(d.align) | (static_cast<std::uint64_t>(d.verticalAlign) << 4) |
-            (static_cast<std::uint64_t>(d.wrap) << 8));
-        Mix(d.box);
-        Mix(d.angle);
-        Mix(d.pivot);
-    }
-    void SetClip(const RectF* clip) override {
-        Mix(std::uint64_t{4});
-        if (clip) Mix(*clip);
-    }
+    void BeginFrame(Color clear) override { hash_.AddClear(clear); }
+    void Draw(const SpriteDraw& d) override { hash_.Add(d); }
+    void DrawText(const TextDraw& d) override { hash_.Add(d); }
+    void SetClip(const RectF* clip) override { hash_.AddClip(clip); }
     void EndFrame() override {}
     bool SavePng(const std::filesystem::path&) override { return false; }
 
 private:
-    void Mix(std::uint64_t v) {
-        hash_ ^= v;
-        hash_ *= 0x100000001b3ull;
-        hash_ ^= hash_ >> 29;
-    }
-    void Mix(float f) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        Mix(static_cast<std::uint64_t>(bits));
-    }
-    void Mix(Color c) {
-        Mix(c.r);
-        Mix(c.g);
-        Mix(c.b);
-        Mix(c.a);
-    }
-    void Mix(Vector2 v) {
-        Mix(v.x);
-        Mix(v.y);
-    }
-    void Mix(const RectF& r) {
-        Mix(r.x);
-        Mix(r.y);
-        Mix(r.w);
-        Mix(r.h);
-    }
-
     const Renderer& real_;
-    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+    DrawHash hash_;
+};
+
+// Walks a frame's draws for what they leave made, putting no pixels down.
+class Rehearsal final : public Renderer {
+public:
+    explicit Rehearsal(Renderer& real) : real_(real) {}
+
+    bool IsNull() const override { return false; }
+    int Width() const override { return real_.Width(); }
+    int Height() const override { return real_.Height(); }
+    void BeginFrame(Color) override {}
+    void Draw(const SpriteDraw& d) override { real_.Prepare(d); }
+    void DrawText(const TextDraw&) override {}
+    void SetClip(const RectF*) override {}
+    void EndFrame() override {}
+    bool SavePng(const std::filesystem::path&) override { return false; }
+
+private:
+    Renderer& real_;
 };
 
 template <class T>
@@ -141,6 +107,11 @@ void RenderSystem::SetVisible(bool visible) {
 void RenderSystem::Draw() {
     if (!renderer_ || renderer_->IsNull() || !visible_) return;
     Camera* camera = Camera::Main();
+    if (drawOnlyScreenshots_ && screenshot_.empty()) {
+        Rehearsal rehearsal(*renderer_);
+        DrawPicture(rehearsal, camera);
+        return;
+    }
     if (skipUnchanged_ && screenshot_.empty()) {
         PictureFingerprint fingerprint(*renderer_);
         DrawPicture(fingerprint, camera);

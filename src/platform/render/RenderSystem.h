@@ -35,6 +35,10 @@ public:
     // Frames drawn so far (not counting those the null renderer was spared).
     long FramesDrawn() const { return framesDrawn_; }
     void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    // Puts pixels down only in frames a screenshot is asked of. The other frames still go through
+    // every draw, so what a drawn frame leaves made for later ones (textures at the sizes they
+    // were drawn) is made as before, and the saved frame is the one every frame drawn would give.
+    void SetDrawOnlyScreenshots(bool only) { drawOnlyScreenshots_ = only; }
     // Off while the window cannot be seen: nothing is drawn. Turning it on draws the next frame.
     void SetVisible(bool visible);
     // The next frame is drawn even if its picture is unchanged (the window's pixels were lost).
@@ -54,6 +58,7 @@ private:
     bool screenshotTaken_ = false;
     long framesDrawn_ = 0;
     bool skipUnchanged_ = false;
+    bool drawOnlyScreenshots_ = false;
     bool visible_ = true;
     bool redrawDue_ = true;
     std::uint64_t lastPicture_ = 0;

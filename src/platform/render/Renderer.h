@@ -75,6 +75,9 @@ public:
     virtual void EndFrame() = 0;
     // Writes what was drawn last as a PNG file.
     virtual bool SavePng(const std::filesystem::path& file) = 0;
+    // Makes what drawing `draw` would leave made for later frames (a picture's texture, at the
+    // size this draw asks for), and draws nothing.
+    virtual void Prepare(const SpriteDraw&) {}
 };
 
 class NullRenderer final : public Renderer {

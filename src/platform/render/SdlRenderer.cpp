@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -56,6 +57,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), generati
     // close it under the other.
     ttf_ = TTF_Init() == 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string_view(info.name) == "software";
+    keepsOpenings_ = software_;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -80,9 +84,109 @@ int SdlRenderer::Height() const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    clear_ = clear;
+    if (!keepsOpenings_) return PutClear();
+    lastHashes_.swap(hashes_);
+    hashes_.clear();
+    areas_.clear();
+    pending_.clear();
+    running_ = DrawHash();
+    running_.AddClear(clear);
+    divergedFromLast_ = false;
+    finished_ = false;
+    if (opening_.texture && (opening_.width != Width() || opening_.height != Height())) opening_ = {};
+    deferring_ = opening_.texture != nullptr;
+    if (!deferring_) PutClear();
+}
+
+void SdlRenderer::PutClear() {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(clear_.r), Channel(clear_.g), Channel(clear_.b), 255);
     SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::Put(const Command& command) {
+    if (const auto* sprite = std::get_if<SpriteDraw>(&command)) return DrawNow(*sprite);
+    if (const auto* text = std::get_if<TextDraw>(&command)) return DrawTextNow(*text);
+    const Clip& clip = std::get<Clip>(command);
+    SetClipNow(clip.set ? &clip.rect : nullptr);
+}
+
+void SdlRenderer::PutPending() {
+    PutClear();
+    for (const Command& c : pending_) Put(c);
+    pending_.clear();
+}
+
+// Each command of a frame, in order: drawn at once, or held while the frame may still open as
+// the kept picture does, and then either replaced by that picture or drawn after all.
+void SdlRenderer::Take(const Command& command, float area) {
+    const std::size_t index = hashes_.size();
+    hashes_.push_back(running_.Value());
+    areas_.push_back((index ? areas_[index - 1] : 0.0f) + area);
+    if (!divergedFromLast_ && (index >= lastHashes_.size() || lastHashes_[index] != hashes_[index])) {
+        divergedFromLast_ = true;
+        // What is on the target now is the part this frame shares with the last one.
+        if (!deferring_) KeepOpening(index);
+    }
+    if (!deferring_) return Put(command);
+    pending_.push_back(command);
+    if (pending_.size() < opening_.length) return;
+    deferring_ = false;
+    if (hashes_[index] != opening_.hash) {
+        opening_ = {};
+        return PutPending();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, opening_.texture.get(), nullptr, nullptr);
+    // The clip the opening's commands left behind holds for what follows.
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (std::holds_alternative<Clip>(*it)) {
+            Put(*it);
+            break;
+        }
+    pending_.clear();
+}
+
+// Keeps the target's pixels as the opening of `length` commands, when copying them back whole
+// saves enough: they must cover half the screen, or a quarter more than the opening kept now.
+void SdlRenderer::KeepOpening(std::size_t length) {
+    if (length == 0 || (opening_.texture && length <= opening_.length)) return;
+    const int w = Width(), h = Height();
+    const float screen = static_cast<float>(w) * static_cast<float>(h), area = areas_[length - 1];
+    if (area < 0.5f * screen || (opening_.texture && area - opening_.area < 0.25f * screen)) return;
+    if (!opening_.texture || opening_.width != w || opening_.height != h) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        opening_.texture = Own(t, generation_);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(opening_.texture.get(), nullptr, &pixels, &pitch) != 0) return;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(opening_.texture.get());
+    if (!read) {
+        opening_ = {};
+        return;
+    }
+    opening_.length = length;
+    opening_.hash = hashes_[length - 1];
+    opening_.area = area;
+    opening_.width = w;
+    opening_.height = h;
+}
+
+void SdlRenderer::FinishFrame() {
+    if (finished_) return;
+    finished_ = true;
+    if (deferring_) {
+        // The frame ended inside the kept opening: it is not the same picture.
+        deferring_ = false;
+        opening_ = {};
+        PutPending();
+    }
+    if (!divergedFromLast_ && hashes_.size() == lastHashes_.size()) KeepOpening(hashes_.size());
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite, float drawWidth, float drawHeight) {
@@ -138,6 +242,20 @@ void SdlRenderer::DrawPlaceholder(const SpriteDraw& d) {
 }
 
 void SdlRenderer::Draw(const SpriteDraw& d) {
+    if (!keepsOpenings_) return DrawNow(d);
+    if (d.dst.w <= 0.0f || d.dst.h <= 0.0f || d.color.a <= 0.0f) return;
+    running_.Add(d);
+    // A picture re-made at another size draws other pixels at the same place.
+    if (d.sprite && d.sprite->GetFormat() != Sprite::Format::Placeholder) {
+        const SDL_Texture* t = TextureFor(*d.sprite, d.dst.w / std::max(d.source.w, 1e-6f), d.dst.h / std::max(d.source.h, 1e-6f));
+        const Sprite::TextureCache& c = d.sprite->Cache();
+        running_.Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)));
+        running_.Mix(static_cast<std::uint64_t>(c.width) << 32 | static_cast<std::uint32_t>(c.height));
+    }
+    Take(d, std::fabs(d.dst.w * d.dst.h));
+}
+
+void SdlRenderer::DrawNow(const SpriteDraw& d) {
     if (d.dst.w <= 0.0f || d.dst.h <= 0.0f || d.color.a <= 0.0f) return;
     if (!d.sprite) {
         SDL_SetRenderDrawColor(renderer_, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b), Channel(d.color.a));
@@ -181,6 +299,13 @@ void SdlRenderer::Draw(const SpriteDraw& d) {
                       static_cast<SDL_RendererFlip>(Flip(d.flipX, d.flipY)));
 }
 
+void SdlRenderer::Prepare(const SpriteDraw& d) {
+    // The same checks as a drawn picture's, so that exactly the textures a draw makes are made.
+    if (d.dst.w <= 0.0f || d.dst.h <= 0.0f || d.color.a <= 0.0f || !d.sprite) return;
+    if (d.sprite->GetFormat() == Sprite::Format::Placeholder) return;
+    TextureFor(*d.sprite, d.dst.w / std::max(d.source.w, 1e-6f), d.dst.h / std::max(d.source.h, 1e-6f));
+}
+
 TTF_Font* SdlRenderer::Font(int pixelSize) {
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end()) return it->second.get();
@@ -194,6 +319,13 @@ TTF_Font* SdlRenderer::Font(int pixelSize) {
 }
 
 void SdlRenderer::DrawText(const TextDraw& d) {
+    if (!keepsOpenings_) return DrawTextNow(d);
+    if (!d.text || d.text->empty() || !d.cache || d.color.a <= 0.0f) return;
+    running_.Add(d);
+    Take(d, 0.0f);
+}
+
+void SdlRenderer::DrawTextNow(const TextDraw& d) {
     if (!d.text || d.text->empty() || !d.cache || d.color.a <= 0.0f) return;
     const int px = std::clamp(static_cast<int>(std::lround(d.pixelSize)), 1, 512);
     const int wrap = d.wrap ? std::max(1, static_cast<int>(d.box.w)) : 0;
@@ -238,6 +370,12 @@ void SdlRenderer::DrawText(const TextDraw& d) {
 }
 
 void SdlRenderer::SetClip(const RectF* clip) {
+    if (!keepsOpenings_) return SetClipNow(clip);
+    running_.AddClip(clip);
+    Take(Clip{clip != nullptr, clip ? *clip : RectF{}}, 0.0f);
+}
+
+void SdlRenderer::SetClipNow(const RectF* clip) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -248,10 +386,12 @@ void SdlRenderer::SetClip(const RectF* clip) {
 }
 
 void SdlRenderer::EndFrame() {
+    FinishFrame();
     if (presents_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::SavePng(const std::filesystem::path& file) {
+    FinishFrame();
     const int w = Width(), h = Height();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;

@@ -396,6 +396,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         // screenshots and tests expect.
         FramePacer pacer(*systems.render);
         if (!o.headless) systems.render->SetSkipUnchanged(true);
+        // Of a headless run's frames only the one saved is seen.
+        if (o.headless && shot) systems.render->SetDrawOnlyScreenshots(true);
         for (auto& hook : ReadyHooks()) hook(engine);
         for (const SceneEntry& s : scenes) engine.RegisterScene(s.buildIndex, s.name, s.build);
         if (!engine.HasScene(o.scene)) {
