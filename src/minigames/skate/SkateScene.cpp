@@ -256,9 +256,10 @@ World BuildWorld(Engine& engine) {
 SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* labelKey) {
     SceneObject& b = ui::Localize(
         ui::MakeButton(parent, name, at, size, "", Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/button")), labelKey);
+    KeepLabelOffEnds(b);
     Text& t = LabelOf(b);
     t.color = Color::White();
-    t.fontSize = 56;
+    t.fontSize = 50;  // "Jeszcze raz" keeps to one line at its own size
     return b;
 }
 
