@@ -151,8 +151,6 @@ struct World {
 World BuildWorld(Engine& engine) {
     World w;
     PhysicsWorld::Of(engine);
-    if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
-        pointer->SetPicker([&engine](Vector2 p) { return PhysicsWorld::Of(engine).PickObject(p); });
 
     SceneObject& managerObject = engine.CreateObject("MinigamesManager");
     w.manager = managerObject.AddComponent<MinigamesManager>();
@@ -194,6 +192,9 @@ World BuildWorld(Engine& engine) {
     auto* jumper = turtle.AddComponent<Turtle>();
     jumper->manager = w.manager;
     w.turtle = &turtle;
+    // Every press on the play area (the buttons take their own) holds the turtle.
+    if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
+        pointer->SetPicker([held = Ref<SceneObject>(&turtle)](Vector2) { return held.Get(); });
     w.manager->turtle = &turtle;
 
     auto* follow = camera.AddComponent<CameraFollow>();
