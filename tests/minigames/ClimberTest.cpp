@@ -24,7 +24,9 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -397,6 +399,19 @@ TEST_F(ClimberFixture, APressBelowTheTurtleHoldsItAndItMovesByTheFingersMovement
         systems.input->QueuePointerUp({press.x + c.move, press.y});
         Frame();
     }
+    // A press on the start screen's ranking button is the button's, whoever is signed in.
+    Load();
+    SceneObject* ranking = engine.Find("StartRankingButton");
+    ASSERT_TRUE(ranking);
+    const RectF r = ranking->GetComponent<UiRect>()->CanvasRect();
+    const Canvas* canvas = ranking->Parent()->Parent()->GetComponent<Canvas>();
+    ASSERT_TRUE(canvas);
+    const Vector2 on = canvas->CanvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+    systems.input->QueuePointerDown(on);
+    Frame();
+    systems.input->QueuePointerMove({on.x + 100.0f, on.y});
+    Frame();
+    EXPECT_FALSE(Manager().gameStarted);
 }
 
 TEST_F(ClimberFixture, FallingIntoTheDeadZoneEndsTheRunAndItSweepsLedgesAway) {

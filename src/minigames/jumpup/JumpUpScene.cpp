@@ -22,7 +22,9 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiBuild.h"
+#include "platform/ui/UiRect.h"
 
 #include <algorithm>
 #include <array>
@@ -192,9 +194,6 @@ World BuildWorld(Engine& engine) {
     auto* jumper = turtle.AddComponent<Turtle>();
     jumper->manager = w.manager;
     w.turtle = &turtle;
-    // Every press on the play area (the buttons take their own) holds the turtle.
-    if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
-        pointer->SetPicker([held = Ref<SceneObject>(&turtle)](Vector2) { return held.Get(); });
     w.manager->turtle = &turtle;
 
     auto* follow = camera.AddComponent<CameraFollow>();
@@ -246,6 +245,21 @@ void BuildUi(Engine& engine, const World& w) {
     LabelOf(startRanking).color = Color::White();
     LabelOf(startRanking).fontSize = 38;
     hint.AddComponent<StartHint>()->manager = &m;
+    // Every press on the play area holds the turtle, but one on the start screen's ranking button
+    // (which a signed-out player's press passes through) starts no climb.
+    if (auto* pointer = engine.GetSubsystem<PointerDispatch>()) {
+        pointer->SetPicker([held = Ref<SceneObject>(w.turtle), shown = Ref<SceneObject>(&startRanking),
+                            ui = Ref<SceneObject>(&canvas)](Vector2 p) -> SceneObject* {
+            const SceneObject* h = shown.Get();
+            const Canvas* c = ui.Get() ? ui.Get()->GetComponent<Canvas>() : nullptr;
+            const Camera* cam = Camera::Main();
+            if (h && h->ActiveInHierarchy() && c && cam) {
+                const Vector3 s = cam->WorldToScreenPoint({p.x, p.y, 0.0f});
+                if (h->GetComponent<UiRect>()->ContainsCanvasPoint(c->ScreenToCanvas({s.x, s.y}))) return nullptr;
+            }
+            return held.Get();
+        });
+    }
 
     RunPanels::Build(canvas, m,
                      {.panel = Art("panel"),
