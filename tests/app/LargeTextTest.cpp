@@ -4,6 +4,7 @@
 #include "ProgramScenes.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,56 @@ const Scene kScenes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LargeTextTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& scene) { return std::string(scene.param.name); });
+
+// A button's art rounds off at its ends, so a label that runs to the edge reads as cut: on every
+// minigame's game-over panel, in the longer language at the larger size, each label inside its
+// button keeps at least a fifth of the button's height clear at either end, and a tenth above
+// and below its lines.
+struct PanelLabelTest : LargeTextTest {};
+
+TEST_P(PanelLabelTest, EveryButtonLabelKeepsClearOfItsButtonsEnds) {
+    Program program;
+    Strings::SetLanguage("pl");
+    Text::SetScale(Text::kLargeScale);
+    GetParam().show(program);
+    int judged = 0;
+    for (const auto& o : program.engine.Objects()) {
+        if (o->IsRemoved() || !o->ActiveInHierarchy()) continue;
+        const Button* b = o->GetComponent<Button>();
+        const UiRect* r = o->GetComponent<UiRect>();
+        if (!b || !b->IsActiveAndEnabled() || !r) continue;
+        const RectF button = r->CanvasRect();
+        for (Text* label : VisibleTexts(program.engine)) {
+            if (label->Object().Parent() != o.get()) continue;
+            // A caption under a round icon is the icon's name, not a label inside it.
+            if (!Inside(label->Rect()->CanvasRect(), button)) continue;
+            ++judged;
+            const float margin = button.h / 5.0f;
+            const RectF room{button.x + margin, button.y, button.w - 2.0f * margin, button.h};
+            const RectF box = label->LaidOutBox();
+            EXPECT_TRUE(box.x >= room.x - 0.5f && box.XMax() <= room.XMax() + 0.5f)
+                << PathOf(*o) << " \"" << label->text << "\" runs from " << box.x - button.x << " to "
+                << button.XMax() - box.XMax() << " of its ends, wanted " << margin;
+            const float rim = button.h / 10.0f;
+            EXPECT_TRUE(box.y >= button.y + rim - 0.5f && box.YMax() <= button.YMax() - rim + 0.5f)
+                << PathOf(*o) << " \"" << label->text << "\" is " << box.h << " high in a button " << button.h
+                << " high";
+        }
+    }
+    EXPECT_GT(judged, 0) << "labels judged";
+}
+
+const Scene kPanels[] = {
+    {"FoodCatchOver", [](Program& p) { p.Load(2), p.EndRun(); }},
+    {"ClimberOver", [](Program& p) { p.Load(3), p.EndRun(); }},
+    {"SkateOver", [](Program& p) { p.Load(4), p.EndRun(); }},
+    {"DinghyOver", [](Program& p) { p.Load(5), p.EndRun(); }},
+    {"TilesOver", [](Program& p) { p.Load(6), p.Click("StartButton"), p.EndRun(); }},
+    {"JetOver", [](Program& p) { p.Load(7), p.EndRun(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelLabelTest, ::testing::ValuesIn(kPanels),
                          [](const ::testing::TestParamInfo<Scene>& scene) { return std::string(scene.param.name); });
 
 }  // namespace

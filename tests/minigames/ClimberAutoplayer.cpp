@@ -163,8 +163,12 @@ void ClimberAutoplayer::Act(double now) {
     if (!seen) return;
     if (!hand_.Pressed()) {
         if (now < startAt_ || !seen->turtleSeen || !seen->hintShown) return;
-        if (hand_.Down(now, HumanLimits::ToReference(seen->turtle) + Vector2{hand_.Noise(), hand_.Noise()}))
+        const Vector2 turtle = HumanLimits::ToReference(seen->turtle);
+        const Vector2 press = turtle + Vector2{hand_.Noise(), hand_.Noise()};
+        if (hand_.Down(now, press)) {
             lastPress_ = now;
+            grab_ = turtle.x - press.x;
+        }
         return;
     }
     // A press that missed the turtle leaves the hint up: let go and try again.
@@ -183,6 +187,8 @@ void ClimberAutoplayer::Act(double now) {
         aimSide_ = plan.side;
         aimError_ = hand_.Noise();
     }
-    const float aim = HumanLimits::ToReference({plan.x, 0.0f}).x + aimError_;
+    // The turtle goes with the finger's movement, so the finger aims as far from the target as
+    // it was from the turtle when it pressed.
+    const float aim = HumanLimits::ToReference({plan.x, 0.0f}).x + aimError_ - grab_;
     hand_.MoveToward(now, {aim, hand_.Finger().y}, since);
 }

@@ -17,7 +17,7 @@
 // knows nothing else of the game, no speeds, no tuning, nothing off screen. It decides on what it
 // saw `lag` seconds ago, estimating speeds from two of its own sightings, and plays only by adding
 // pointer actions to an input player, exactly the lines an input file would hold: a press on the
-// turtle, then moves, its finger no faster than `maxSpeed` pixels a second, each aim point off by
+// turtle (the turtle then keeps its distance from the finger), then moves, its finger no faster than `maxSpeed` pixels a second, each aim point off by
 // a random error. Its plan: while rising, pick the highest ledge it will come down on without a
 // snail in the way, and be under it when the turtle gets there.
 class ClimberAutoplayer {
@@ -74,6 +74,7 @@ private:
     std::vector<float> guesses_;
     double lastAct_ = 0;
     double lastPress_ = -1e9;
+    float grab_ = 0;  // the turtle's x less the finger's when it pressed, as seen
     // The aim point of the current target and its own error, kept while the target stays.
     const void* aimLedge_ = nullptr;
     int aimSide_ = 0;

@@ -24,7 +24,9 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -365,6 +367,51 @@ TEST_F(ClimberFixture, TheFirstDragStartsTheRunAndSteersOnlySideways) {
     EXPECT_LT(TurtleObject().transform.Position().y, 1.5f);  // the pointer's height is ignored
     Frame();
     EXPECT_FALSE(engine.Find("StartHint"));
+}
+
+// On a phone the thumb steers from below the turtle: a press anywhere on the play area holds it,
+// and it moves by the finger's own movement, keeping its distance, never jumping to the finger.
+TEST_F(ClimberFixture, APressBelowTheTurtleHoldsItAndItMovesByTheFingersMovement) {
+    struct Case {
+        const char* what;
+        Vector2 press;  // from the turtle, in screen pixels (y upwards)
+        float move;     // the finger's movement to the right
+    };
+    const Case cases[] = {
+        {"under the turtle", {0.0f, -300.0f}, 200.0f},
+        {"below and to its right", {150.0f, -300.0f}, -250.0f},
+        {"on the turtle", {0.0f, 0.0f}, 120.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        Camera* cam = Camera::Main();
+        const Vector3 s = cam->WorldToScreenPoint(TurtleObject().transform.Position());
+        const Vector2 press{s.x + c.press.x, s.y + c.press.y};
+        systems.input->QueuePointerDown(press);
+        Frame();
+        systems.input->QueuePointerMove({press.x + c.move, press.y});
+        Frame();
+        EXPECT_TRUE(Manager().gameStarted);
+        const Vector3 now = cam->WorldToScreenPoint(TurtleObject().transform.Position());
+        EXPECT_NEAR(now.x, s.x + c.move, 0.5f) << "the turtle moved as far as the finger did";
+        EXPECT_GE(now.y - press.y, -c.press.y - 20.0f) << "and is still above the thumb";
+        systems.input->QueuePointerUp({press.x + c.move, press.y});
+        Frame();
+    }
+    // A press on the start screen's ranking button is the button's, whoever is signed in.
+    Load();
+    SceneObject* ranking = engine.Find("StartRankingButton");
+    ASSERT_TRUE(ranking);
+    const RectF r = ranking->GetComponent<UiRect>()->CanvasRect();
+    const Canvas* canvas = ranking->Parent()->Parent()->GetComponent<Canvas>();
+    ASSERT_TRUE(canvas);
+    const Vector2 on = canvas->CanvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+    systems.input->QueuePointerDown(on);
+    Frame();
+    systems.input->QueuePointerMove({on.x + 100.0f, on.y});
+    Frame();
+    EXPECT_FALSE(Manager().gameStarted);
 }
 
 TEST_F(ClimberFixture, FallingIntoTheDeadZoneEndsTheRunAndItSweepsLedgesAway) {

@@ -13,7 +13,12 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "platform/resources/Resources.h"
 #include "pet/CatalogueManager.h"
 
@@ -468,6 +473,50 @@ TEST_F(DinghyTest, TheTurtleHopsInWhatItWearsAtHome) {
     EXPECT_EQ(slot("hat"), Resources::LoadSprite("Wears/hat/5"));
     EXPECT_NE(slot("hat"), nullptr);
     for (const char* empty : {"glasses", "scarf", "teddy", "shield"}) EXPECT_EQ(slot(empty), nullptr) << empty;
+}
+
+// The sun is drawn behind the canvas, so a text or a button over it loses its contrast: on a
+// 16:9 and a 20:9 phone, on the start screen and during the run, it lies under neither.
+TEST_F(DinghyTest, TheSunLiesUnderNoTextAndNoButton) {
+    for (const int height : {1920, 2400}) {
+        SCOPED_TRACE(height);
+        Screen::SetSize(1080, height);
+        Load();
+        for (const bool playing : {false, true}) {
+            SCOPED_TRACE(playing ? "playing" : "start screen");
+            if (playing) Start();
+            RunFor(0.3f);
+            SceneObject* sun = engine.Find("Sun");
+            ASSERT_TRUE(sun);
+            const auto* art = sun->GetComponent<SpriteRenderer>();
+            ASSERT_TRUE(art && art->sprite);
+            const Camera& cam = *Camera::Main();
+            const Vector2 half = art->sprite->WorldSize() * 0.5f * sun->transform.LossyScale().x;
+            const Vector3 c = sun->transform.Position();
+            const Vector3 lo = cam.WorldToScreenPoint({c.x - half.x, c.y - half.y, 0.0f});
+            const Vector3 hi = cam.WorldToScreenPoint({c.x + half.x, c.y + half.y, 0.0f});
+            const RectF sunBox{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            ASSERT_GT(sunBox.w, 50.0f);
+            int judged = 0;
+            for (const auto& o : engine.Objects()) {
+                if (o->IsRemoved() || !o->ActiveInHierarchy()) continue;
+                const Text* text = o->GetComponent<Text>();
+                const Button* button = o->GetComponent<Button>();
+                const bool shown = (text && !text->text.empty()) || (button && button->IsActiveAndEnabled());
+                const UiRect* rect = o->GetComponent<UiRect>();
+                const Canvas* canvas = nullptr;
+                for (const SceneObject* p = o.get(); p && !canvas; p = p->Parent()) canvas = p->GetComponent<Canvas>();
+                if (!shown || !rect || !canvas) continue;
+                const RectF r = rect->CanvasRect();
+                const Vector2 a = canvas->CanvasToScreen({r.x, r.y}), b = canvas->CanvasToScreen({r.XMax(), r.YMax()});
+                const RectF onScreen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+                ++judged;
+                const RectF overlap = sunBox.Intersect(onScreen);
+                EXPECT_FALSE(overlap.w > 0.5f && overlap.h > 0.5f) << o->name << " lies over the sun";
+            }
+            EXPECT_GT(judged, 3);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "platform/physics/Body.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +310,44 @@ TEST_F(SkateFixture, ACoinTouchedAddsOneAndShowsIt) {
     Seconds(1.0);
     EXPECT_EQ(Manager().Coins, 1);
     EXPECT_EQ(Manager().ClaimedCoins[0]->text, "1");
+}
+
+// A tile is seen first where it comes in at the right edge; a pad's mark drawn there hides what
+// the player must jump or duck. On a 16:9 and a 20:9 phone, each mark lies on screen and clear of
+// the last four units of every row the tiles come in on.
+TEST_F(SkateFixture, ThePadsMarksLeaveWhereTilesComeInInSight) {
+    for (const int longSide : {1920, 2400}) {
+        SCOPED_TRACE(longSide);
+        Screen::SetSize(1080, longSide);
+        Load();
+        Manager().StartGame();
+        Frames(3);
+        const Camera& cam = *Camera::Main();
+        const float right = cam.ViewportToWorldPoint({1.0f, 0.0f, cam.nearClipPlane}).x;
+        const float size = Skate::Tuning::kTileSize;
+        for (const char* name : {"JumpButtonMark", "DownButtonMark"}) {
+            SCOPED_TRACE(name);
+            SceneObject* mark = engine.Find(name);
+            ASSERT_TRUE(mark && mark->ActiveInHierarchy());
+            const Canvas* canvas = nullptr;
+            for (const SceneObject* p = mark; p && !canvas; p = p->Parent()) canvas = p->GetComponent<Canvas>();
+            ASSERT_TRUE(canvas);
+            const RectF r = mark->GetComponent<UiRect>()->CanvasRect();
+            const Vector2 lo = canvas->CanvasToScreen({r.x, r.y}), hi = canvas->CanvasToScreen({r.XMax(), r.YMax()});
+            const RectF onScreen{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            EXPECT_GE(onScreen.x, 0.0f);
+            EXPECT_GE(onScreen.y, 0.0f);
+            EXPECT_LE(onScreen.XMax(), static_cast<float>(Screen::Width()));
+            EXPECT_LE(onScreen.YMax(), static_cast<float>(Screen::Height()));
+            for (const float y : Skate::SkateTileSpawn::kHeights) {
+                const Vector3 a = cam.WorldToScreenPoint({right - 4.0f, y - size / 2.0f, 0.0f});
+                const Vector3 b = cam.WorldToScreenPoint({right, y + size / 2.0f, 0.0f});
+                const RectF lane{a.x, a.y, b.x - a.x, b.y - a.y};
+                const RectF overlap = lane.Intersect(onScreen);
+                EXPECT_FALSE(overlap.w > 0.5f && overlap.h > 0.5f) << "covers the row at " << y;
+            }
+        }
+    }
 }
 
 }  // namespace

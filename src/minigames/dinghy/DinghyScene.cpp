@@ -131,6 +131,9 @@ World BuildWorld(Engine& engine) {
     SceneObject& backdrop = engine.CreateObject("Backdrop");
     backdrop.transform.SetPosition({T::kCameraX, T::kCameraY, 0.0f});
     Picture(backdrop, "Sky", "sky", -10, {}, 1.0f);
+    // The sun keeps to the open sky right of the middle, below the start hint and above the
+    // bonuses, so it lies under no text and no button on any phone's shape.
+    Picture(backdrop, "Sun", "sun", -9, {2.1f, 0.05f, 0.0f}, 0.8f);
     Picture(backdrop, "Sea", "sea", -5, {0.0f, -3.55f - T::kCameraY, 0.0f}, 1.0f);
     auto* waves = backdrop.AddComponent<Waves>();
     // Behind the boats, in front of their hulls, and lower down in the sea.

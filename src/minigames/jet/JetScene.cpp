@@ -283,9 +283,10 @@ World BuildWorld(Engine& engine) {
 
 SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* labelKey, const char* art) {
     SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, size, "", UiArt(art)), labelKey);
+    KeepLabelOffEnds(b);
     Text& t = LabelOf(b);
     t.color = Color::White();
-    t.fontSize = 54;
+    t.fontSize = 50;  // "Jeszcze raz" keeps to one line at its own size
     return b;
 }
 

@@ -22,7 +22,9 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiBuild.h"
+#include "platform/ui/UiRect.h"
 
 #include <algorithm>
 #include <array>
@@ -151,8 +153,6 @@ struct World {
 World BuildWorld(Engine& engine) {
     World w;
     PhysicsWorld::Of(engine);
-    if (auto* pointer = engine.GetSubsystem<PointerDispatch>())
-        pointer->SetPicker([&engine](Vector2 p) { return PhysicsWorld::Of(engine).PickObject(p); });
 
     SceneObject& managerObject = engine.CreateObject("MinigamesManager");
     w.manager = managerObject.AddComponent<MinigamesManager>();
@@ -245,6 +245,21 @@ void BuildUi(Engine& engine, const World& w) {
     LabelOf(startRanking).color = Color::White();
     LabelOf(startRanking).fontSize = 38;
     hint.AddComponent<StartHint>()->manager = &m;
+    // Every press on the play area holds the turtle, but one on the start screen's ranking button
+    // (which a signed-out player's press passes through) starts no climb.
+    if (auto* pointer = engine.GetSubsystem<PointerDispatch>()) {
+        pointer->SetPicker([held = Ref<SceneObject>(w.turtle), shown = Ref<SceneObject>(&startRanking),
+                            ui = Ref<SceneObject>(&canvas)](Vector2 p) -> SceneObject* {
+            const SceneObject* h = shown.Get();
+            const Canvas* c = ui.Get() ? ui.Get()->GetComponent<Canvas>() : nullptr;
+            const Camera* cam = Camera::Main();
+            if (h && h->ActiveInHierarchy() && c && cam) {
+                const Vector3 s = cam->WorldToScreenPoint({p.x, p.y, 0.0f});
+                if (h->GetComponent<UiRect>()->ContainsCanvasPoint(c->ScreenToCanvas({s.x, s.y}))) return nullptr;
+            }
+            return held.Get();
+        });
+    }
 
     RunPanels::Build(canvas, m,
                      {.panel = Art("panel"),

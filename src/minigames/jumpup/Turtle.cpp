@@ -9,16 +9,20 @@ using namespace engine;
 
 namespace JumpUp {
 
+float Turtle::PointerX(const PointerEvent& e) const {
+    Camera* cam = Camera::Main();
+    return cam ? cam->ScreenToWorldPoint({e.screenPosition.x, e.screenPosition.y, 0.0f}).x : GetTransform().Position().x;
+}
+
+void Turtle::OnPointerDown(const PointerEvent& e) { grabOffset_ = GetTransform().Position().x - PointerX(e); }
+
 void Turtle::OnPointerDrag(const PointerEvent& e) {
     MinigamesManager* m = manager.Get();
     if (m && !m->gameStarted) {
         m->StartGame();
         if (auto* body = Object().GetComponent<Body>()) body->SetConstraints(kFreezeNone);
     }
-    Camera* cam = Camera::Main();
-    if (!cam) return;
-    const Vector3 p = cam->ScreenToWorldPoint({e.screenPosition.x, e.screenPosition.y, 0.0f});
-    GetTransform().SetPosition({p.x, GetTransform().Position().y, 0.0f});
+    GetTransform().SetPosition({PointerX(e) + grabOffset_, GetTransform().Position().y, 0.0f});
 }
 
 void Turtle::Touch(const Contact& c) {

@@ -1,6 +1,8 @@
 #include "minigames/runs/JackpotButton.h"
 
 #include "foundation/SceneAds.h"
+#include "minigames/runs/MinigamesManager.h"
+#include "minigames/runs/RunPanels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 
@@ -37,5 +39,5 @@ void JackpotButton::Apply(bool adReady) {
     if (SceneObject* mark = adMark.Get()) mark->SetActive(adReady);
     if (Text* t = label.Get())
         if (UiRect* rect = t->Object().GetComponent<UiRect>())
-            rect->Stretch(adReady ? labelInsetWithMark : 12.0f, 4, 12, 4);
+            rect->Stretch(adReady ? labelInsetWithMark : kLabelEndRoom, kLabelRimRoom, kLabelEndRoom, kLabelRimRoom);
 }

@@ -6,13 +6,19 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiBuild.h"
+#include "platform/ui/UiRect.h"
 
 using namespace engine;
 
 Text& LabelOf(SceneObject& button) { return *button.GetComponentInChildren<Text>(true); }
 
+void KeepLabelOffEnds(SceneObject& button) {
+    if (UiRect* r = LabelOf(button).Object().GetComponent<UiRect>()) r->Stretch(kLabelEndRoom, kLabelRimRoom, kLabelEndRoom, kLabelRimRoom);
+}
+
 SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, const char* labelKey, SpritePtr art) {
     SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, {400, 140}, "", std::move(art)), labelKey);
+    KeepLabelOffEnds(b);
     Text& t = LabelOf(b);
     t.color = Color::White();
     t.fontSize = 50;

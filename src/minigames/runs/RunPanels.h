@@ -17,6 +17,12 @@ engine::Text& LabelOf(engine::SceneObject& button);
 // The plain run-panel button: white label over the given art, the label's text by key.
 engine::SceneObject& PanelButton(engine::SceneObject& parent, const char* name, engine::Vector2 at, const char* labelKey,
                                  engine::SpritePtr art);
+// The room a button's label keeps from either end of the button, where the buttons' art rounds
+// off, and above and below its lines: large text and the longer languages grow or wrap the
+// label inside what is left.
+inline constexpr float kLabelEndRoom = 36.0f;
+inline constexpr float kLabelRimRoom = 16.0f;
+void KeepLabelOffEnds(engine::SceneObject& button);
 
 // The jackpot's sum in one row, the same in every minigame: the coins before, the wheel's draw,
 // and the result, which reads "?" until the wheel stops.

@@ -257,9 +257,10 @@ World BuildWorld(Engine& engine) {
 SceneObject& PanelButton(SceneObject& parent, const char* name, Vector2 at, Vector2 size, const char* labelKey) {
     SceneObject& b = ui::Localize(
         ui::MakeButton(parent, name, at, size, "", Resources::LoadSpriteOrPlaceholder("Minigames/JumpUp/button")), labelKey);
+    KeepLabelOffEnds(b);
     Text& t = LabelOf(b);
     t.color = Color::White();
-    t.fontSize = 56;
+    t.fontSize = 50;  // "Jeszcze raz" keeps to one line at its own size
     return b;
 }
 
@@ -283,16 +284,21 @@ void BuildUi(Engine& engine, const World& w) {
 
     // Each pad is half the screen, Down the left and Jump the right, so a thumb anywhere on its
     // side hits it; only their marks in the lower corners are drawn, clear of the turtle's column.
-    auto pad = [&](const char* name, const char* mark, Vector2 anchor, float markX) -> SceneObject& {
-        SceneObject& p = ui::MakeButton(canvas, name, {0, 0}, {960, 1080}, "", nullptr, {1.0f, 1.0f, 1.0f, 0.0f});
+    // The marks sit on the road, under the lowest row of tiles, so the right one never hides a
+    // tile coming in; they keep to the screen's corners whatever its width.
+    auto pad = [&](const char* name, const char* mark, float side) -> SceneObject& {
+        SceneObject& p = ui::MakeButton(canvas, name, {0, 0}, {0, 0}, "", nullptr, {1.0f, 1.0f, 1.0f, 0.0f});
         UiRect* r = p.GetComponent<UiRect>();
-        r->anchorMin = r->anchorMax = r->pivot = anchor;
-        SceneObject& shown = ui::MakeImage(p, std::string(name) + "Mark", {markX, -400}, {280, 210}, Art(mark));
+        r->Stretch();
+        r->anchorMin = {side * 0.5f, 0.0f};
+        r->anchorMax = {0.5f + side * 0.5f, 1.0f};
+        SceneObject& shown = ui::MakeImage(p, std::string(name) + "Mark", {(1.0f - 2.0f * side) * 130.0f, 66}, {140, 105}, Art(mark));
+        ui::Anchor(shown, {side, 0.0f});
         shown.GetComponent<Image>()->raycastTarget = false;
         return p;
     };
-    SceneObject& downPad = pad("DownButton", "downButton", {0.0f, 0.5f}, -310.0f);
-    SceneObject& jumpPad = pad("JumpButton", "jumpButton", {1.0f, 0.5f}, 310.0f);
+    SceneObject& downPad = pad("DownButton", "downButton", 0.0f);
+    SceneObject& jumpPad = pad("JumpButton", "jumpButton", 1.0f);
     jumpPad.GetComponent<Button>()->AddSceneListener([tref] {
         if (TurtleSkate* t = tref.Get()) t->Jump();
     });

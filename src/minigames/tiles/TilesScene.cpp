@@ -68,6 +68,7 @@ struct GridFit : Component {
 // The run's coins on the end panel, written only when they change.
 SceneObject& WideButton(SceneObject& parent, const char* name, Vector2 at, const char* labelKey, const char* sprite) {
     SceneObject& b = ui::Localize(ui::MakeButton(parent, name, at, {460, 150}, "", Ui(sprite)), labelKey);
+    KeepLabelOffEnds(b);
     LabelOf(b).color = Color::White();
     LabelOf(b).fontSize = 60;
     return b;

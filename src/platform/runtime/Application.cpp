@@ -177,7 +177,14 @@ void FitWindow(Display& d, int longSide) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(d.window.get()));
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
     const WindowSize size = WindowGeometry::Initial(usable.w, usable.h, PortraitNow(), longSide);
+    // Turned about its middle and kept on the screen: keeping the top-left corner put a turned
+    // window partly off a screen as wide as the portrait window's right edge plus the new width.
+    WindowRect current;
+    SDL_GetWindowPosition(d.window.get(), &current.x, &current.y);
+    SDL_GetWindowSize(d.window.get(), &current.width, &current.height);
+    const WindowRect placed = WindowGeometry::Place({usable.x, usable.y, usable.w, usable.h}, current, size);
     SDL_SetWindowSize(d.window.get(), size.width, size.height);
+    SDL_SetWindowPosition(d.window.get(), placed.x, placed.y);
 }
 
 int WindowLongSide(Display& d) {

@@ -37,4 +37,16 @@ WindowSize WindowGeometry::KeepAspect(WindowSize dragged, bool portrait) {
     return FromLongSide(std::max(minLong, static_cast<int>(std::floor(std::min(longFromW, longFromH)))), portrait);
 }
 
+WindowRect WindowGeometry::Place(WindowRect usable, WindowRect current, WindowSize size) {
+    WindowRect placed{current.x + (current.width - size.width) / 2, current.y + (current.height - size.height) / 2,
+                      size.width, size.height};
+    if (usable.width <= 0 || usable.height <= 0) return placed;
+    const auto keepOn = [](int at, int length, int from, int span) {
+        return std::max(from, std::min(at, from + span - length));
+    };
+    placed.x = keepOn(placed.x, size.width, usable.x, usable.width);
+    placed.y = keepOn(placed.y, size.height, usable.y, usable.height);
+    return placed;
+}
+
 }  // namespace engine

@@ -8,6 +8,15 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// A window's or the usable screen's place and size in screen points, y downwards.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
 // The window's size in screen points: the game's canvas is 9:16 (16:9 in a landscape scene), and
 // the whole of it has to be on the player's screen.
 class WindowGeometry {
@@ -20,6 +29,10 @@ public:
     static WindowSize Initial(int usableWidth, int usableHeight, bool portrait, int rememberedLongSide);
     // The largest size of the canvas's shape inside the one the player dragged the window to.
     static WindowSize KeepAspect(WindowSize dragged, bool portrait);
+    // Where the window goes when it changes from `current` to `size` (a scene that turns the
+    // screen): around the same middle, moved in just as far as it takes to lie on the usable
+    // screen; one larger than the screen keeps its top-left corner on it.
+    static WindowRect Place(WindowRect usable, WindowRect current, WindowSize size);
 };
 
 }  // namespace engine
