@@ -1,7 +1,6 @@
 #include "minigames/runs/JackpotButton.h"
 
 #include "foundation/SceneAds.h"
-#include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunPanels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
