@@ -5,8 +5,10 @@
 #include "foundation/SceneAds.h"
 #include "home/Buy.h"
 #include "home/Item.h"
+#include "home/MissingCoins.h"
 #include "home/RoomManager.h"
 #include "home/UISpawner.h"
+#include "pet/Purchase.h"
 #include "pet/Stats.h"
 #include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
@@ -17,6 +19,17 @@
 #include <utility>
 
 namespace home {
+
+namespace {
+
+// The menu's own note, the one the list's buttons share.
+MissingCoins* ShopNote() {
+    const UISpawner* spawner = UISpawner::Instance();
+    engine::SceneObject* panel = spawner ? spawner->Panel.Get() : nullptr;
+    return panel ? panel->GetComponent<MissingCoins>() : nullptr;
+}
+
+}  // namespace
 
 void ButtonItemController::OnStart() {
     if (!itemDefinition) return;
@@ -47,7 +60,12 @@ void ButtonItemController::OnStart() {
         const std::string name = category;
         const int id = item.ID;
         const int price = item.price;
-        button->AddListener([name, id, price] {
+        engine::Ref<engine::SceneObject> pressed = &Object();
+        button->AddListener([name, id, price, pressed] {
+            if (const int missing = pet::Purchase::CoinsMissing(static_cast<float>(price), pet::Stats::money); missing > 0) {
+                if (MissingCoins* note = ShopNote()) note->Show(pressed.Get(), missing);
+                return;
+            }
             if (Buy* buy = Buy::Instance()) buy->BuyItem(name, id, price);
         });
     }

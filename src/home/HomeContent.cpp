@@ -54,7 +54,6 @@ Vector3 WorldFromTopLeft(float x, float y) {
 SpritePtr Art(const std::string& path) { return Resources::LoadSpriteOrPlaceholder(path); }
 
 constexpr Color kInk{0.36f, 0.23f, 0.18f, 1};       // the art's dark brown, for text on cream
-constexpr Color kWarning{0.80f, 0.20f, 0.16f, 1};  // the note that coins are missing
 
 void PlayClick() {
     if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
@@ -393,11 +392,7 @@ struct HomePanels {
 
 // The panel's note of how many coins a purchase is short; hidden until one is.
 home::MissingCoins& AddMissingCoins(SceneObject& panel, Vector2 at, float width) {
-    SceneObject& note = ui::MakeText(panel, "MissingCoins", at, {width, 60}, "", 40, kWarning);
-    note.SetActive(false);
-    auto* missing = panel.AddComponent<home::MissingCoins>();
-    missing->note = note.GetComponent<Text>();
-    return *missing;
+    return home::MissingCoins::AddTo(panel, at, width);
 }
 
 SceneObject& CloseControl(SceneObject& panel, const std::string& name, Vector2 at) {
@@ -608,6 +603,8 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
             const HomePanels shared = panels;
             panels.back->Add(*menu, [shared] { shared.CloseMenu(); });
         }
+    // The shop's note sits just under the menu, clear of its list.
+    if (SceneObject* menu = spawner->Panel.Get()) AddMissingCoins(*menu, {0, -345}, 900);
     BuildColorPanel(canvas, panels);
     BuildPictureFrame(engine, *view.room, canvas, panels);
     LinkPanels(canvas, *view.room, panels);
