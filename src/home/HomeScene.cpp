@@ -110,6 +110,31 @@ SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud, home
     return panel;
 }
 
+// "Sign out?" over the settings and the account button alike, each of which asks it. Made after
+// the settings, so it is drawn over them and the back key closes it first.
+void BuildSignOutConfirm(SceneObject& canvas, home::SettingsPanel& settings, home::PanelBackKey& back) {
+    Ref<home::SettingsPanel> settingsRef = &settings;
+    SceneObject& shade = ui::MakeImage(canvas, "SignOutShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+    shade.AddComponent<Button>();
+    SceneObject& dialog = ui::MakeImage(shade, "SignOutConfirm", {0, 0}, {760, 480}, Art("UI/dialog"));
+    ui::Localize(ui::MakeText(dialog, "SignOutQuestion", {0, 192}, {680, 80}, "", 54, kWhite), "settings.signOut.ask");
+    auto answer = [&](const char* name, float x, const char* sprite, void (home::SettingsPanel::*act)()) {
+        SceneObject& b = ui::MakeButton(dialog, name, {x, -40}, {160, 160}, "", Art(sprite));
+        b.FindChild("Text")->SetActive(false);
+        OnClick(b, [settingsRef, act] {
+            if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+            if (home::SettingsPanel* s = settingsRef.Get()) (s->*act)();
+        });
+    };
+    answer("SignOutYes", -150, "UI/yes", &home::SettingsPanel::SignOut);
+    answer("SignOutNo", 150, "UI/no", &home::SettingsPanel::CancelSignOut);
+    back.Add(shade, [settingsRef] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->CancelSignOut();
+    });
+    settings.signOutConfirm = &shade;
+    shade.SetActive(false);
+}
+
 // The gear and its panel. The panel has a canvas of its own, above the room and its menus.
 void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& settings, home::PanelBackKey& back) {
     Ref<home::SettingsPanel> settingsRef = &settings;
@@ -187,7 +212,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     TextOf(*signOut.FindChild("Text"))->color = kWhite;
     OnClick(signOut, [settingsRef, click] {
         click();
-        if (home::SettingsPanel* s = settingsRef.Get()) s->SignOut();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->AskSignOut();
     });
     settings.signOutButton = &signOut;
     signOut.SetActive(false);
@@ -204,6 +229,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     });
     settings.panel = &shade;
     shade.SetActive(false);
+    BuildSignOutConfirm(canvas, settings, back);
 }
 
 SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune,
