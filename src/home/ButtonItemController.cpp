@@ -5,6 +5,7 @@
 #include "foundation/SceneAds.h"
 #include "home/Buy.h"
 #include "home/Item.h"
+#include "home/ItemDetails.h"
 #include "home/MissingCoins.h"
 #include "home/RoomManager.h"
 #include "home/UISpawner.h"
@@ -29,6 +30,12 @@ MissingCoins* ShopNote() {
     return panel ? panel->GetComponent<MissingCoins>() : nullptr;
 }
 
+ItemDetails* ShopDetails() {
+    const UISpawner* spawner = UISpawner::Instance();
+    engine::SceneObject* panel = spawner ? spawner->Panel.Get() : nullptr;
+    return panel ? panel->GetComponent<ItemDetails>() : nullptr;
+}
+
 }  // namespace
 
 void ButtonItemController::OnStart() {
@@ -50,6 +57,11 @@ void ButtonItemController::OnStart() {
         return;
     }
     if (isLocked) {
+        // A locked item still says what it is and the level that sells it.
+        if (button)
+            button->AddListener([item] {
+                if (ItemDetails* details = ShopDetails()) details->Show(item, true);
+            });
         if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite("lock");
         if (engine::Text* amount = amountText.Get()) amount->text.clear();
         return;
@@ -61,7 +73,12 @@ void ButtonItemController::OnStart() {
         const int id = item.ID;
         const int price = item.price;
         engine::Ref<engine::SceneObject> pressed = &Object();
-        button->AddListener([name, id, price, pressed] {
+        button->AddListener([item, name, id, price, pressed] {
+            // The first press shows what the item is; the next one on it buys.
+            if (ItemDetails* details = ShopDetails(); details && !details->Shows(item)) {
+                details->Show(item, false);
+                return;
+            }
             if (const int missing = pet::Purchase::CoinsMissing(static_cast<float>(price), pet::Stats::money); missing > 0) {
                 if (MissingCoins* note = ShopNote()) note->Show(pressed.Get(), missing);
                 return;

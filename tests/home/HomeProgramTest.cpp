@@ -81,6 +81,7 @@ struct HomeProgramTest : ::testing::Test {
         return "at 0.3 click OpenButton\n"
                "at 0.6 click ShopButton\n"
                "at 0.9 click Category0\n"
+               "at 1.2 click fruit0\n"  // shows the apple
                "at 1.3 click fruit0\n"
                "at 1.6 click BackButton\n"
                "at 1.9 click BackButton\n"
