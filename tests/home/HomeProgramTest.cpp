@@ -78,7 +78,8 @@ struct HomeProgramTest : ::testing::Test {
         return testsupport::ParseDump(dump.out);
     }
     static std::string BuyFirstFruitAndPickIt() {
-        return "at 0.3 click OpenButton\n"
+        return "at 0.1 click GuideSkip\n"  // a fresh game: its guide first
+               "at 0.3 click OpenButton\n"
                "at 0.6 click ShopButton\n"
                "at 0.9 click Category0\n"
                "at 1.2 click fruit0\n"  // shows the apple
@@ -170,7 +171,8 @@ TEST_F(HomeProgramTest, TapsAndKeysCareWithoutADrag) {
 // The gear's panel: the sound switched off there is the mute kept in the save; while the panel
 // is up a tap on the room's arrow does not reach it, and Escape puts the panel away.
 TEST_F(HomeProgramTest, TheSettingsPanelSwitchesTheSoundAndEscapeClosesIt) {
-    const auto save = Play("at 0.3 click SettingsButton\n"
+    const auto save = Play("at 0.1 click GuideSkip\n"  // a fresh game: its guide first
+                           "at 0.3 click SettingsButton\n"
                            "at 0.6 click SoundToggle\n"
                            "at 0.9 tap 980 1790\n"
                            "at 1.2 key Escape\n"
