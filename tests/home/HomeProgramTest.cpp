@@ -182,6 +182,20 @@ TEST_F(HomeProgramTest, TheSettingsPanelSwitchesTheSoundAndEscapeClosesIt) {
     EXPECT_EQ(save.at("RoomID"), Int(1)) << "one arrow tap only, after the panel was put away";
 }
 
+// A new pet's guide, through the program: a tap goes on, the back key ends it, and only then does
+// the room take taps; the next launch, with a game saved, opens no guide.
+TEST_F(HomeProgramTest, ANewPetsGuideGoesOnByATapAndTheBackKeyEndsIt) {
+    const auto first = Play("at 0.5 tap 540 1500\n"
+                            "at 0.8 tap 980 1790\n"
+                            "at 1.1 key Escape\n"
+                            "at 1.4 tap 980 1790\n",
+                            2);
+    EXPECT_EQ(first.at("guideShown"), Int(1));
+    EXPECT_EQ(first.at("RoomID"), Int(1)) << "one arrow tap only, after the guide was put away";
+    const auto again = Play("at 0.5 tap 980 1790\n", 1);
+    EXPECT_EQ(again.at("RoomID"), Int(2)) << "no guide the second time";
+}
+
 // The menu opened in one room is put away by the arrows, so the last room's list can neither
 // sell nor feed anything in the next one; reopened, it lists the new room's items.
 TEST_F(HomeProgramTest, TheArrowsPutTheMenuAway) {
