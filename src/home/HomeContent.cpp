@@ -632,10 +632,10 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
             const HomePanels shared = panels;
             panels.back->Add(*menu, [shared] { shared.CloseMenu(); });
         }
-    // The shop's item details and its note sit just under the menu, clear of its list.
+    // The shop's item details sit just under the menu, its note just over it by the balance.
     if (SceneObject* menu = spawner->Panel.Get()) {
         BuildItemDetails(*menu);
-        AddMissingCoins(*menu, {0, -480}, 900);
+        AddMissingCoins(*menu, {0, 345}, 900);
     }
     BuildColorPanel(canvas, panels);
     BuildPictureFrame(engine, *view.room, canvas, panels);
