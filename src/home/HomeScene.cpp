@@ -152,12 +152,12 @@ void BuildGuide(Engine& engine, home::PanelBackKey& back, bool newPet) {
     });
     SceneObject& card = ui::MakeImage(shade, "GuideCard", {0, 250}, {900, 400}, Art("UI/dialog"));
     card.GetComponent<Image>()->raycastTarget = false;
-    SceneObject& text = ui::MakeText(card, "GuideText", {0, 10}, {800, 200}, "", 44, kInk);
+    SceneObject& text = ui::MakeText(card, "GuideText", {0, 30}, {800, 190}, "", 44, kInk);
     guide->text = TextOf(text);
-    SceneObject& counter = ui::MakeText(card, "GuideStep", {-330, -140}, {140, 60}, "", 36, kInk);
+    SceneObject& counter = ui::MakeText(card, "GuideStep", {-330, -125}, {140, 60}, "", 36, kInk);
     guide->counter = TextOf(counter);
-    ui::Localize(ui::MakeText(card, "GuideTap", {-40, -140}, {400, 60}, "", 34, kInk), "guide.tap");
-    SceneObject& skip = ui::MakeButton(card, "GuideSkip", {300, -140}, {220, 90}, "", Art("UI/buttonOrange"));
+    ui::Localize(ui::MakeText(card, "GuideTap", {-40, -125}, {400, 60}, "", 34, kInk), "guide.tap");
+    SceneObject& skip = ui::MakeButton(card, "GuideSkip", {300, -125}, {240, 120}, "", Art("UI/buttonOrange"));
     ui::Localize(skip, "guide.skip");
     TextOf(*skip.FindChild("Text"))->color = kWhite;
     OnClick(skip, [guideRef] {
