@@ -78,6 +78,13 @@ void InstallOnlineHome() {
                 s->signOut = [] {
                     if (online::LoginPanelUI* account = online::LoginPanelUI::Instance()) account->SignOut();
                 };
+                // The account button asks the same question before it signs out.
+                engine::Ref<home::SettingsPanel> asks = s;
+                for (const auto& other : engine.Objects())
+                    if (auto* account = other->GetComponent<online::LoginPanelUI>(); account && !other->IsRemoved())
+                        account->askSignOut = [asks] {
+                            if (home::SettingsPanel* settings = asks.Get()) settings->AskSignOut();
+                        };
             }
     });
 }

@@ -35,6 +35,7 @@ inline constexpr const char* kGiftDay = "giftDay";
 // --- rooms
 inline constexpr const char* kFirstRun = "firstRun";  // int
 inline constexpr const char* kRoomID = "RoomID";      // int
+inline constexpr const char* kGuideShown = "guideShown";  // int, 1 once the first visit's guide was seen or skipped
 inline constexpr const char* kRoomParts[] = {"background", "floor", "floorStrip"};
 // First-run colours per room part, in the order of kRoomParts.
 inline constexpr int kRoomPartDefaults[] = {0, 2, 4};

@@ -5,8 +5,11 @@
 #include "foundation/SceneAds.h"
 #include "home/Buy.h"
 #include "home/Item.h"
+#include "home/ItemDetails.h"
+#include "home/MissingCoins.h"
 #include "home/RoomManager.h"
 #include "home/UISpawner.h"
+#include "pet/Purchase.h"
 #include "pet/Stats.h"
 #include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
@@ -17,6 +20,23 @@
 #include <utility>
 
 namespace home {
+
+namespace {
+
+// The menu's own note, the one the list's buttons share.
+MissingCoins* ShopNote() {
+    const UISpawner* spawner = UISpawner::Instance();
+    engine::SceneObject* panel = spawner ? spawner->Panel.Get() : nullptr;
+    return panel ? panel->GetComponent<MissingCoins>() : nullptr;
+}
+
+ItemDetails* ShopDetails() {
+    const UISpawner* spawner = UISpawner::Instance();
+    engine::SceneObject* panel = spawner ? spawner->Panel.Get() : nullptr;
+    return panel ? panel->GetComponent<ItemDetails>() : nullptr;
+}
+
+}  // namespace
 
 void ButtonItemController::OnStart() {
     if (!itemDefinition) return;
@@ -37,6 +57,11 @@ void ButtonItemController::OnStart() {
         return;
     }
     if (isLocked) {
+        // A locked item still says what it is and the level that sells it.
+        if (button)
+            button->AddListener([item] {
+                if (ItemDetails* details = ShopDetails()) details->Show(item, true);
+            });
         if (engine::Image* image = buttonImage.Get()) image->sprite = engine::Resources::LoadSprite("lock");
         if (engine::Text* amount = amountText.Get()) amount->text.clear();
         if (engine::Text* level = unlockLevel.Get()) {
@@ -51,7 +76,17 @@ void ButtonItemController::OnStart() {
         const std::string name = category;
         const int id = item.ID;
         const int price = item.price;
-        button->AddListener([name, id, price] {
+        engine::Ref<engine::SceneObject> pressed = &Object();
+        button->AddListener([item, name, id, price, pressed] {
+            // The first press shows what the item is; the next one on it buys.
+            if (ItemDetails* details = ShopDetails(); details && !details->Shows(item)) {
+                details->Show(item, false);
+                return;
+            }
+            if (const int missing = pet::Purchase::CoinsMissing(static_cast<float>(price), pet::Stats::money); missing > 0) {
+                if (MissingCoins* note = ShopNote()) note->Show(pressed.Get(), missing);
+                return;
+            }
             if (Buy* buy = Buy::Instance()) buy->BuyItem(name, id, price);
         });
     }

@@ -118,8 +118,7 @@ void Frame::LoadFrame() {
 }
 
 int Frame::CoinsMissingForPicture(float balance) {
-    if (balance >= kPicturePrice) return 0;
-    return static_cast<int>(std::ceil(kPicturePrice - balance));
+    return pet::Purchase::CoinsMissing(kPicturePrice, balance);
 }
 
 }  // namespace home

@@ -9,6 +9,7 @@
 #include "home/Frame.h"
 #include "home/InUseMarks.h"
 #include "home/Item.h"
+#include "home/ItemDetails.h"
 #include "home/TapCare.h"
 #include "home/PanelBackKey.h"
 #include "home/RoomManager.h"
@@ -54,7 +55,6 @@ Vector3 WorldFromTopLeft(float x, float y) {
 SpritePtr Art(const std::string& path) { return Resources::LoadSpriteOrPlaceholder(path); }
 
 constexpr Color kInk{0.36f, 0.23f, 0.18f, 1};       // the art's dark brown, for text on cream
-constexpr Color kWarning{0.80f, 0.20f, 0.16f, 1};  // the note that coins are missing
 constexpr Color kTag{1.00f, 0.97f, 0.90f, 1};      // the cream of a name or level tag on a card
 
 void PlayClick() {
@@ -405,11 +405,35 @@ struct HomePanels {
 
 // The panel's note of how many coins a purchase is short; hidden until one is.
 home::MissingCoins& AddMissingCoins(SceneObject& panel, Vector2 at, float width) {
-    SceneObject& note = ui::MakeText(panel, "MissingCoins", at, {width, 60}, "", 40, kWarning);
-    note.SetActive(false);
-    auto* missing = panel.AddComponent<home::MissingCoins>();
-    missing->note = note.GetComponent<Text>();
-    return *missing;
+    return home::MissingCoins::AddTo(panel, at, width);
+}
+
+// The strip under the menu that shows a shop item before it is bought: its name, a need icon with
+// its gain for each of the four needs, the price and what a second press does.
+void BuildItemDetails(SceneObject& menu) {
+    auto* details = menu.AddComponent<home::ItemDetails>();
+    SceneObject& strip = ui::MakeImage(menu, "ItemDetails", {0, -385}, {1000, 150}, Art("UI/panel"));
+    strip.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& name = ui::MakeText(strip, "ItemName", {-230, 38}, {500, 60}, "", 42, kInk);
+    name.GetComponent<Text>()->alignment = TextAlign::Left;
+    details->name = name.GetComponent<Text>();
+    ui::MakeImage(strip, "PriceCoin", {270, 38}, {56, 56}, Art("UI/coin")).GetComponent<Image>()->raycastTarget = false;
+    SceneObject& price = ui::MakeText(strip, "ItemPrice", {360, 38}, {120, 60}, "", 42, kInk);
+    price.GetComponent<Text>()->alignment = TextAlign::Left;
+    details->price = price.GetComponent<Text>();
+    const std::array<const char*, 4> needs = {"hunger", "health", "happy", "energy"};
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const float x = -420.0f + 150.0f * static_cast<float>(i);
+        ui::MakeImage(strip, std::string("Bonus") + needs[i] + "Icon", {x, -30}, {52, 52}, Art(std::string("UI/Needs/") + needs[i]))
+            .GetComponent<Image>()->raycastTarget = false;
+        SceneObject& gain = ui::MakeText(strip, std::string("Bonus") + needs[i], {x + 70, -30}, {90, 52}, "", 36, kInk);
+        gain.GetComponent<Text>()->alignment = TextAlign::Left;
+        details->bonuses[i] = gain.GetComponent<Text>();
+    }
+    SceneObject& hint = ui::MakeText(strip, "ItemHint", {290, -30}, {380, 52}, "", 32, kInk);
+    details->hint = hint.GetComponent<Text>();
+    details->strip = &strip;
+    strip.SetActive(false);
 }
 
 SceneObject& CloseControl(SceneObject& panel, const std::string& name, Vector2 at) {
@@ -620,6 +644,11 @@ void BuildHomeContent(Engine& engine, const HomeFirstScreen& screen) {
             const HomePanels shared = panels;
             panels.back->Add(*menu, [shared] { shared.CloseMenu(); });
         }
+    // The shop's item details sit just under the menu, its note just over it by the balance.
+    if (SceneObject* menu = spawner->Panel.Get()) {
+        BuildItemDetails(*menu);
+        AddMissingCoins(*menu, {0, 345}, 900);
+    }
     BuildColorPanel(canvas, panels);
     BuildPictureFrame(engine, *view.room, canvas, panels);
     LinkPanels(canvas, *view.room, panels);

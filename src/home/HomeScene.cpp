@@ -2,10 +2,12 @@
 
 #include "foundation/AdButton.h"
 #include "foundation/Audio.h"
+#include "foundation/SaveKeys.h"
 #include "foundation/SceneAds.h"
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
 #include "home/ButtonItemController.h"
+#include "home/FirstVisitGuide.h"
 #include "home/PanelBackKey.h"
 #include "home/SettingsPanel.h"
 #include "pet/CatalogueManager.h"
@@ -17,6 +19,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Screen.h"
@@ -112,6 +115,75 @@ SceneObject& BuildLevelUpPanel(SceneObject& canvas, pet::UIController& hud, home
     return panel;
 }
 
+// "Sign out?" over the settings and the account button alike, each of which asks it. Made after
+// the settings, so it is drawn over them and the back key closes it first.
+void BuildSignOutConfirm(SceneObject& canvas, home::SettingsPanel& settings, home::PanelBackKey& back) {
+    Ref<home::SettingsPanel> settingsRef = &settings;
+    SceneObject& shade = ui::MakeImage(canvas, "SignOutShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+    shade.AddComponent<Button>();
+    SceneObject& dialog = ui::MakeImage(shade, "SignOutConfirm", {0, 0}, {760, 480}, Art("UI/dialog"));
+    ui::Localize(ui::MakeText(dialog, "SignOutQuestion", {0, 192}, {680, 80}, "", 54, kWhite), "settings.signOut.ask");
+    auto answer = [&](const char* name, float x, const char* sprite, void (home::SettingsPanel::*act)()) {
+        SceneObject& b = ui::MakeButton(dialog, name, {x, -40}, {160, 160}, "", Art(sprite));
+        b.FindChild("Text")->SetActive(false);
+        OnClick(b, [settingsRef, act] {
+            if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+            if (home::SettingsPanel* s = settingsRef.Get()) (s->*act)();
+        });
+    };
+    answer("SignOutYes", -150, "UI/yes", &home::SettingsPanel::SignOut);
+    answer("SignOutNo", 150, "UI/no", &home::SettingsPanel::CancelSignOut);
+    back.Add(shade, [settingsRef] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->CancelSignOut();
+    });
+    settings.signOutConfirm = &shade;
+    shade.SetActive(false);
+}
+
+// The first visit's guide: a card above everything at home, a hand that points, and Skip. A tap
+// anywhere on the shade goes on. Canvas points for the hand are its centre, a little under the tip.
+void BuildGuide(Engine& engine, home::PanelBackKey& back, bool newPet) {
+    SceneObject& canvas = ui::MakeCanvas(engine, "GuideCanvas", 20);
+    auto* guide = canvas.AddComponent<home::FirstVisitGuide>();
+    guide->newPet = newPet;
+    Ref<home::FirstVisitGuide> guideRef = guide;
+    SceneObject& shade = ui::MakeImage(canvas, "GuideShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.35f});
+    shade.AddComponent<Button>();
+    OnClick(shade, [guideRef] {
+        if (home::FirstVisitGuide* g = guideRef.Get()) g->Next();
+    });
+    SceneObject& card = ui::MakeImage(shade, "GuideCard", {0, 250}, {900, 400}, Art("UI/dialog"));
+    card.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& text = ui::MakeText(card, "GuideText", {0, 30}, {800, 190}, "", 44, kInk);
+    guide->text = TextOf(text);
+    SceneObject& counter = ui::MakeText(card, "GuideStep", {-330, -125}, {140, 60}, "", 36, kInk);
+    guide->counter = TextOf(counter);
+    ui::Localize(ui::MakeText(card, "GuideTap", {-40, -125}, {400, 60}, "", 34, kInk), "guide.tap");
+    SceneObject& skip = ui::MakeButton(card, "GuideSkip", {300, -125}, {240, 120}, "", Art("UI/buttonOrange"));
+    ui::Localize(skip, "guide.skip");
+    TextOf(*skip.FindChild("Text"))->color = kWhite;
+    OnClick(skip, [guideRef] {
+        if (home::FirstVisitGuide* g = guideRef.Get()) g->Skip();
+    });
+    SceneObject& hand = ui::MakeImage(shade, "GuideHand", {0, 0}, {120, 150}, Art("UI/guideHand"));
+    hand.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& apple = ui::MakeImage(hand, "GuideApple", {-10, 75}, {110, 110}, Art("Items/fruit/0"));
+    apple.GetComponent<Image>()->raycastTarget = false;
+    guide->hand = hand.GetComponent<UiRect>();
+    guide->carried = &apple;
+    guide->steps = {
+        {"guide.feed", {340, -610}, {0, -280}, true},    // from the item's place to the mouth
+        {"guide.shop", {0, -620}, {0, -720}, false},     // the menu button
+        {"guide.bars", {-220, 700}, {-220, 780}, false},  // the need bars
+        {"guide.games", {330, -650}, {440, -760}, false},  // the arrow towards the games room
+    };
+    guide->panel = &shade;
+    back.Add(shade, [guideRef] {
+        if (home::FirstVisitGuide* g = guideRef.Get()) g->Skip();
+    });
+    shade.SetActive(false);
+}
+
 // The gear and its panel. The panel has a canvas of its own, above the room and its menus.
 void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& settings, home::PanelBackKey& back) {
     Ref<home::SettingsPanel> settingsRef = &settings;
@@ -189,13 +261,25 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     TextOf(*signOut.FindChild("Text"))->color = kWhite;
     OnClick(signOut, [settingsRef, click] {
         click();
-        if (home::SettingsPanel* s = settingsRef.Get()) s->SignOut();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->AskSignOut();
     });
     settings.signOutButton = &signOut;
     signOut.SetActive(false);
 
     // The promise the ads keep, where a player looks for how the game behaves.
     ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -482}, {800, 62}, "", 25, kInk), "ads.policy");
+
+    // The first visit's guide, again on request: a "?" across the title from the close control.
+    SceneObject& guide = ui::MakeButton(panel, "ShowGuideButton", {-370, 590}, {120, 120}, "?", Art("UI/buttonBlue"));
+    TextOf(*guide.FindChild("Text"))->color = kWhite;
+    TextOf(*guide.FindChild("Text"))->fontSize = 64;
+    OnClick(guide, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->Close();
+        if (Engine* e = Engine::CurrentOrNull())
+            if (auto* g = e->FindObjectOfType<home::FirstVisitGuide>()) g->Begin();
+    });
+
     ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
@@ -208,6 +292,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     });
     settings.panel = &shade;
     shade.SetActive(false);
+    BuildSignOutConfirm(canvas, settings, back);
 }
 
 SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune,
@@ -296,6 +381,8 @@ void BuildHomeScene(Engine& engine) {
     }
     // Home is upright, whichever way the scene before it turned the screen.
     Screen::SetOrientation(ScreenOrientation::Portrait);
+    // Read before anything stores a balance: a save without one is a new pet.
+    const bool newPet = !SaveStore::Current().HasKey(foundation::SaveKeys::kMoney);
 
     Camera::MakeMain(engine, {0.93f, 0.87f, 0.74f, 1});
 
@@ -336,6 +423,7 @@ void BuildHomeScene(Engine& engine) {
     auto* back = engine.CreateObject("PanelBackKey").AddComponent<home::PanelBackKey>();
     SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune, *back);
     if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio, back});
+    BuildGuide(engine, *back, newPet);
 }
 
 void SetHomeContentBuilder(HomeContentBuilder builder) { ContentBuilder() = std::move(builder); }

@@ -1,6 +1,7 @@
 #include "home/MissingCoins.h"
 
 #include "platform/core/Time.h"
+#include "platform/ui/UiBuild.h"
 #include "platform/ui/UiRect.h"
 
 #include <cmath>
@@ -11,7 +12,16 @@ namespace home {
 namespace {
 constexpr float kShakeDegrees = 10.0f;
 constexpr float kShakesPerSecond = 9.0f;
+constexpr engine::Color kWarning{0.80f, 0.20f, 0.16f, 1};
 }  // namespace
+
+MissingCoins& MissingCoins::AddTo(engine::SceneObject& panel, engine::Vector2 at, float width) {
+    engine::SceneObject& line = engine::ui::MakeText(panel, "MissingCoins", at, {width, 60}, "", 40, kWarning);
+    line.SetActive(false);
+    auto* missing = panel.AddComponent<MissingCoins>();
+    missing->note = line.GetComponent<engine::Text>();
+    return *missing;
+}
 
 void MissingCoins::Show(engine::SceneObject* pressed, int coins) {
     // A second refusal restarts the shake from rest, so the control never stays tilted.

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Vector2.h"
 #include "platform/ui/Text.h"
 
 namespace home {
@@ -15,6 +16,9 @@ public:
     engine::Ref<engine::Text> note;  // the panel's note line (scene data), hidden until needed
     float noteSeconds = 2.0f;
     float shakeSeconds = 0.4f;
+
+    // Gives `panel` its note line at `at`, hidden until a purchase is short.
+    static MissingCoins& AddTo(engine::SceneObject& panel, engine::Vector2 at, float width);
 
     void Show(engine::SceneObject* pressed, int coins);
     void OnDisable() override;

@@ -42,9 +42,19 @@ void SettingsPanel::ChooseTextSize(const std::string& size) {
     Refresh();
 }
 
+void SettingsPanel::AskSignOut() {
+    if (!signedIn || !signedIn()) return;
+    if (engine::SceneObject* c = signOutConfirm.Get()) c->SetActive(true);
+}
+
 void SettingsPanel::SignOut() {
+    CancelSignOut();
     if (signedIn && signedIn() && signOut) signOut();
     Refresh();
+}
+
+void SettingsPanel::CancelSignOut() {
+    if (engine::SceneObject* c = signOutConfirm.Get()) c->SetActive(false);
 }
 
 void SettingsPanel::Refresh() {

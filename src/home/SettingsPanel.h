@@ -35,6 +35,7 @@ public:
     engine::SpritePtr chosenSprite;
     engine::SpritePtr otherSprite;
     engine::Ref<engine::SceneObject> signOutButton;  // shown only to a signed-in player
+    engine::Ref<engine::SceneObject> signOutConfirm;  // "Sign out?", its yes and its no
 
     // Accounts live in a layer above this one: the program plugs them in. Without them nobody
     // is signed in.
@@ -49,7 +50,10 @@ public:
     void ToggleMusic();
     void ChooseLanguage(const std::string& setting);
     void ChooseTextSize(const std::string& size);
+    // Signing out asks first: a press shows the confirm panel, and only its yes signs out.
+    void AskSignOut();
     void SignOut();
+    void CancelSignOut();
 
     static std::string SoundKey();
     static std::string MusicKey();

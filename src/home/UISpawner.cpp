@@ -4,6 +4,7 @@
 #include "foundation/SaveKeys.h"
 #include "foundation/Utilities.h"
 #include "home/ButtonItemController.h"
+#include "home/ItemDetails.h"
 #include "home/RoomManager.h"
 #include "home/StatsInfo.h"
 #include "pet/CatalogueManager.h"
@@ -33,6 +34,11 @@ void UISpawner::PlayClick() const {
 
 void UISpawner::PlaySpawn() const {
     if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->buttonSpawnSound);
+}
+
+void UISpawner::HideItemDetails() {
+    if (engine::SceneObject* panel = Panel.Get())
+        if (auto* details = panel->GetComponent<ItemDetails>()) details->Hide();
 }
 
 void UISpawner::ClearList() { foundation::Utilities::DestroyChildrens(scrollRectTransform.Get()); }
@@ -86,6 +92,7 @@ void UISpawner::OpenPanelListener() {
 
 engine::Routine UISpawner::SpawnItemsToFridge(int RoomID) {
     ClearList();
+    HideItemDetails();
     engine::SceneObject& shop = SpawnButton(emptyButton, shopCartSprite);
     shop.name = "ShopButton";
     if (auto* b = shop.GetComponent<engine::Button>())
@@ -132,6 +139,7 @@ engine::Routine UISpawner::OpenShopButton(int ID) {
         back->AddListener([this, ID] { StartFridgeList(ID); });
     }
     ClearList();
+    HideItemDetails();
     const auto room = static_cast<std::size_t>(ID);
     const std::string folder = room < roomCategoryName.size() ? "Buttons/" + roomCategoryName[room] : "Buttons/";
     resources = engine::Resources::LoadAllSprites(folder);
@@ -168,6 +176,8 @@ engine::Routine UISpawner::OpenCategoryButton(std::string name, bool reload) {
         });
     }
     ClearList();
+    // A purchase rebuilds the list under the item still shown, so the next press buys another.
+    if (!reload) HideItemDetails();
     itemDefinitionArray.clear();
     if (objectManager) {
         const auto array = objectManager->GetArray(name);

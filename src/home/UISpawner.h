@@ -63,6 +63,7 @@ private:
     void PlayClick() const;
     void PlaySpawn() const;
     void ClearList();
+    void HideItemDetails();
 };
 
 }  // namespace home

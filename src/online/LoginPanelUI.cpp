@@ -25,7 +25,13 @@ void LoginPanelUI::LogIn() {
     if (signOutAdded_) return;
     if (engine::SceneObject* button = b.Get())
         if (auto* control = button->GetComponent<engine::Button>()) {
-            control->AddListener([this] { SignOut(); });
+            control->AddListener([this] {
+                if (askSignOut) {
+                    askSignOut();
+                    return;
+                }
+                SignOut();
+            });
             signOutAdded_ = true;
         }
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
+
 namespace online {
 
 // The home scene's account button: "login" in `bColor` while signed out, red "sign out" with
@@ -17,6 +19,9 @@ public:
     engine::Ref<engine::SceneObject> b;
     engine::Color bColor = engine::Color::White();
     engine::Ref<engine::Text> nickname;
+    // Asks before signing out, when the program plugs a question in; without one the button
+    // signs out at once.
+    std::function<void()> askSignOut;
 
     void LogIn();
     void SignOut();

@@ -4,6 +4,8 @@
 #include "pet/Stats.h"
 #include "platform/storage/SaveStore.h"
 
+#include <cmath>
+
 namespace pet {
 
 // A game closed right after a purchase must neither keep what it bought without having paid nor
@@ -16,6 +18,11 @@ bool Purchase::Pay(float price, const std::string& key, int value) {
     if (!purchase.Commit()) return false;
     Stats::money -= price;
     return true;
+}
+
+int Purchase::CoinsMissing(float price, float balance) {
+    if (balance >= price) return 0;
+    return static_cast<int>(std::ceil(price - balance));
 }
 
 }  // namespace pet

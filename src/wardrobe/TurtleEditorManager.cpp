@@ -293,7 +293,11 @@ void TurtleEditorManager::ClearButtonListeners() {
 }
 
 void TurtleEditorManager::Buy(int priceToPay, const std::string& part, int ID, const std::string& type) {
-    if (pet::Stats::money < static_cast<float>(priceToPay)) return;
+    if (const int missing = pet::Purchase::CoinsMissing(static_cast<float>(priceToPay), pet::Stats::money); missing > 0) {
+        engine::Button* yes = Yes.Get();
+        if (home::MissingCoins* note = missingCoins.Get()) note->Show(yes ? &yes->Object() : nullptr, missing);
+        return;
+    }
     // If the save refuses the coins and the colour, the dialog stays open with nothing paid, as
     // with too few coins.
     if (!pet::Purchase::Pay(static_cast<float>(priceToPay), type == "color" ? part + type + std::to_string(ID) : "", 1))

@@ -2,6 +2,7 @@
 
 #include "foundation/StaticInstance.h"
 #include "home/InUseMarks.h"
+#include "home/MissingCoins.h"
 #include "pet/WearDefinition.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
@@ -49,6 +50,8 @@ public:
     engine::Ref<engine::Image> itemSprite;
     // The mark on the colour the part being edited wears (its badge is scene data).
     home::InUseMarks inUse;
+    // The dialog's note of the coins a colour is short (scene data), shown as at home.
+    engine::Ref<home::MissingCoins> missingCoins;
 
     void OnStart() override;
     void OnUpdate() override;

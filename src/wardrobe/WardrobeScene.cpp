@@ -239,6 +239,8 @@ void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
     editor.Free = free.GetComponent<Button>();
     editor.No = no.GetComponent<Button>();
     editor.UnlockPanel = &panel;
+    // Below the dialog's buttons and the free offer's label.
+    editor.missingCoins = &home::MissingCoins::AddTo(panel, {0, -302}, 760);
     panel.SetActive(false);
 }
 

@@ -105,6 +105,12 @@ const Scene kScenes[] = {
          p.Load(0);
          p.Click("LvlButton");
      }},
+    {"HomeGuide", [](Program& p) {
+         p.Load(0);
+         p.Click("SettingsButton");
+         p.Click("ShowGuideButton");
+         p.Click("GuideShade");  // the longest card
+     }},
     {"Wardrobe", [](Program& p) { p.Load(1); }},
     {"FoodCatchPlaying", [](Program& p) { p.Load(2), p.StartRun(); }},
     {"FoodCatchOver", [](Program& p) { p.Load(2), p.EndRun(); }},

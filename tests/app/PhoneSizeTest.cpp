@@ -95,6 +95,7 @@ const Shot kShots[] = {
     {{"HomeRoomColours", [](Program& p) { p.Load(0), p.Click("PaintButton"); }}, false, true},
     {{"HomeSettings", [](Program& p) { p.Load(0), p.Click("SettingsButton"); }}, false, true},
     {{"HomeLevelPanel", [](Program& p) { p.Load(0), p.Click("LvlButton"); }}, false, true},
+    {{"HomeGuide", [](Program& p) { p.Load(0), p.Click("SettingsButton"), p.Click("ShowGuideButton"); }}, false, true},
     {{"Wardrobe", [](Program& p) { p.Load(1); }}, false, true},
     {{"WardrobeGlasses", [](Program& p) { p.Load(1), p.Click("GlassesTab"); }}, false, true},
     {{"WardrobeWon", [](Program& p) { p.Load(1), p.Click("RandomItemButton"); }}, false, true},

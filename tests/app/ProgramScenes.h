@@ -5,6 +5,7 @@
 #include "OnlineWiring.h"
 #include "SceneTable.h"
 
+#include "foundation/SaveKeys.h"
 #include "home/HomeContent.h"
 #include "minigames/runs/ArcadeManager.h"
 #include "minigames/runs/MinigamesManager.h"
@@ -56,6 +57,8 @@ struct Program {
         std::filesystem::create_directories(dir);
         store = SaveStore::Open(dir / "save.db");
         SaveStore::SetCurrent(store.get());
+        // A new pet's guide would cover the screens these tests look at; it has tests of its own.
+        store->SetInt(foundation::SaveKeys::kGuideShown, 1);
         Clock::Set(*DateTime::ParseIso("2024-01-01T10:00:00"));
         Random::Seed(3);
         pet::CatalogueManager::LoadShared(Resources::Root());

@@ -1,3 +1,4 @@
+#include "foundation/SaveKeys.h"
 #include "home/HomeScene.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -27,6 +28,8 @@ RestRun AMinuteAtRest(bool skipUnchanged) {
     StaticState::ResetAll();
     std::unique_ptr<SaveStore> store = SaveStore::InMemory();
     SaveStore::SetCurrent(store.get());
+    // At rest: the first visit's guide, whose hand moves until it is tapped away, was seen.
+    store->SetInt(foundation::SaveKeys::kGuideShown, 1);
     Clock::Set(*DateTime::ParseIso("2024-01-01T10:00:00"));
     Resources::SetRoot(TP_ASSETS_DIR);
     testsupport::CountingRenderer renderer;

@@ -55,6 +55,8 @@ struct HomeFixture : ::testing::Test {
         std::filesystem::create_directories(dir);
         store = engine::SaveStore::Open(dir / "save.db");
         engine::SaveStore::SetCurrent(store.get());
+        // The first visit's guide would take every tap; its own tests take this away.
+        store->SetInt(foundation::SaveKeys::kGuideShown, 1);
         engine::Clock::Set(*engine::DateTime::ParseIso("2024-01-01T10:00:00"));
         engine::Random::Seed(7);
         systems = engine::InstallRuntime(engine, &renderer);

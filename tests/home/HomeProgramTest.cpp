@@ -78,9 +78,11 @@ struct HomeProgramTest : ::testing::Test {
         return testsupport::ParseDump(dump.out);
     }
     static std::string BuyFirstFruitAndPickIt() {
-        return "at 0.3 click OpenButton\n"
+        return "at 0.1 click GuideSkip\n"  // a fresh game: its guide first
+               "at 0.3 click OpenButton\n"
                "at 0.6 click ShopButton\n"
                "at 0.9 click Category0\n"
+               "at 1.2 click fruit0\n"  // shows the apple
                "at 1.3 click fruit0\n"
                "at 1.6 click BackButton\n"
                "at 1.9 click BackButton\n"
@@ -169,7 +171,8 @@ TEST_F(HomeProgramTest, TapsAndKeysCareWithoutADrag) {
 // The gear's panel: the sound switched off there is the mute kept in the save; while the panel
 // is up a tap on the room's arrow does not reach it, and Escape puts the panel away.
 TEST_F(HomeProgramTest, TheSettingsPanelSwitchesTheSoundAndEscapeClosesIt) {
-    const auto save = Play("at 0.3 click SettingsButton\n"
+    const auto save = Play("at 0.1 click GuideSkip\n"  // a fresh game: its guide first
+                           "at 0.3 click SettingsButton\n"
                            "at 0.6 click SoundToggle\n"
                            "at 0.9 tap 980 1790\n"
                            "at 1.2 key Escape\n"
@@ -177,6 +180,20 @@ TEST_F(HomeProgramTest, TheSettingsPanelSwitchesTheSoundAndEscapeClosesIt) {
                            2);
     EXPECT_EQ(save.at("muted"), Int(1));
     EXPECT_EQ(save.at("RoomID"), Int(1)) << "one arrow tap only, after the panel was put away";
+}
+
+// A new pet's guide, through the program: a tap goes on, the back key ends it, and only then does
+// the room take taps; the next launch, with a game saved, opens no guide.
+TEST_F(HomeProgramTest, ANewPetsGuideGoesOnByATapAndTheBackKeyEndsIt) {
+    const auto first = Play("at 0.5 tap 540 1500\n"
+                            "at 0.8 tap 980 1790\n"
+                            "at 1.1 key Escape\n"
+                            "at 1.4 tap 980 1790\n",
+                            2);
+    EXPECT_EQ(first.at("guideShown"), Int(1));
+    EXPECT_EQ(first.at("RoomID"), Int(1)) << "one arrow tap only, after the guide was put away";
+    const auto again = Play("at 0.5 tap 980 1790\n", 1);
+    EXPECT_EQ(again.at("RoomID"), Int(2)) << "no guide the second time";
 }
 
 // The menu opened in one room is put away by the arrows, so the last room's list can neither

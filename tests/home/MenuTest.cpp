@@ -3,6 +3,7 @@
 #include "HomeFixture.h"
 
 #include "platform/resources/Strings.h"
+#include "platform/core/NumberFormat.h"
 
 using namespace engine;
 using home::ButtonItemController;
@@ -148,7 +149,12 @@ TEST_F(MenuTest, AtLevelThreeIdThreeIsForSaleAndIdFourIsLocked) {
     EXPECT_EQ(locked->buttonImage->sprite->ResourcePath(), "lock");
     EXPECT_EQ(locked->amountText->text, "");
     EXPECT_FALSE(locked->priceField->ActiveSelf());
-    EXPECT_EQ(locked->Object().GetComponent<Button>()->ListenerCount(), 0);
+    // Its one action shows what it is and the level that sells it, and buys nothing.
+    EXPECT_EQ(locked->Object().GetComponent<Button>()->ListenerCount(), 1);
+    ClickListed("fruit4");
+    ClickListed("fruit4");
+    EXPECT_EQ(Count("fruit4"), 2);
+    EXPECT_FLOAT_EQ(pet::Stats::money, 500.0f);
     // The lock says from which level the item is sold; an item for sale has no such tag.
     EXPECT_TRUE(locked->unlockLevel->Object().ActiveInHierarchy());
     EXPECT_EQ(locked->unlockLevel->text, "Level 4");
@@ -197,6 +203,7 @@ TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesZeroAndRebuildsTheListAtOnce) {
     Begin(60, 7, 1);
     OpenCategory("fruit", false);
     Fill();
+    ClickListed("fruit1");  // shows it
     ClickListed("fruit1");  // 7 coins
     EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
     EXPECT_EQ(Count("fruit1"), 1);
@@ -205,9 +212,59 @@ TEST_F(MenuTest, BuyingWithExactlyThePriceLeavesZeroAndRebuildsTheListAtOnce) {
     // Rebuilt in one step: every button is back, the bought one showing one more.
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"fruit0", "fruit1", "fruit2", "fruit3", "fruit4", "fruit5"}));
     EXPECT_EQ(ControllerOf("fruit1")->amountText->text, "1");
+    ClickListed("fruit0");  // shows it
     ClickListed("fruit0");  // 4 coins with none left
     EXPECT_EQ(Count("fruit0"), 0);
     EXPECT_FLOAT_EQ(pet::Stats::money, 0.0f);
+}
+
+// A shop item shows its name, what it gives each need and its price (or the level that sells it)
+// at the first press; only a press on the item shown buys, and again after the list is rebuilt.
+TEST_F(MenuTest, AShopItemShowsWhatItIsBeforeTheNextPressBuysIt) {
+    Begin(60, 500, 1);
+    OpenCategory("fruit", false);
+    Fill();
+    SceneObject* strip = Descendant(*spawner->Panel, "ItemDetails");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->ActiveSelf());
+    auto shown = [&](const char* name) { return Descendant(*strip, name)->GetComponent<Text>()->text; };
+
+    ClickListed("fruit1");
+    ASSERT_TRUE(strip->ActiveInHierarchy());
+    EXPECT_EQ(shown("ItemName"), "Fruit");
+    const pet::ItemDefinition& apple = Def(pet::ItemCategory::fruit, 1);
+    const char* needs[] = {"Bonushunger", "Bonushealth", "Bonushappy", "Bonusenergy"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float gain = apple.statToIncrease[i];
+        EXPECT_EQ(shown(needs[i]), (gain > 0 ? "+" : "") + engine::NumberFormat::Float(gain)) << needs[i];
+        EXPECT_TRUE(Descendant(*strip, std::string(needs[i]) + "Icon")->GetComponent<Image>()->sprite) << "each gain has its icon";
+    }
+    EXPECT_EQ(shown("ItemPrice"), "7");
+    EXPECT_EQ(shown("ItemHint"), "Tap again to buy");
+    EXPECT_EQ(Count("fruit1"), 0);
+    EXPECT_FLOAT_EQ(pet::Stats::money, 500.0f);
+
+    ClickListed("fruit0");  // another item: shown, not bought
+    EXPECT_EQ(shown("ItemPrice"), "4");
+    EXPECT_EQ(Count("fruit0"), 0);
+    EXPECT_EQ(Count("fruit1"), 0);
+    ClickListed("fruit0");
+    EXPECT_EQ(Count("fruit0"), 1);
+    EXPECT_FLOAT_EQ(pet::Stats::money, 496.0f);
+    Step();  // the list is rebuilt; the apple stays shown, so one press buys another
+    EXPECT_TRUE(strip->ActiveInHierarchy());
+    ClickListed("fruit0");
+    EXPECT_EQ(Count("fruit0"), 2);
+    Step();
+
+    ClickListed("fruit3");  // locked at level 1
+    EXPECT_EQ(shown("ItemHint"), "Sold from level 3");
+    ClickListed("fruit0");
+    EXPECT_EQ(Count("fruit0"), 2) << "the press after a locked item only shows";
+    EXPECT_FLOAT_EQ(pet::Stats::money, 492.0f);
+
+    Click("BackButton");
+    EXPECT_FALSE(strip->ActiveSelf()) << "another list forgets the item";
 }
 
 struct CountLimitCase {
@@ -224,6 +281,7 @@ TEST_P(CountLimitTest, APurchaseAddsOneUpToTheTopOfTheCountAndIsRefusedThere) {
     store->SetInt("fruit1", c.held);
     OpenCategory("fruit", false);
     Fill();
+    ClickListed("fruit1");  // shows it
     ClickListed("fruit1");
     EXPECT_EQ(Count("fruit1"), c.after);
     EXPECT_FLOAT_EQ(pet::Stats::money, c.money);
@@ -240,6 +298,7 @@ TEST_F(MenuTest, APurchaseTheSaveRefusesKeepsTheCoinsAndGivesNothing) {
     Begin(60, 100, 1);
     OpenCategory("fruit", true);
     Step();
+    ClickListed("fruit1");  // shows it
     ASSERT_TRUE(store->SetRefuseWrites(true));
     ClickListed("fruit1");
     EXPECT_FLOAT_EQ(pet::Stats::money, 100.0f);

@@ -30,7 +30,8 @@ using Dump = std::map<std::string, testsupport::SavedValue>;
 
 // Opens the shop's fruit and buys the first one every half second from 1 s to `until`.
 std::string BuyApples(double until) {
-    std::string input = "at 0.3 click OpenButton\nat 0.6 click ShopButton\nat 0.9 click Category0\n";
+    // The first press on the apple shows what it is; each one after buys.
+    std::string input = "at 0.3 click OpenButton\nat 0.6 click ShopButton\nat 0.9 click Category0\nat 0.95 click fruit0\n";
     for (double t = 1.0; t <= until + 1e-9; t += 0.5) input += "at " + std::to_string(t) + " click fruit0\n";
     return input;
 }

@@ -26,6 +26,12 @@ done
 shot fridge 1.5 "$held" "at 0.3 click OpenButton\n"
 shot shop 1.5 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\n"
 shot category 2 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\nat 1.0 click Category0\n"
+# A shop item pressed once shows what it is; a locked one the level that sells it; one the balance
+# cannot pay for, pressed again, how many coins are missing.
+shot category-item 2.2 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\nat 1.0 click Category0\nat 1.8 click fruit2\n"
+shot category-locked 2.2 "$held" "at 0.3 click OpenButton\nat 0.7 click ShopButton\nat 1.0 click Category0\nat 1.8 click fruit4\n"
+shot category-short 2.6 "$held insert or replace into save values ('money','float',3);" \
+    "at 0.3 click OpenButton\nat 0.7 click ShopButton\nat 1.0 click Category0\nat 1.8 click fruit2\nat 2.0 click fruit2\n"
 # An apple dragged from the open fridge: drawn over the list, which shrinks up off the face.
 shot fridge-drag 1.8 "$held" "at 0.3 click OpenButton\nat 0.9 click fruit0\nat 1.1 down 880 1500\n\
 at 1.2 move 800 1400\nat 1.3 move 700 1300\nat 1.4 move 600 1200\nat 1.5 move 560 1150\n"

@@ -128,6 +128,7 @@ TEST_F(AccountTest, TheAccountButtonFollowsSignInAndSignOut) {
 
     Click("CloseForm");
     Click("AccountButton");
+    Click("SignOutYes");
     EXPECT_FALSE(FirebaseManager::SignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
     EXPECT_EQ(Shown("Nickname"), "-");
@@ -153,6 +154,7 @@ TEST_F(AccountTest, AfterRegisteringTheAccountButtonSignsOutAtOnce) {
     EXPECT_EQ(Get<engine::Image>("AccountButton")->color, online::LoginPanelUI::kSignedInColor);
     Click("CloseForm");
     Click("AccountButton");
+    Click("SignOutYes");
     EXPECT_FALSE(FirebaseManager::SignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
     EXPECT_EQ(Shown("Nickname"), "-");

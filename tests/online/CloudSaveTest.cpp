@@ -252,6 +252,7 @@ TEST_F(CloudSaveTest, ARecordOfTheWrongShapeChangesNothingAndWarnsOnce) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("users/" + uid + "/" + row.path), std::string::npos) << warnings[0];
         Click("AccountButton");  // signs out for the next row
+        Click("SignOutYes");
     }
 }
 
@@ -382,6 +383,7 @@ TEST_F(CloudSaveTest, TwoDevicesOfOnePlayerKeepEachOthersProgressInEveryOrder) {
         b.Load(record);
         EXPECT_EQ(b.seen["money"], 400) << "B loads the same";
         Click("AccountButton");  // signs out for the next case
+        Click("SignOutYes");
         st->lvl = 2;
         st->experience = 10;
         pet::Stats::money = 100;
@@ -491,6 +493,7 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     EXPECT_EQ(Shown("Nickname"), "Kept");
     // Signed out, only the version check is repeated.
     Click("AccountButton");
+    Click("SignOutYes");
     RunSeconds(1);
     log.Clear();
     engine.LoadScene(0);

@@ -89,7 +89,7 @@ TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevi
     // Bob plays after Ala, sees both on the board, then signs out and in as Ala.
     const ProgramRun bob = Play("bob", server.Url(),
                                 Register(1, "Bob", "bob@example.com") + "at 5 click CloseForm\n" + Climb(5.5) +
-                                    "at 17 click AccountButton\n" + SignIn(17.5, "ala@example.com"),
+                                    "at 17 click AccountButton\nat 17.2 click SignOutYes\n" + SignIn(17.5, "ala@example.com"),
                                 22);
     ASSERT_EQ(bob.status, 0) << bob.err;
     EXPECT_EQ(bob.All().find("to click"), std::string::npos) << bob.All();

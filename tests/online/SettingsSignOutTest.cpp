@@ -1,8 +1,9 @@
 // Signing out from the settings panel, over the embedded cloud: offered only to a signed-in
-// player, it signs out exactly as the account button does.
+// player, it signs out exactly as the account button does, and both ask first.
 #include "OnlineFixture.h"
 
 #include "home/SettingsPanel.h"
+#include "platform/runtime/BackKey.h"
 
 using online::FirebaseManager;
 
@@ -13,7 +14,58 @@ struct SettingsSignOutTest : OnlineFixture {
         engine::SceneObject* shade = Descendant(*engine.Find("SettingsCanvas"), "SettingsShade");
         return shade ? Descendant(*shade, "SignOutButton") : nullptr;
     }
+    bool Asking() { return Descendant(*engine.Find("SettingsCanvas"), "SignOutShade")->ActiveSelf(); }
+    // The back key as the program presses it: the newest live claim answers.
+    void PressBack() {
+        const std::vector<engine::BackKey*> claims = engine.FindObjectsOfType<engine::BackKey>();
+        for (auto it = claims.rbegin(); it != claims.rend(); ++it)
+            if ((*it)->IsActiveAndEnabled() && (*it)->onBack) {
+                (*it)->onBack();
+                return;
+            }
+    }
+    void SignedInAs(const char* email) {
+        MakeAccount(email, "Asked");
+        SignInForm(email, "turtle-pass");
+        ASSERT_TRUE(Settled());
+        Click("CloseForm");
+        ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
+    }
 };
+
+// Nothing signs out but the question's yes: not its no, not the back key, from either button.
+TEST_F(SettingsSignOutTest, BothButtonsAskOnceAndOnlyTheYesSignsOut) {
+    Save(60, 60, 100, 1);
+    StartOnline();
+    SignedInAs("asked@example.com");
+
+    Click("SettingsButton");
+    Click("SignOutButton");
+    EXPECT_TRUE(Asking());
+    EXPECT_EQ(Shown("SignOutQuestion"), "Sign out?");
+    EXPECT_TRUE(FirebaseManager::SignedIn()) << "a press only asks";
+    Click("SignOutNo");
+    EXPECT_FALSE(Asking());
+    EXPECT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_TRUE(Descendant(*engine.Find("SettingsCanvas"), "SettingsShade")->ActiveSelf()) << "the settings stay open";
+
+    Click("SignOutButton");
+    PressBack();
+    EXPECT_FALSE(Asking()) << "the back key answers no";
+    EXPECT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_TRUE(Descendant(*engine.Find("SettingsCanvas"), "SettingsShade")->ActiveSelf()) << "one panel a key";
+    Click("SettingsClose");
+
+    Click("AccountButton");
+    EXPECT_TRUE(Asking()) << "the account button asks the same";
+    EXPECT_TRUE(FirebaseManager::SignedIn());
+    const engine::SceneObject* form = engine.Find("AccountBackdrop");
+    EXPECT_TRUE(!form || !form->ActiveSelf()) << "and opens no form";
+    Click("SignOutYes");
+    EXPECT_FALSE(Asking());
+    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_EQ(ButtonLabel(), "login");
+}
 
 TEST_F(SettingsSignOutTest, OfferedToASignedInPlayerItSignsOutAsTheAccountButtonDoes) {
     Save(60, 60, 100, 1);
@@ -33,6 +85,7 @@ TEST_F(SettingsSignOutTest, OfferedToASignedInPlayerItSignsOutAsTheAccountButton
     EXPECT_EQ(SignOutButton()->FindChild("Text")->GetComponent<engine::Text>()->text, "Sign out");
 
     Click("SignOutButton");
+    Click("SignOutYes");
     EXPECT_FALSE(FirebaseManager::SignedIn());
     EXPECT_EQ(Uid(), "");
     EXPECT_FALSE(SignOutButton()->ActiveInHierarchy());

@@ -52,3 +52,5 @@ play bob 14.5 "$(register 1 Bob bob@example.com turtle-pass)\nat 5 click CloseFo
 # Bob again, on another day, at home: still signed in, his nickname under the button.
 sqlite3 "$work/bob/save.db" "insert or replace into save values ('RoomID','int',0);"
 play bob 3 "" online-signed-in.png
+# Bob once more: the account button asks before it signs out.
+play bob 3 "at 2 click AccountButton\n" online-signout-ask.png

@@ -384,6 +384,57 @@ INSTANTIATE_TEST_SUITE_P(Balances, WardrobePurchaseTest,
                          ::testing::Values(PurchaseCase{250.0f, true}, PurchaseCase{249.0f, false},
                                            PurchaseCase{1000.0f, true}, PurchaseCase{0.0f, false}));
 
+// Every purchase the balance cannot pay for, at home and in the wardrobe, names the coins it is
+// short in the player's language on the panel it was made from, and takes nothing.
+struct ShortPurchase {
+    const char* what;
+    int scene;
+    float balance;
+    const char* panel;  // the panel whose note speaks
+    std::vector<const char*> presses;
+    const char* english;
+    const char* polish;
+};
+
+TEST_F(WardrobeTest, APurchaseTooFewCoinsPaySaysHowManyAreMissingInEveryPanel) {
+    struct BackToEnglish {
+        ~BackToEnglish() { engine::Strings::SetLanguage("en"); }
+    } restore;
+    const ShortPurchase cases[] = {
+        // The fruit at the shop's second place costs 7.
+        {"shop item", 0, 5, "Panel", {"OpenButton", "ShopButton", "Category0", "fruit1", "fruit1"}, "2 more coins needed",
+         "Potrzebujesz jeszcze 2 monety"},
+        {"room colour", 0, 50, "RoomColorPanel", {"PaintButton", "BuyColor3"}, "1 more coin needed",
+         "Potrzebujesz jeszcze 1 monetę"},
+        {"picture", 0, 245.5f, "FramePanel", {"PictureFrame", "Picture5"}, "5 more coins needed",
+         "Potrzebujesz jeszcze 5 monet"},
+        {"wardrobe colour", 1, 200, "UnlockPanel", {"head", "Property0", "Color3", "Yes"}, "50 more coins needed",
+         "Potrzebujesz jeszcze 50 monet"},
+    };
+    for (const char* language : {"en", "pl"})
+        for (const ShortPurchase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in " + language);
+            engine::Strings::SetLanguage(language);
+            pet::Stats::money = c.balance;
+            store->SetFloat(keys::kMoney, c.balance);
+            engine.LoadScene(c.scene);
+            engine.Frame(0.0);
+            engine.Frame(kStep);
+            for (const char* press : c.presses) {
+                Click(press);
+                Step(15);  // lists fill a button a frame or so
+            }
+            SceneObject* note = engine.Find("MissingCoins");
+            ASSERT_NE(note, nullptr) << "no note shows";
+            EXPECT_EQ(note->Parent()->name, c.panel);
+            EXPECT_EQ(note->GetComponent<engine::Text>()->text, std::string(language) == "en" ? c.english : c.polish);
+            EXPECT_FLOAT_EQ(pet::Stats::money, c.balance) << "nothing is paid";
+            EXPECT_FLOAT_EQ(store->GetFloat(keys::kMoney), c.balance);
+            Step(110);
+            EXPECT_EQ(engine.Find("MissingCoins"), nullptr) << "the note goes after two seconds";
+        }
+}
+
 TEST_F(WardrobeTest, EachOfferReplacesTheDialogsActionsInsteadOfAddingToThem) {
     pet::Stats::money = 1000;
     Start();

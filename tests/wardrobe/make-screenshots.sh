@@ -26,6 +26,8 @@ shot dressed 3.6 "" "$dress"
 shot properties 2.3 "" "at 0.3 click WardrobeButton\nat 2.0 click head\n"
 shot colors 2.8 "" "at 0.3 click WardrobeButton\nat 2.0 click body\nat 2.2 click Property0\n"
 shot unlock 3.2 "" "at 0.3 click WardrobeButton\nat 2.0 click body\nat 2.2 click Property0\nat 2.8 click Color4\n"
+shot unlock-short 3.5 "insert or replace into save values ('money','float',100);" \
+    "at 0.3 click WardrobeButton\nat 2.0 click body\nat 2.2 click Property0\nat 2.8 click Color4\nat 3.1 click Yes\n"
 shot won 2.2 "" "at 0.3 click WardrobeButton\nat 1.9 click RandomItemButton\n"
 shot glasses 2.4 "" "at 0.3 click WardrobeButton\nat 1.9 click GlassesTab\nat 2.1 click Wear7\n"
 shot home-after 5 "" "$dress at 3.5 click ExitButton\n"
