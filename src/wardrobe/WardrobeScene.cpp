@@ -221,26 +221,26 @@ void BuildRandomOffers(SceneObject& canvas, wardrobe::TurtleEditorManager& edito
 void BuildUnlockDialog(SceneObject& canvas, wardrobe::TurtleEditorManager& editor) {
     SceneObject& panel = ui::MakeImage(canvas, "UnlockPanel", FromTopLeft(540, 900), {860, 700}, Art("UI/dialog"));
     ui::Localize(ui::MakeText(panel, "Title", {0, 270}, {760, 90}, "", 54, kWhite), "wardrobe.unlock.title");
-    SceneObject& swatch = ui::MakeImage(panel, "ObjectToUnlock", {0, 90}, {200, 200}, Art("Color"));
+    SceneObject& swatch = ui::MakeImage(panel, "ObjectToUnlock", {0, 100}, {200, 200}, Art("Color"));
     editor.ObjectToUnlock = swatch.GetComponent<Image>();
-    ui::MakeImage(panel, "PriceCoin", {-60, -60}, {70, 70}, Art("UI/coin"));
-    SceneObject& price = ui::MakeText(panel, "Price", {50, -60}, {160, 80}, std::to_string(editor.price), 52, kInk);
+    ui::MakeImage(panel, "PriceCoin", {-60, -40}, {70, 70}, Art("UI/coin"));
+    SceneObject& price = ui::MakeText(panel, "Price", {50, -40}, {160, 80}, std::to_string(editor.price), 52, kInk);
     TextOf(price)->alignment = TextAlign::Left;
 
-    SceneObject& yes = ui::MakeButton(panel, "Yes", {-250, -170}, {160, 160}, "", Art("UI/yes"));
+    SceneObject& yes = ui::MakeButton(panel, "Yes", {-250, -160}, {160, 160}, "", Art("UI/yes"));
     HideLabel(yes);
-    SceneObject& free = ui::MakeButton(panel, "Free", {0, -170}, {160, 160}, "", Art("UI/adPlay"));
+    SceneObject& free = ui::MakeButton(panel, "Free", {0, -160}, {160, 160}, "", Art("UI/adPlay"));
     HideLabel(free);
     ui::Localize(ui::MakeText(free, "FreeLabel", {0, -98}, {200, 44}, "", 36, kInk), "wardrobe.unlock.free");
     free.AddComponent<foundation::AdButton>();
-    SceneObject& no = ui::MakeButton(panel, "No", {250, -170}, {160, 160}, "", Art("UI/no"));
+    SceneObject& no = ui::MakeButton(panel, "No", {250, -160}, {160, 160}, "", Art("UI/no"));
     HideLabel(no);
     editor.Yes = yes.GetComponent<Button>();
     editor.Free = free.GetComponent<Button>();
     editor.No = no.GetComponent<Button>();
     editor.UnlockPanel = &panel;
     // Below the dialog's buttons and the free offer's label.
-    editor.missingCoins = &home::MissingCoins::AddTo(panel, {0, -302}, 760);
+    editor.missingCoins = &home::MissingCoins::AddTo(panel, {0, -312}, 760);
     panel.SetActive(false);
 }
 
