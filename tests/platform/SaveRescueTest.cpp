@@ -70,4 +70,30 @@ TEST_F(SaveRescueTest, KeepsEveryRowSqliteCanReadByKeyOverGeneratedDamagedSaves)
     EXPECT_EQ(kept, readable);
 }
 
+// A damaged page that no read at the start reached shows at the first write, where no retry
+// would ever get past it: the file goes aside and a fresh save holds everything the game does.
+TEST_F(SaveRescueTest, ASaveFoundDamagedOnlyByAWriteStartsAfreshWithEverythingTheGameHolds) {
+    fs::copy_file(fs::path(TP_SOURCE_DIR) / "fuzz/corpus/save_load/damaged-at-write", dir / "save.db");
+    std::vector<SaveStore::Entry> held;
+    {
+        auto store = SaveStore::Open(dir / "save.db");
+        ASSERT_TRUE(store->Persistent());
+        ASSERT_FALSE(store->All().empty()) << "the rows the start could read";
+        store->SetInt("fruit1", 7);
+        EXPECT_FALSE(store->Unsaved());
+        held = store->All();
+    }
+    auto again = SaveStore::Open(dir / "save.db");
+    const std::vector<SaveStore::Entry> reread = again->All();
+    ASSERT_EQ(reread.size(), held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(reread[i].key, held[i].key);
+        EXPECT_EQ(reread[i].value, held[i].value) << held[i].key;
+    }
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("save.db.damaged-", 0) == 0) ++aside;
+    EXPECT_GE(aside, 1) << "the damaged file is kept as evidence";
+}
+
 }  // namespace

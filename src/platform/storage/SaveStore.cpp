@@ -690,11 +690,34 @@ bool SaveStore::WriteOut() {
         }
         for (const auto& entry : values_) unsaved_.insert(entry.first);
     }
-    if (!StoreUnsaved(problem)) {
+    bool damaged = false;
+    if (!StoreUnsaved(problem, damaged) && !(damaged && StartAfresh(problem))) {
         WriteFailed(problem);
         return false;
     }
     Saved();
+    return true;
+}
+
+// A page that no read touched can still turn out damaged at a write, and no retry would ever get
+// past it: the file goes aside as a damaged one found at the start does, and every value the game
+// holds starts a fresh save.
+bool SaveStore::StartAfresh(const std::string& damage) {
+    upsert_.reset();
+    db_.reset();
+    std::error_code ec;
+    const std::filesystem::path aside = MoveAside(ec);
+    std::string problem;
+    if (ec || !OpenDb(problem) || !Prepare(problem) || !CopyIn(problem)) {
+        upsert_.reset();
+        db_.reset();
+        LogError("The save file " + path_.string() + " turned out damaged at a write (" + damage + ") and no fresh save could be started (" +
+                 (ec ? ec.message() : problem) + "); the game's values wait in memory");
+        return false;
+    }
+    sqlite3_busy_timeout(db_.get(), kPlayBusyMs);
+    LogError("The save file " + path_.string() + " turned out damaged at a write (" + damage + "); it was moved to " + aside.string() +
+             " and a fresh save was started with all " + Rows(values_.size()));
     return true;
 }
 
@@ -706,7 +729,7 @@ void SaveStore::Saved() {
 }
 
 // One autocommit for a single value, one transaction for several.
-bool SaveStore::StoreUnsaved(std::string& problem) {
+bool SaveStore::StoreUnsaved(std::string& problem, bool& damaged) {
     sqlite3* db = db_.get();
     const bool group = unsaved_.size() > 1;
     bool ok = !group || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -714,6 +737,7 @@ bool SaveStore::StoreUnsaved(std::string& problem) {
     if (ok && group) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
         problem = sqlite3_errmsg(db);
+        damaged = IsDamage(sqlite3_extended_errcode(db));
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     return ok;

@@ -153,7 +153,8 @@ private:
     bool Store(const std::string& key, const Value& value);
     void WriteFailed(const std::string& what);
     bool WriteOut();
-    bool StoreUnsaved(std::string& problem);
+    bool StoreUnsaved(std::string& problem, bool& damaged);
+    bool StartAfresh(const std::string& damage);
     bool StoreEachUnsaved();
     void Saved();
     bool Reopen(std::string& problem);
