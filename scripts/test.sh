@@ -3,7 +3,7 @@
 # build; with no presets named, the release build comes first (without the tests, the way a
 # player builds it), is installed into a temporary prefix and packaged, and the installed game
 # is run; so neither the player's build nor the package can rot. Then every fuzz target runs
-# for a few seconds, from its seeds.
+# for a few seconds, from its seeds, with a fixed random seed so that the run is the same everywhere.
 # Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +35,7 @@ if [ "$build_release" = 1 ]; then
   echo "=== install and package: release"
   scripts/check-install.sh build/release
   echo "=== fuzz: every target, briefly"
-  scripts/fuzz.sh 15
+  TP_FUZZ_SEED=1 scripts/fuzz.sh 15
 fi
 for p in "${presets[@]}"; do
   echo "=== build: $p"
