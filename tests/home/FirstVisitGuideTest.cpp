@@ -4,7 +4,7 @@
 
 #include "home/FirstVisitGuide.h"
 #include "platform/resources/Strings.h"
-#include "platform/runtime/BackKey.h"
+#include "support/PressBack.h"
 
 using engine::SceneObject;
 using home::FirstVisitGuide;
@@ -26,15 +26,7 @@ struct FirstVisitGuideTest : HomeFixture {
     FirstVisitGuide* Guide() const { return engine.FindObjectOfType<FirstVisitGuide>(); }
     bool Up() const { return Guide()->panel->ActiveSelf(); }
     std::string Card() const { return Guide()->text->text; }
-    // The back key as the program presses it: the newest live claim answers.
-    void PressBack() {
-        const std::vector<engine::BackKey*> claims = engine.FindObjectsOfType<engine::BackKey>();
-        for (auto it = claims.rbegin(); it != claims.rend(); ++it)
-            if ((*it)->IsActiveAndEnabled() && (*it)->onBack) {
-                (*it)->onBack();
-                return;
-            }
-    }
+    void PressBack() { testsupport::PressBack(engine); }
     void Reload() {
         engine.LoadScene(0);
         engine.Frame(0.0);

@@ -3,7 +3,7 @@
 #include "OnlineFixture.h"
 
 #include "home/SettingsPanel.h"
-#include "platform/runtime/BackKey.h"
+#include "support/PressBack.h"
 
 using online::FirebaseManager;
 
@@ -15,15 +15,7 @@ struct SettingsSignOutTest : OnlineFixture {
         return shade ? Descendant(*shade, "SignOutButton") : nullptr;
     }
     bool Asking() { return Descendant(*engine.Find("SettingsCanvas"), "SignOutShade")->ActiveSelf(); }
-    // The back key as the program presses it: the newest live claim answers.
-    void PressBack() {
-        const std::vector<engine::BackKey*> claims = engine.FindObjectsOfType<engine::BackKey>();
-        for (auto it = claims.rbegin(); it != claims.rend(); ++it)
-            if ((*it)->IsActiveAndEnabled() && (*it)->onBack) {
-                (*it)->onBack();
-                return;
-            }
-    }
+    void PressBack() { testsupport::PressBack(engine); }
     void SignedInAs(const char* email) {
         MakeAccount(email, "Asked");
         SignInForm(email, "turtle-pass");
