@@ -48,7 +48,6 @@ public:
     void RequestInterstitial();
 
     int RewardedFailures() const { return rewardedFailures_; }
-    int InterstitialFailures() const { return interstitialFailures_; }
 
 private:
     struct Earned;

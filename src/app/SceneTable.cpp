@@ -1,7 +1,6 @@
 #include "SceneTable.h"
 
 #include "DemoScene.h"
-#include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "minigames/dinghy/DinghyScene.h"
 #include "minigames/foodcatch/FoodCatchScene.h"
@@ -10,8 +9,6 @@
 #include "minigames/skate/SkateScene.h"
 #include "minigames/tiles/TilesScene.h"
 #include "wardrobe/WardrobeScene.h"
-
-#include <algorithm>
 
 std::vector<engine::SceneEntry> GameScenes() {
     std::vector<engine::SceneEntry> scenes = {
@@ -27,12 +24,5 @@ std::vector<engine::SceneEntry> GameScenes() {
         {90, "Demo", BuildDemoScene},
         {99, "LandscapeDemo", BuildLandscapeDemoScene},
     };
-    // Every index the home scene can load leads somewhere: a scene not built yet is a stand-in
-    // with a way back home.
-    for (engine::SceneEntry& placeholder : HomePlaceholderScenes()) {
-        const bool taken = std::any_of(scenes.begin(), scenes.end(),
-                                       [&](const engine::SceneEntry& s) { return s.buildIndex == placeholder.buildIndex; });
-        if (!taken) scenes.push_back(std::move(placeholder));
-    }
     return scenes;
 }

@@ -16,9 +16,6 @@ public:
         this->Register();
     }
 
-    // True in a copy that found another object registered and is on its way out; derived
-    // creation hooks check it after calling the base.
-    bool IsDuplicate() const { return StaticInstance<T>::Instance() != static_cast<const T*>(this); }
 };
 
 }  // namespace foundation

@@ -665,34 +665,3 @@ void InstallHomeContent() {
     });
 }
 
-namespace {
-
-void BuildPlaceholder(Engine& engine, const std::string& title) {
-    Camera::MakeMain(engine, {0.93f, 0.87f, 0.74f, 1});
-    SceneObject& canvas = ui::MakeCanvas(engine, "Canvas");
-    ui::MakeImage(canvas, "Dialog", {0, 100}, {860, 700}, Art("UI/dialog"));
-    ui::MakeText(canvas, "Title", {0, 250}, {760, 120}, title, 64, Color{0.36f, 0.23f, 0.18f, 1});
-    ui::MakeText(canvas, "Soon", {0, 100}, {760, 100}, "Coming soon", 48, Color{0.36f, 0.23f, 0.18f, 1});
-    SceneObject& home = ui::MakeButton(canvas, "HomeButton", {0, -120}, {180, 180}, "", Art("UI/home"));
-    home.GetComponent<Button>()->AddSceneListener([&engine] { engine.LoadScene(0); });
-}
-
-const std::array<const char*, 6> kGameTitles = {"Food catch", "Jump up", "Skate", "Dinghy hop", "Angry tiles", "Turtle jet"};
-
-}  // namespace
-
-void BuildWardrobePlaceholder(Engine& engine) { BuildPlaceholder(engine, "Wardrobe"); }
-
-void BuildMinigamePlaceholder(Engine& engine, int buildIndex) {
-    const int i = buildIndex - 2;
-    BuildPlaceholder(engine, i >= 0 && i < 6 ? kGameTitles[static_cast<std::size_t>(i)] : "Minigame");
-}
-
-std::vector<SceneEntry> HomePlaceholderScenes() {
-    std::vector<SceneEntry> scenes;
-    scenes.push_back({1, "Wardrobe", BuildWardrobePlaceholder});
-    for (int index = 2; index <= 7; ++index)
-        scenes.push_back({index, HomeGameNames()[static_cast<std::size_t>(index - 2)],
-                          [index](Engine& e) { BuildMinigamePlaceholder(e, index); }});
-    return scenes;
-}

@@ -2,7 +2,6 @@
 
 #include "home/HomeScene.h"
 #include "platform/core/Color.h"
-#include "platform/runtime/Application.h"
 
 #include <string>
 #include <vector>
@@ -20,15 +19,7 @@ void BuildHomeContent(engine::Engine& engine, const HomeFirstScreen& screen);
 // at start-up, before the first scene loads.
 void InstallHomeContent();
 
-// Stand-ins for scenes that are not built yet: a title and a button home.
-void BuildWardrobePlaceholder(engine::Engine& engine);
-void BuildMinigamePlaceholder(engine::Engine& engine, int buildIndex);
-
 // The minigames in the games list's order; position i is build index i + 2.
 const std::vector<std::string>& HomeGameNames();
 
 std::vector<engine::Color> RoomPalette();
-
-// Build indices 1 to 7 as placeholders (the wardrobe and the six minigames), for programs that
-// run the home scene before those scenes exist.
-std::vector<engine::SceneEntry> HomePlaceholderScenes();

@@ -22,7 +22,6 @@ public:
     void OpenAppPage();
 
     const std::string& CurrentVersion() const { return currentVersion; }
-    const std::string& AppId() const { return appId; }
 
 private:
     std::string currentVersion;

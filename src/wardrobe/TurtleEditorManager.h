@@ -74,9 +74,6 @@ public:
     engine::Routine UnlockNewRandomItem();
     void Exit();
 
-    // The wearables the last random unlock found not owned yet (working state of that draw).
-    const std::vector<pet::WearDefinition>& NotUnlockedItems() const { return notUnlockedItems; }
-
 private:
     engine::Routine LateStart();
     // The inventory of the tab on show built again from the owned list as it is now.
@@ -90,6 +87,7 @@ private:
     std::string partHold;
     int IDHold = 0;
     std::string typeHold;
+    // The wearables the last random unlock found not owned yet (working state of that draw).
     std::vector<pet::WearDefinition> notUnlockedItems;
     float shownMoney_ = -1.0f;  // the balance last written into `money`, so idle frames format nothing
     bool moneyShown_ = false;

@@ -9,7 +9,6 @@
 #include "foundation/SceneAds.h"
 #include "home/ColorsManager.h"
 #include "pet/OutfitPalette.h"
-#include "home/HomeContent.h"
 #include "home/TurtleLook.h"
 #include "pet/CatalogueManager.h"
 #include "platform/audio/AudioClip.h"

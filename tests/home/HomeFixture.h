@@ -62,8 +62,10 @@ struct HomeFixture : ::testing::Test {
         systems = engine::InstallRuntime(engine, &renderer);
         InstallHomeContent();
         engine.RegisterScene(0, "Home", BuildHomeScene);
-        for (const engine::SceneEntry& scene : HomePlaceholderScenes())
-            engine.RegisterScene(scene.buildIndex, scene.name, scene.build);
+        // The scenes the home scene leads to, empty: these tests follow a press only as far as the load.
+        engine.RegisterScene(1, "Wardrobe", [](engine::Engine&) {});
+        for (std::size_t i = 0; i < HomeGameNames().size(); ++i)
+            engine.RegisterScene(static_cast<int>(i) + 2, HomeGameNames()[i], [](engine::Engine&) {});
     }
     ~HomeFixture() override {
         SetHomeContentBuilder(nullptr);

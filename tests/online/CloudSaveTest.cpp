@@ -3,6 +3,7 @@
 #include "online/CloudWrites.h"
 #include "online/RecordMerge.h"
 #include "online/RoomData.h"
+#include "platform/runtime/Application.h"
 
 namespace {
 

@@ -27,8 +27,6 @@ public:
     void OnUpdate() override;
     void OnContactBegin(const engine::Contact& c) override;
 
-    engine::Body* Rigidbody() const { return _rb.Get(); }
-
 private:
     engine::Ref<engine::Body> _rb;
 };

@@ -1,6 +1,5 @@
 #include "minigames/jet/JetScene.h"
 
-#include "home/HomeContent.h"
 #include "home/TurtleFigure.h"
 #include "home/TurtleLook.h"
 #include "minigames/jet/AddScore.h"

@@ -21,7 +21,6 @@ public:
     bool stagePlatform = false;
     bool booster = false;
 
-    float Power() const { return power_; }
     bool MovingRight() const { return dir_; }
 
     void OnStart() override;

@@ -27,7 +27,6 @@ public:
     // The wheel, the first time only: a press with no ad, or a watched ad.
     void StartWheel();
 
-    bool Spent() const { return spent_; }
     // A press now shows an ad rather than the wheel: one is ready and today's jackpot ads are
     // not all shown (after them the wheel turns at once, as with no ad).
     static bool AdReady();

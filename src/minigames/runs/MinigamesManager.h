@@ -89,7 +89,6 @@ public:
 
     // The run has ended (the game-over panel is up or on its way).
     bool Over() const { return over_; }
-    float LastScore() const { return lastScore_; }
     float JackpotWait() const { return wheel_.Wait(); }
     int JackpotMultiplier() const { return wheel_.Multiplier(); }
 

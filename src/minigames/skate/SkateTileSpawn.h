@@ -34,7 +34,6 @@ public:
     // Takes a tile out of play.
     void Remove(engine::SceneObject& tile);
 
-    float LastHeight() const { return y_; }
     std::size_t TilesMade() const { return pool_ ? pool_->CountMade() : 0; }
 
 private:

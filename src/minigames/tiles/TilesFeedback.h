@@ -44,7 +44,6 @@ public:
     // Seconds left of each effect (0: not showing), for the screenshots and the tests.
     float FlashLeft() const { return flash_; }
     float PopLeft() const { return pop_; }
-    float BannerLeft() const { return banner_; }
 
     void OnUpdate() override;
 

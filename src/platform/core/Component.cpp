@@ -33,6 +33,4 @@ void Component::CallRepeating(std::function<void()> fn, float firstDelay, float 
     GetEngine().AddTimer(*this, std::move(fn), firstDelay, period, true);
 }
 
-void Component::CancelCalls() { GetEngine().CancelTimers(*this); }
-
 }  // namespace engine

@@ -91,9 +91,6 @@ public:
     // --- delayed calls (game time); they end with the component, not with StopAllRoutines.
     void CallLater(std::function<void()> fn, float delaySeconds);
     void CallRepeating(std::function<void()> fn, float firstDelay, float period);
-    void CancelCalls();
-
-    std::uint32_t HookMaskBits() const { return hooks_; }
 
 private:
     friend class Engine;

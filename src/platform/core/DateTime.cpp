@@ -70,10 +70,6 @@ std::int64_t OffsetAtLocal(std::int64_t localTicks) {
 
 }  // namespace
 
-DateTime DateTime::FromUnixSeconds(double seconds, Kind k) {
-    return {kUnixEpochTicks + static_cast<std::int64_t>(seconds * kTicksPerSecond), k};
-}
-
 DateTime DateTime::UtcNow() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
@@ -138,10 +134,6 @@ DateTime DateTime::ToUniversal() const {
 DateTime DateTime::ToLocal() const {
     if (kind == Kind::Local) return *this;
     return {ticks + OffsetAtUniversal(ticks) * kTicksPerSecond, Kind::Local};
-}
-
-double DateTime::ToUnixSeconds() const {
-    return static_cast<double>(ToUniversal().ticks - kUnixEpochTicks) / kTicksPerSecond;
 }
 
 std::int64_t DateTime::ToBinary() const {

@@ -18,7 +18,6 @@ struct DateTime {
     std::int64_t ticks = 0;
     Kind kind = Kind::Local;
 
-    static DateTime FromUnixSeconds(double seconds, Kind kind = Kind::Universal);
     static DateTime UtcNow();
     static DateTime Now();  // local
     // "2024-01-01T10:00:00" (local time), with an optional ".fff" and a trailing "Z" for universal time.
@@ -27,7 +26,6 @@ struct DateTime {
 
     DateTime ToUniversal() const;
     DateTime ToLocal() const;
-    double ToUnixSeconds() const;  // of the universal moment
 
     // The 64-bit form of a local time: bit 63 set, bit 62 clear, bits 0..61 the universal ticks.
     std::int64_t ToBinary() const;

@@ -153,12 +153,6 @@ SceneObject* Engine::Find(const std::string& name) const {
     return nullptr;
 }
 
-SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    for (const auto& o : objects_)
-        if (o->live_ && o->activeInHierarchy_ && !o->removed_ && o->tag == tag) return o.get();
-    return nullptr;
-}
-
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
@@ -178,11 +172,6 @@ void Engine::LoadScene(int buildIndex) {
         return;
     }
     pendingScene_ = buildIndex;
-}
-
-std::string Engine::ActiveSceneName() const {
-    auto it = scenes_.find(activeScene_);
-    return it == scenes_.end() ? std::string() : it->second.first;
 }
 
 void Engine::DoLoadScene() {
@@ -466,11 +455,6 @@ void Engine::StopRoutines(Component& owner) {
 
 void Engine::AddTimer(Component& owner, std::function<void()> fn, float delay, float period, bool repeating) {
     timers_.push_back({&owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period, repeating, frame_});
-}
-
-void Engine::CancelTimers(Component& owner) {
-    for (auto& t : timers_)
-        if (t.owner == &owner) t.cancelled = true;
 }
 
 void Engine::RunTimers() {

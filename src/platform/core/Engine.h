@@ -55,7 +55,6 @@ public:
 
     // --- lookups (active objects not marked for removal, in creation order)
     SceneObject* Find(const std::string& name) const;
-    SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -80,7 +79,6 @@ public:
     // Asks for a load at the start of the next frame; the calling code runs on to its end.
     void LoadScene(int buildIndex);
     int ActiveSceneIndex() const { return activeScene_; }
-    std::string ActiveSceneName() const;
 
     // --- frames
     void Frame(double realSeconds);
@@ -101,7 +99,6 @@ public:
     double GameTime() const { return inPhysics_ ? physicsTime_ : gameTime_; }
     double UnscaledTime() const { return unscaledTime_; }
     std::int64_t FrameCount() const { return frame_; }
-    bool InPhysicsStep() const { return inPhysics_; }
 
     // --- subsystems, owned by the engine and destroyed after every object
     template <class T, class... Args>
@@ -122,7 +119,6 @@ public:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutines(Component& owner);
     void AddTimer(Component& owner, std::function<void()> fn, float delay, float period, bool repeating);
-    void CancelTimers(Component& owner);
     void OnAttached(Component& component);
     void ComponentEnabledChanged(Component& component);
     void ActiveChanged(SceneObject& object);

@@ -6,7 +6,6 @@ namespace engine {
 
 float Time::DeltaTime() { return Engine::Current().DeltaTime(); }
 float Time::UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
-float Time::FixedDeltaTime() { return Engine::kFixedDeltaTime; }
 float Time::GameTime() { return static_cast<float>(Engine::Current().GameTime()); }
 double Time::GameTimeExact() { return Engine::Current().GameTime(); }
 float Time::UnscaledTime() { return static_cast<float>(Engine::Current().UnscaledTime()); }

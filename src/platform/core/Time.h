@@ -10,7 +10,6 @@ class Time {
 public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static float FixedDeltaTime();
     static float GameTime();
     static double GameTimeExact();
     static float UnscaledTime();

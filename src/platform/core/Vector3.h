@@ -30,13 +30,6 @@ struct Vector3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
 
-    // Moves `current` towards `target` by at most `maxDistance`, never overshooting.
-    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
-        Vector3 d = target - current;
-        float len = d.Length();
-        if (len <= maxDistance || len == 0.0f) return target;
-        return current + d / len * maxDistance;
-    }
 };
 
 }  // namespace engine

@@ -51,7 +51,6 @@ Vector3 Input::MousePosition() { return {S().position.x, S().position.y, 0.0f}; 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-int Input::TouchCount() { return S().held || S().up ? 1 : 0; }
 bool Input::GetKeyDown(Key key) { return S().keys[static_cast<std::size_t>(key)]; }
 const std::string& Input::TypedText() { return S().text; }
 float Input::WheelDelta() { return S().wheel; }

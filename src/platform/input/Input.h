@@ -23,7 +23,6 @@ public:
     static bool GetMouseButtonDown(int button = 0);
     static bool GetMouseButton(int button = 0);
     static bool GetMouseButtonUp(int button = 0);
-    static int TouchCount();
     static bool GetKeyDown(Key key);
     // Text typed during this frame (UTF-8).
     static const std::string& TypedText();

@@ -48,7 +48,6 @@ public:
     BodyType Type() const { return type_; }
     void SetType(BodyType type);
 
-    float GravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
 
     float Mass() const { return mass_; }
@@ -81,7 +80,6 @@ public:
 
     // Box2D's body while in the world, for what this class does not cover.
     b2Body* Native() const { return body_; }
-    const std::vector<Collider*>& AttachedColliders() const { return colliders_; }
 
     void OnEnable() override;
     void OnDisable() override;

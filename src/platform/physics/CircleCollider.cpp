@@ -4,11 +4,6 @@
 
 namespace engine {
 
-void CircleCollider::SetRadius(float radius) {
-    radius_ = radius;
-    Refit();
-}
-
 b2Fixture* CircleCollider::AddShape(b2Body& body, b2FixtureDef& def, b2Vec2 center, float angle, Vector2 scale) {
     b2CircleShape circle;
     Reshape(circle, center, angle, scale);

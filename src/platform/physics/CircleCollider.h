@@ -12,9 +12,6 @@ public:
     CircleCollider(const CircleCollider& other) = default;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleCollider>(*this); }
 
-    float Radius() const { return radius_; }
-    void SetRadius(float radius);
-
 protected:
     b2Fixture* AddShape(b2Body& body, b2FixtureDef& def, b2Vec2 center, float angle, Vector2 scale) override;
     void Reshape(b2Shape& shape, b2Vec2 center, float angle, Vector2 scale) const override;

@@ -35,10 +35,8 @@ public:
     bool IsTrigger() const { return trigger_; }
     void SetTrigger(bool trigger);
 
-    float Friction() const { return friction_; }
     void SetFriction(float friction);
     // Restitution: 0 stops dead, 1 bounces back at full speed.
-    float Bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
 
     // Rays pass through a collider that ignores them; it still collides.

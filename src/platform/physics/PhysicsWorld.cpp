@@ -86,8 +86,6 @@ Vector2 PhysicsWorld::Gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vector2 gravity) { world_.SetGravity(b2Vec2(gravity.x, gravity.y)); }
-
 std::uint64_t PhysicsWorld::Key(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<std::uint64_t>(a) << 32) | b;

@@ -36,7 +36,6 @@ public:
     static PhysicsWorld& Of(Engine& engine);
 
     Vector2 Gravity() const;
-    void SetGravity(Vector2 gravity);
 
     // The nearest collider along the ray from `origin` in `direction` (any length) within
     // `distance` metres, or nothing. Triggers are hit unless `rayCastsHitTriggers` is off;

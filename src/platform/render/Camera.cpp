@@ -75,9 +75,4 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
                                viewport.y * static_cast<float>(Screen::Height()), viewport.z});
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 s = WorldToScreenPoint(world);
-    return {s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height()), s.z};
-}
-
 }  // namespace engine

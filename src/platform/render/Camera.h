@@ -27,7 +27,6 @@ public:
     // z of the screen point is the distance in front of the camera.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 WorldToViewportPoint(Vector3 world) const;
     // Screen pixels per world unit.
     float PixelsPerUnit() const;
     float Aspect() const;

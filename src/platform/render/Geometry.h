@@ -51,7 +51,6 @@ struct Affine2 {
         out = {d * i, -b * i, -c * i, a * i, (c * f - d * e) * i, (b * e - a * f) * i};
         return true;
     }
-    Vector2 ScaleX() const { return {a, b}; }
     float RotationDegrees() const { return std::atan2(b, a) * 180.0f / 3.14159265358979f; }
     float ScaleXLength() const { return std::sqrt(a * a + b * b); }
     float ScaleYLength() const { return std::sqrt(c * c + d * d); }

@@ -27,7 +27,6 @@ struct State {
     std::string language = kFallback;
     std::set<std::string, std::less<>> warned;
     std::vector<std::function<void()>> listeners;
-    std::uint64_t generation = 1;
 };
 
 State& S() {
@@ -150,7 +149,6 @@ void Strings::SetLanguage(std::string_view code) {
     std::string chosen = std::find(known.begin(), known.end(), code) != known.end() ? std::string(code) : kFallback;
     if (chosen == s.language) return;
     s.language = std::move(chosen);
-    ++s.generation;
     for (const auto& listener : s.listeners) listener();
 }
 
@@ -231,13 +229,10 @@ std::vector<std::string> Strings::Keys(std::string_view language) {
 
 void Strings::OnChange(std::function<void()> listener) { S().listeners.push_back(std::move(listener)); }
 
-std::uint64_t Strings::Generation() { return S().generation; }
-
 void Strings::Reset() {
     State& s = S();
     s.tables.clear();
     s.warned.clear();
-    ++s.generation;
     for (const auto& listener : s.listeners) listener();
 }
 

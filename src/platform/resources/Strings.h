@@ -44,8 +44,6 @@ public:
 
     // Called after every change of language (texts showing a key rewrite themselves).
     static void OnChange(std::function<void()> listener);
-    // Rises with every change of language, so a cached text knows it is stale.
-    static std::uint64_t Generation();
 
     // Forgets the loaded tables and warnings (tests that write tables of their own).
     static void Reset();

@@ -480,7 +480,6 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
 }  // namespace
 
 void Application::OnEngineReady(std::function<void(Engine&)> hook) { ReadyHooks().push_back(std::move(hook)); }
-void Application::SetBackHandler(std::function<void(Engine&)> handler) { BackHandler() = std::move(handler); }
 const char* Application::Version() { return TP_VERSION; }
 std::string Application::PlatformName() { return SDL_GetPlatform(); }
 void Application::OpenUrl(const std::string& url) {

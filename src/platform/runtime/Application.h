@@ -25,9 +25,6 @@ public:
     // Called once the engine and its runtime subsystems exist, before the first scene loads:
     // the place to add the physics world, its pointer picker, services, and so on.
     static void OnEngineReady(std::function<void(Engine&)> hook);
-    // What the back key (Escape) does when neither a text field nor the scene's BackKey takes it.
-    // By default it loads build index 0 from any other scene, and does nothing in scene 0.
-    static void SetBackHandler(std::function<void(Engine&)> handler);
 
     static const char* Version();
     // "Linux", "Windows", "Android", ... as SDL names the running platform.

@@ -56,11 +56,6 @@ public:
     }
 
     // For fakes of the services in game tests.
-    static Task FromResult(T value) {
-        Task t;
-        t.Complete(std::move(value), std::nullopt);
-        return t;
-    }
     static Task FromError(ServiceError error) {
         Task t;
         t.Complete(std::nullopt, std::move(error));
