@@ -16,9 +16,9 @@
 namespace pet {
 
 // The turtle's four needs, its level, experience and the coin balance. One per home scene: it
-// loads from the save when the scene starts (less the decay for the time the game was closed)
-// and saves every 2 seconds. The balance is class-wide: the wardrobe shows and spends it while
-// no Stats object exists.
+// loads from the save when the scene starts (less the decay for the time the game was closed),
+// saves 5 seconds later and every 2 seconds after that. The balance is class-wide: the wardrobe
+// shows and spends it while no Stats object exists.
 class Stats : public foundation::Singleton<Stats> {
 public:
     Stats() { (void)kResets; }

@@ -27,8 +27,8 @@ public:
     // per level, read from the level the display shows.
     void LvlUp();
 
-    // The random wear unlock belongs to the wardrobe's code, which plugs its routine in here once
-    // at start-up; until then a level-up pays its coins without a new wearable. The routine runs on
+    // The random wear unlock belongs to the home scene's code (`home::UnlockNewItems`), whose
+    // InstallHomeContent plugs its routine in here once at start-up; until then a level-up pays its coins without a new wearable. The routine runs on
     // this object; like any coroutine lambda, it must not touch the factory's captures after its
     // first wait.
     using UnlockRoutine = std::function<engine::Routine(engine::SceneObject* panel, engine::Image* newItemImage)>;

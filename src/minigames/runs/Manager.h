@@ -2,5 +2,5 @@
 
 #include "minigames/runs/MinigamesManager.h"
 
-// The same run manager under its other name; some scenes carry this one.
+// The same run manager under its other name. A scene may carry either; none of ours carries this one.
 class Manager : public MinigamesManager {};
