@@ -13,26 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include "platform/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/SoftwareDraw.h"
-
-// Every allocation of the program is counted, so a frame can be shown to make none. g++ sees
-// our own new and delete inlined into each other and takes malloc and free for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,10 +66,10 @@ BENCHMARK(BM_DinghyHopCycle)->Arg(0)->Arg(300)->Arg(1000)->Arg(4000)->Unit(bench
 void BM_DinghyQuietFrame(benchmark::State& state) {
     LongRun run(static_cast<int>(state.range(0)));
     run.game.engine->RunFrames(30, kFrame);
-    const long before = gAllocations.load();
+    const long long before = benchsupport::Allocations();
     for (auto _ : state) run.game.engine->Frame(kFrame);
     state.counters["allocations_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DinghyQuietFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -14,31 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <string>
 #include <string>
 #include "platform/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/SoftwareDraw.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacement pair below is malloc and free underneath; g++ cannot see that they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -113,15 +94,15 @@ BENCHMARK(BM_FoodCatchBusiestFrame)->Unit(benchmark::kMicrosecond);
 // the heap allocations per busiest frame.
 void BM_FoodCatchBusiestOverFirst(benchmark::State& state) {
     double first = 0.0, busiest = 0.0;
-    long allocations = 0;
+    long long allocations = 0;
     int falling = 0;
     for (auto _ : state) {
         Catch c;
         first += SecondsPerFrame(c, 120);
         c.Busiest();
-        const long before = gAllocations.load();
+        const long long before = benchsupport::Allocations();
         busiest += SecondsPerFrame(c, 240);
-        allocations += gAllocations.load() - before;
+        allocations += benchsupport::Allocations() - before;
         falling = c.Falling();
     }
     const double n = static_cast<double>(state.iterations());

@@ -16,27 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include "platform/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/SoftwareDraw.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counts every allocation of the program, so a frame's share can be told. Kept out of line: g++
-// inlines the pair into benchmark's statics and then mistakes malloc and free for new and free.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -92,7 +76,7 @@ void BM_JetBusiestFrame(benchmark::State& state) {
     Flight f;
     f.TakeOff();
     f.FillTheSky();
-    const long long before = gAllocations.load();
+    const long long before = benchsupport::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         f.engine.Frame(kFrame);
@@ -101,7 +85,7 @@ void BM_JetBusiestFrame(benchmark::State& state) {
     state.counters["walls"] = static_cast<double>(f.spawner->Live().size());
     state.counters["objects"] = static_cast<double>(f.engine.Objects().size());
     state.counters["score"] = MinigamesManager::Instance()->score;
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
     state.counters["budget_share"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_JetBusiestFrame)->Unit(benchmark::kMicrosecond);

@@ -19,31 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include "platform/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/SoftwareDraw.h"
-
-// The counting operator new hands out malloc's memory and delete gives it back to free; g++
-// sees the replaced pair inlined into new-expressions and takes it for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,14 +82,14 @@ struct Board {
 
 struct Timing {
     double seconds = 0;
-    long allocations = 0;
+    long long allocations = 0;
     long frames = 0;
     void Frame(engine::Engine& e) {
-        const long a = g_allocations.load();
+        const long long a = benchsupport::Allocations();
         const auto t0 = Clock::now();
         e.Frame(kFrame);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        allocations += g_allocations.load() - a;
+        allocations += benchsupport::Allocations() - a;
         ++frames;
     }
     double Micros() const { return frames ? seconds / static_cast<double>(frames) * 1e6 : 0; }
