@@ -7,7 +7,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlRenderer.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

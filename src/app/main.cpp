@@ -6,6 +6,7 @@
 
 #include "ads/HouseAds.h"
 #include "foundation/SaveSign.h"
+#include "foundation/Settings.h"
 #include "home/HomeContent.h"
 #include "pet/CatalogueManager.h"
 #include "platform/core/Log.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
     });
     InstallWallClockPaceOption();
+    engine::Application::KeepSettingsWith({foundation::Settings::AtLaunch, foundation::Settings::KeepMute});
     engine::Application::OnEngineReady([](engine::Engine& e) { foundation::SaveSign::Install(e); });
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartWallClockPace);

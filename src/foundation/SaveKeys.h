@@ -56,8 +56,8 @@ inline constexpr const char* kAdsItem = "adsItem";
 inline constexpr const char* kAdsWardrobe = "adsWardrobe";
 inline constexpr const char* kAdsJackpot = "adsJackpot";
 
-// --- settings (the application applies the mute, the language and the text size at launch,
-// under these names)
+// --- settings (Settings reads the mute, the language and the text size under these names for the
+// application to apply at launch)
 inline constexpr const char* kMuted = "muted";        // int, 1 while the sound is off
 inline constexpr const char* kLanguage = "language";  // string: "system" (the default), "en", "pl"
 inline constexpr const char* kTextSize = "textSize";  // string: "normal" (the default) or "large"

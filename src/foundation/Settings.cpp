@@ -36,6 +36,14 @@ void Settings::SetMusic(bool on) {
 
 void Settings::ToggleMute() { engine::AudioSystem::SetPaused(!engine::AudioSystem::Paused()); }
 
+engine::LaunchSettings Settings::AtLaunch() {
+    return {.muted = engine::SaveStore::Current().GetInt(SaveKeys::kMuted, 0) != 0,
+            .language = Language(),
+            .largeText = TextSize() == kLarge};
+}
+
+void Settings::KeepMute(bool muted) { engine::SaveStore::Current().SetInt(SaveKeys::kMuted, muted ? 1 : 0); }
+
 std::string Settings::Language() {
     std::string setting = engine::SaveStore::Current().GetString(SaveKeys::kLanguage, kSystem);
     return setting.empty() ? kSystem : setting;

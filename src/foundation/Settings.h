@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/Application.h"
 
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace foundation {
 // The player's choices that outlive a launch: the mute (also the mute button's target), the
 // music, the language, the text size. Each applies the moment it is made and is written to the
 // save at once, so a crash keeps it; the application reads the mute, the language and the text
-// size back at the next launch, and the scene with music starts it as the save says. The mute
+// size back at the next launch (through AtLaunch), and the scene with music starts it as the save says. The mute
 // silences the music with every other sound; the music switched off leaves the sounds alone.
 class Settings : public engine::Component {
 public:
@@ -22,6 +23,11 @@ public:
     void OnStart() override;
 
     void ToggleMute();
+
+    // What the application applies at launch, as the save holds it, and where it hands the mute
+    // back: main() installs these as the application's settings keeper.
+    static engine::LaunchSettings AtLaunch();
+    static void KeepMute(bool muted);
 
     static bool MusicOn();
     void SetMusic(bool on);

@@ -4,7 +4,7 @@
 #include "home/InUseMarks.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 #include "platform/ui/Image.h"
 
 #include <set>

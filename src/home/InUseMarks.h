@@ -3,7 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 #include <utility>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 #include <string>
 #include <vector>

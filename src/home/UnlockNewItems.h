@@ -5,7 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 #include "platform/ui/Image.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "HumanLimits.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace engine {
 class Button;

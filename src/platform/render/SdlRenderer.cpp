@@ -1,7 +1,7 @@
 #include "platform/render/SdlRenderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 #include "platform/resources/Resources.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/render/Drawables.h"
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace engine {
 

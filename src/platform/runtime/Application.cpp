@@ -51,11 +51,9 @@ std::vector<std::function<void(Engine&)>>& ReadyHooks() {
     return h;
 }
 
-std::function<void(Engine&)>& BackHandler() {
-    static std::function<void(Engine&)> h = [](Engine& e) {
-        if (e.ActiveSceneIndex() != 0 && e.HasScene(0)) e.LoadScene(0);
-    };
-    return h;
+SettingsKeeper& Keeper() {
+    static SettingsKeeper k;
+    return k;
 }
 
 void PressBack(Engine& engine) {
@@ -66,7 +64,8 @@ void PressBack(Engine& engine) {
             (*it)->onBack();
             return;
         }
-    if (BackHandler()) BackHandler()(engine);
+    // Unclaimed, the back key goes home from any other scene.
+    if (engine.ActiveSceneIndex() != 0 && engine.HasScene(0)) engine.LoadScene(0);
 }
 
 struct WindowDeleter {
@@ -137,20 +136,12 @@ void PreferSoftwareWithoutGpu() {
 
 // The save key of the window's long side, so the next launch opens at the size the player chose.
 constexpr const char* kWindowSizeKey = "windowSize";
-// The save key of the mute, so a player who silenced the game is not greeted by sound next time.
-constexpr const char* kMutedKey = "muted";
-
-// The save key of the language: "system" follows the platform's preferred locales.
-constexpr const char* kLanguageKey = "language";
-// The save key of the text size: "large" for large text, anything else the texts' own sizes.
-constexpr const char* kTextSizeKey = "textSize";
-
-// Writes the mute the moment it changes (a crash or a killed app keeps it), and only then, so
+// Hands the mute over the moment it changes (a crash or a killed app keeps it), and only then, so
 // a run that never touches it leaves the save as it was.
 void KeepMute(bool& stored) {
     if (AudioSystem::Paused() == stored) return;
     stored = AudioSystem::Paused();
-    SaveStore::Current().SetInt(kMutedKey, stored ? 1 : 0);
+    if (Keeper().keepMute) Keeper().keepMute(stored);
 }
 
 const char* const kNoDisplay =
@@ -388,10 +379,11 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     // nothing to play on, where the sound libraries would only print their own complaints.
     if (!o.headless && AudioDeviceLikely() && !AudioSystem::Open()) Log("Sound: no audio device, the game runs silent");
 
-    bool muted = SaveStore::Current().GetInt(kMutedKey, 0) != 0;
+    const LaunchSettings settings = Keeper().read ? Keeper().read() : LaunchSettings{};
+    bool muted = settings.muted;
     AudioSystem::SetPaused(muted);
-    Strings::UseSetting(SaveStore::Current().GetString(kLanguageKey, "system"));
-    Text::SetScale(SaveStore::Current().GetString(kTextSizeKey) == "large" ? Text::kLargeScale : 1.0f);
+    Strings::UseSetting(settings.language);
+    Text::SetScale(settings.largeText ? Text::kLargeScale : 1.0f);
     Log("Settings: language " + Strings::Language() + ", text size " + (Text::Scale() > 1.0f ? "large" : "normal") +
         ", sound " + (muted ? "off" : "on"));
 
@@ -480,6 +472,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
 }  // namespace
 
 void Application::OnEngineReady(std::function<void(Engine&)> hook) { ReadyHooks().push_back(std::move(hook)); }
+void Application::KeepSettingsWith(SettingsKeeper keeper) { Keeper() = std::move(keeper); }
 const char* Application::Version() { return TP_VERSION; }
 std::string Application::PlatformName() { return SDL_GetPlatform(); }
 void Application::OpenUrl(const std::string& url) {

@@ -15,6 +15,20 @@ struct SceneEntry {
     std::function<void(Engine&)> build;
 };
 
+// The player's settings the program applies before the first scene loads.
+struct LaunchSettings {
+    bool muted = false;
+    std::string language = "system";  // "system" follows the platform's preferred locales
+    bool largeText = false;
+};
+
+// Where the game keeps those settings: read once the save is open, and the mute handed back the
+// moment it changes (the mute button is not the only thing that pauses the sound).
+struct SettingsKeeper {
+    std::function<LaunchSettings()> read;
+    std::function<void(bool muted)> keepMute;
+};
+
 // The turtle-pet program: command line, save folder, window (or headless run), main loop,
 // input-file playback, screenshots and --dump-save. main() hands it the scene table.
 class Application {
@@ -25,6 +39,8 @@ public:
     // Called once the engine and its runtime subsystems exist, before the first scene loads:
     // the place to add the physics world, its pointer picker, services, and so on.
     static void OnEngineReady(std::function<void(Engine&)> hook);
+    // Without a keeper the program starts with the defaults and keeps nothing.
+    static void KeepSettingsWith(SettingsKeeper keeper);
 
     static const char* Version();
     // "Linux", "Windows", "Android", ... as SDL names the running platform.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {

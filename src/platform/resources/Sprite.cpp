@@ -1,4 +1,4 @@
-#include "platform/render/Sprite.h"
+#include "platform/resources/Sprite.h"
 
 namespace engine {
 
