@@ -28,6 +28,8 @@ void SaveSign::OnUpdate() {
     SceneObject* s = sign.Get();
     if (!s) return;
     if (s->ActiveSelf() != store.Unsaved()) s->SetActive(store.Unsaved());
+    if (!store.Unsaved()) return;
+    // While it shows, a scene that turns the screen moves it to that orientation's place.
     if (UiRect* rect = s->GetComponent<UiRect>())
         rect->SetAnchoredPosition(Screen::Orientation() == ScreenOrientation::Landscape ? kLandscapePlace : kPortraitPlace);
 }

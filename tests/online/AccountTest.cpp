@@ -6,7 +6,14 @@ namespace {
 
 using online::FirebaseManager;
 
-struct AccountTest : OnlineFixture {};
+struct AccountTest : OnlineFixture {
+    // The form put away, the signed-in account button pressed and its question answered yes.
+    void SignOutByTheAccountButton() {
+        Click("CloseForm");
+        Click("AccountButton");
+        Click("SignOutYes");
+    }
+};
 
 TEST_F(AccountTest, EverySignInFailureShowsItsMessageUnderTheForm) {
     Save();
@@ -126,9 +133,7 @@ TEST_F(AccountTest, TheAccountButtonFollowsSignInAndSignOut) {
     const int sceneActions = button->SceneListenerCount();
     EXPECT_EQ(button->ListenerCount(), 1);
 
-    Click("CloseForm");
-    Click("AccountButton");
-    Click("SignOutYes");
+    SignOutByTheAccountButton();
     EXPECT_FALSE(FirebaseManager::SignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
     EXPECT_EQ(Shown("Nickname"), "-");
@@ -152,9 +157,7 @@ TEST_F(AccountTest, AfterRegisteringTheAccountButtonSignsOutAtOnce) {
     EXPECT_EQ(ButtonLabel(), "sign out");
     EXPECT_EQ(Shown("Nickname"), "Fresh");
     EXPECT_EQ(Get<engine::Image>("AccountButton")->color, online::LoginPanelUI::kSignedInColor);
-    Click("CloseForm");
-    Click("AccountButton");
-    Click("SignOutYes");
+    SignOutByTheAccountButton();
     EXPECT_FALSE(FirebaseManager::SignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
     EXPECT_EQ(Shown("Nickname"), "-");
