@@ -175,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec);
                                  return "";
                              }
-                             return "setpriv --reuid=65534 --regid=65534 --clear-groups";
+                             // It may still read anything, so a checkout under a private folder
+                             // runs too; what it may not do is write.
+                             return "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                    "--inh-caps=+dac_read_search --ambient-caps=+dac_read_search";
                          }},
         ReadOnlySaveCase{"FullDiskAtStart",
                          [](const fs::path& disk, std::string&) -> std::string {
