@@ -5,6 +5,7 @@
 #include "WorldPicker.h"
 
 #include "ads/HouseAds.h"
+#include "foundation/SaveKeys.h"
 #include "foundation/SaveSign.h"
 #include "foundation/Settings.h"
 #include "home/HomeContent.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/CommandLine.h"
 #include "platform/services/CloudServices.h"
 #include "platform/storage/KeepHeapTop.h"
+#include "platform/storage/SaveHistory.h"
 #include "platform/storage/SaveStore.h"
 
 #include <cmath>
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     InstallHomeContent();
     InstallOnlineHome();
     engine::SaveStore::SetRescueKeys(foundation::SaveKeys::Every(GameKeyNames()));
+    engine::SaveHistory::SetSummaryKeys(foundation::SaveKeys::kLvl, foundation::SaveKeys::kMoney);
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     ads::InstallHouseAds(nullptr);
