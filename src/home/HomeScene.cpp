@@ -140,6 +140,37 @@ void BuildSignOutConfirm(SceneObject& canvas, home::SettingsPanel& settings, hom
     shade.SetActive(false);
 }
 
+// The pet's file: what export and import do and where the file is, the two buttons, and what
+// the last press did. Made after the settings, so it is drawn over them and the back key closes it first.
+void BuildSaveFilePanel(SceneObject& canvas, home::SettingsPanel& settings, home::PanelBackKey& back) {
+    Ref<home::SettingsPanel> settingsRef = &settings;
+    SceneObject& shade = ui::MakeImage(canvas, "SaveFileShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+    shade.AddComponent<Button>();
+    SceneObject& panel = ui::MakeImage(shade, "SaveFilePanel", {0, 0}, {900, 1000}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "SaveFileTitle", {0, 432}, {560, 90}, "", 56, kInk), "settings.saveFile");
+    SceneObject& message = ui::MakeText(panel, "SaveFileMessage", {0, 120}, {780, 380}, "", 36, kInk);
+    settings.saveFileMessage = TextOf(message);
+    auto act = [&](const char* name, float x, const char* sprite, const char* key, void (home::SettingsPanel::*press)()) {
+        SceneObject& b = ui::Localize(ui::MakeButton(panel, name, {x, -260}, {360, 130}, "", Art(sprite)), key);
+        TextOf(*b.FindChild("Text"))->color = kWhite;
+        OnClick(b, [settingsRef, press] {
+            if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+            if (home::SettingsPanel* s = settingsRef.Get()) (s->*press)();
+        });
+    };
+    act("ExportButton", -195, "UI/buttonGreen", "settings.export", &home::SettingsPanel::ExportSave);
+    act("ImportButton", 195, "UI/buttonOrange", "settings.import", &home::SettingsPanel::ImportSave);
+    SceneObject& close = ui::MakeButton(panel, "SaveFileClose", {370, 432}, {120, 120}, "", Art("UI/close"));
+    close.FindChild("Text")->SetActive(false);
+    auto hide = [settingsRef] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->CloseSaveFile();
+    };
+    OnClick(close, hide);
+    back.Add(shade, hide);
+    settings.saveFilePanel = &shade;
+    shade.SetActive(false);
+}
+
 // The first visit's guide: a card above everything at home, a hand that points, and Skip. A tap
 // anywhere on the shade goes on. Canvas points for the hand are its centre, a little under the tip.
 void BuildGuide(Engine& engine, home::PanelBackKey& back, bool newPet) {
@@ -256,7 +287,14 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     row(settings.textSizes, -200, 330, &home::SettingsPanel::ChooseTextSize,
         {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
-    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -380}, {500, 130}, "", Art("UI/buttonOrange"));
+    SceneObject& saveFile = ui::MakeButton(panel, "SaveFileButton", {-195, -380}, {380, 130}, "", Art("UI/buttonBlue"));
+    ui::Localize(saveFile, "settings.saveFile");
+    TextOf(*saveFile.FindChild("Text"))->color = kWhite;
+    OnClick(saveFile, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->OpenSaveFile();
+    });
+    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {195, -380}, {380, 130}, "", Art("UI/buttonOrange"));
     ui::Localize(signOut, "settings.signOut");
     TextOf(*signOut.FindChild("Text"))->color = kWhite;
     OnClick(signOut, [settingsRef, click] {
@@ -293,6 +331,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     settings.panel = &shade;
     shade.SetActive(false);
     BuildSignOutConfirm(canvas, settings, back);
+    BuildSaveFilePanel(canvas, settings, back);
 }
 
 SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune,

@@ -16,9 +16,9 @@ public:
     std::filesystem::path File() const { return saveFolder_ / "export" / kFileName; }
 
     std::filesystem::path ExportFile() override { return File(); }
-    std::string Deliver(const std::filesystem::path& written) override { return written.string(); }
+    std::string Deliver(const std::filesystem::path& written) override;
     void PickImport(std::function<void(std::optional<std::filesystem::path>)> picked) override;
-    std::string ImportPlace() override { return File().string(); }
+    std::string ImportPlace() override;
 
 private:
     std::filesystem::path saveFolder_;
