@@ -556,9 +556,10 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
     int code = 0;
     if (o.SaveCommand()) {
         if (o.listSaves) code = SaveCommands::List(*save, std::cout, std::cerr);
-        if (o.restoreSave) code = SaveCommands::Restore(*save, *o.restoreSave, std::cout, std::cerr);
-        if (!o.exportSave.empty()) code = SaveCommands::Export(*save, o.exportSave, std::cout, std::cerr);
-        if (!o.importSave.empty()) code = SaveCommands::Import(*save, o.importSave, std::cout, std::cerr);
+        // What they did goes with the log, leaving standard output to the list and --dump-save.
+        if (o.restoreSave) code = SaveCommands::Restore(*save, *o.restoreSave, std::cerr, std::cerr);
+        if (!o.exportSave.empty()) code = SaveCommands::Export(*save, o.exportSave, std::cerr, std::cerr);
+        if (!o.importSave.empty()) code = SaveCommands::Import(*save, o.importSave, std::cerr, std::cerr);
     }
     if (runs && code == 0) {
         history.TakeDailyIfDue(*save);
