@@ -83,12 +83,24 @@ void SaveHistory::TakeDailyIfDue(const SaveStore& store) {
     Take(store, kDaily);
 }
 
+// A later copy within the same second takes a number above every one taken in it, never a gap
+// a trimmed copy left: the number orders the copies.
 fs::path SaveHistory::NewFile(const std::string& kind) const {
     const std::string base = Stamp(Clock::Now()) + "-" + kind;
-    fs::path file = folder_ / (base + ".db");
+    int last = 0;
     std::error_code ec;
-    for (int i = 2; fs::exists(file, ec); ++i) file = folder_ / (base + "-" + std::to_string(i) + ".db");
-    return file;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(base, 0) != 0 || entry.path().extension() != ".db") continue;
+        const std::string rest = name.substr(base.size(), name.size() - base.size() - 3);
+        int n = 0;
+        if (rest.empty())
+            n = 1;
+        else if (rest[0] == '-' && rest.size() > 1 && rest.find_first_not_of("0123456789", 1) == std::string::npos && rest.size() < 9)
+            n = std::stoi(rest.substr(1));
+        last = std::max(last, n);
+    }
+    return folder_ / (last == 0 ? base + ".db" : base + "-" + std::to_string(last + 1) + ".db");
 }
 
 std::optional<fs::path> SaveHistory::Take(const SaveStore& store, const std::string& kind) {
