@@ -290,6 +290,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     SceneObject& saveFile = ui::MakeButton(panel, "SaveFileButton", {-195, -380}, {380, 130}, "", Art("UI/buttonBlue"));
     ui::Localize(saveFile, "settings.saveFile");
     TextOf(*saveFile.FindChild("Text"))->color = kWhite;
+    TextOf(*saveFile.FindChild("Text"))->fontSize = 40;
     OnClick(saveFile, [settingsRef, click] {
         click();
         if (home::SettingsPanel* s = settingsRef.Get()) s->OpenSaveFile();

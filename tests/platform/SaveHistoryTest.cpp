@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -66,6 +67,22 @@ TEST_F(SaveHistoryTest, TheCopiesTogetherStayWithinTheirBound) {
     const auto values = SaveStore::ReadFile(kept.back().file, problem);
     ASSERT_TRUE(values) << problem;
     EXPECT_EQ(std::get<std::string>(values->at("huge")).size(), 3u << 20);
+}
+
+// A copy cut off by a kill leaves only its part, which the list never shows as a copy and the
+// next copy clears away.
+TEST_F(SaveHistoryTest, APartOfACopyCutOffIsNeverListedAndGoesWithTheNextCopy) {
+    auto store = SaveStore::Open(dir / "save.db");
+    store->SetInt("lvl", 2);
+    fs::create_directories(dir / "history");
+    const fs::path part = dir / "history" / "2024-03-01T10-00-00-daily.db.part";
+    { std::ofstream(part) << "half a copy"; }
+    SaveHistory history(dir);
+    EXPECT_TRUE(history.List().empty());
+    At(2);
+    ASSERT_TRUE(history.Take(*store, SaveHistory::kDaily));
+    EXPECT_FALSE(fs::exists(part));
+    ASSERT_EQ(history.List().size(), 1u);
 }
 
 }  // namespace

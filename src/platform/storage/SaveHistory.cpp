@@ -121,9 +121,14 @@ void SaveHistory::KeepDamaged(const fs::path& aside) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const fs::path file = NewFile(kDamaged);
-    fs::copy_file(aside, file, ec);
+    fs::path part = file;
+    part += ".part";
+    fs::copy_file(aside, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, file, ec);
     if (ec) {
-        LogWarning("Cannot keep the damaged save " + aside.string() + " in " + folder_.string() + " (" + ec.message() + ")");
+        const std::string why = ec.message();
+        fs::remove(part, ec);
+        LogWarning("Cannot keep the damaged save " + aside.string() + " in " + folder_.string() + " (" + why + ")");
         return;
     }
     LogWarning("Save history: no rows of the damaged save could be kept in a fresh one, so the damaged file itself is kept as " +
@@ -132,6 +137,11 @@ void SaveHistory::KeepDamaged(const fs::path& aside) {
 }
 
 void SaveHistory::Trim(const fs::path& keep) const {
+    // A copy cut off (the game killed, the disk full) leaves its part behind; none is being made
+    // now, as only this game on this folder makes them.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec))
+        if (entry.path().extension() == ".part") fs::remove(entry.path(), ec);
     std::size_t daily = 0, others = 0;
     std::uintmax_t bytes = 0;
     std::vector<Snapshot> kept;
@@ -139,7 +149,6 @@ void SaveHistory::Trim(const fs::path& keep) const {
         const bool isDaily = s.kind == kDaily;
         std::size_t& count = isDaily ? daily : others;
         if (s.file != keep && count >= (isDaily ? kDailyKept : kOthersKept)) {
-            std::error_code ec;
             fs::remove(s.file, ec);
             continue;
         }
@@ -151,7 +160,6 @@ void SaveHistory::Trim(const fs::path& keep) const {
     while (bytes > kMaxBytes && kept.size() > 1) {
         auto oldest = kept.end() - 1;
         if (oldest->file == keep) oldest = kept.end() - 2;
-        std::error_code ec;
         fs::remove(oldest->file, ec);
         bytes -= oldest->bytes;
         kept.erase(oldest);
