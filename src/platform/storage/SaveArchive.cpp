@@ -153,6 +153,7 @@ SaveArchive::Reading SaveArchive::Read(const fs::path& file) {
     Db db(raw);
     if (rc != SQLITE_OK) return Refused(Refusal::Damaged, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(raw, 1);
+    SaveStore::DistrustSchema(raw);
 
     // Every page, before anything in it is believed: a file cut short fails here.
     sqlite3_stmt* s = nullptr;

@@ -298,6 +298,7 @@ bool SaveStore::ReadOnly(bool& clean, std::string& problem) {
         }
         sqlite3_busy_timeout(raw, kOpenBusyMs);
         sqlite3_extended_result_codes(raw, 1);
+        DistrustSchema(raw);
         Reading reading = Read();
         db_.reset();
         if (!reading.usable) {
@@ -852,6 +853,12 @@ std::vector<SaveStore::Entry> SaveStore::All() const {
 }
 
 const char* SaveStore::TableSql() { return kSchema; }
+
+void SaveStore::DistrustSchema(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+}
 
 const char* SaveStore::TypeName(Type type) {
     switch (type) {

@@ -129,6 +129,9 @@ public:
     // more table the file may hold beside it.
     static std::optional<std::map<std::string, Value>> ReadFile(const std::filesystem::path& file, std::string& problem,
                                                                const std::string& otherTable = "");
+    // A file from outside (an import, a copy) is read with its schema distrusted: no function of
+    // a side effect from its views or triggers, pages checked as they are read.
+    static void DistrustSchema(sqlite3* db);
     // Called after every write that reached the file (the save history's daily snapshot).
     void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
