@@ -564,8 +564,6 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
     if (runs && code == 0) {
         history.TakeDailyIfDue(*save);
         save->SetAfterSave([&history, store = save.get()] { history.TakeDailyIfDue(*store); });
-    }
-    if (runs && code == 0) {
         StaticState::ResetAll();
         if (o.now) Clock::Set(*o.now);
         Random::Seed(o.seed ? *o.seed : std::random_device{}());
