@@ -6,8 +6,10 @@
 #include "foundation/SceneAds.h"
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
+#include "home/AwayContent.h"
 #include "home/ButtonItemController.h"
 #include "home/FirstVisitGuide.h"
+#include "home/NeedForecastView.h"
 #include "home/PanelBackKey.h"
 #include "home/SettingsPanel.h"
 #include "pet/CatalogueManager.h"
@@ -65,21 +67,23 @@ HomeContentBuilder& ContentBuilder() {
     return builder;
 }
 
-// The level details, opened by the level badge: the level and the experience towards the next.
+// The level details, opened by the level badge: the level and the experience towards the next,
+// and under them the forecast of the needs.
 SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats, home::PanelBackKey& back) {
-    SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, 60}, {860, 700}, Art("UI/dialog"));
-    ui::Localize(ui::MakeText(panel, "Title", {0, 290}, {600, 90}, "", 56, kWhite), "home.levelpanel.title");
-    SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 80}, {700, 150}, "1", 120, kInk);
+    SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, -20}, {860, 1180}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "Title", {0, 530}, {600, 90}, "", 56, kInk), "home.levelpanel.title");
+    SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 335}, {700, 150}, "1", 120, kInk);
     stats.panelLvl = TextOf(lvl);
-    ui::MakeImage(panel, "ExperienceFrame", {0, -90}, {640, 60}, Art("UI/barFrame"));
-    SceneObject& fill = ui::MakeImage(panel, "ExperienceFill", {0, -90}, {610, 42}, Art("UI/barFill"),
+    ui::MakeImage(panel, "ExperienceFrame", {0, 180}, {640, 60}, Art("UI/barFrame"));
+    SceneObject& fill = ui::MakeImage(panel, "ExperienceFill", {0, 180}, {610, 42}, Art("UI/barFill"),
                                       {0.55f, 0.80f, 0.30f, 1});
     auto* fillImage = fill.GetComponent<Image>();
     fillImage->type = Image::Type::Filled;
     stats.fillLvlImage = fillImage;
-    stats.experienceText = TextOf(ui::MakeText(panel, "ExperienceText", {0, -165}, {760, 60}, "", 44, kInk));
-    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, -240}, {760, 60}, "", 40, kInk));
-    SceneObject& close = ui::MakeButton(panel, "Close", {370, 290}, {120, 120}, "", Art("UI/close"));
+    stats.experienceText = TextOf(ui::MakeText(panel, "ExperienceText", {0, 105}, {760, 60}, "", 44, kInk));
+    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, 30}, {760, 60}, "", 40, kInk));
+    home::BuildForecast(panel, -70);
+    SceneObject& close = ui::MakeButton(panel, "Close", {350, 520}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     Ref<SceneObject> self = &panel;
     auto hide = [self] {
@@ -256,7 +260,9 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     row(settings.textSizes, -200, 330, &home::SettingsPanel::ChooseTextSize,
         {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
-    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -380}, {500, 130}, "", Art("UI/buttonOrange"));
+    home::BuildQuietHours(engine, panel, -315, back);
+
+    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -425}, {500, 110}, "", Art("UI/buttonOrange"));
     ui::Localize(signOut, "settings.signOut");
     TextOf(*signOut.FindChild("Text"))->color = kWhite;
     OnClick(signOut, [settingsRef, click] {
@@ -267,7 +273,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     signOut.SetActive(false);
 
     // The promise the ads keep, where a player looks for how the game behaves.
-    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -482}, {800, 62}, "", 25, kInk), "ads.policy");
+    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -512}, {800, 62}, "", 25, kInk), "ads.policy");
 
     // The first visit's guide, again on request: a "?" across the title from the close control.
     SceneObject& guide = ui::MakeButton(panel, "ShowGuideButton", {-370, 590}, {120, 120}, "?", Art("UI/buttonBlue"));
@@ -280,7 +286,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
             if (auto* g = e->FindObjectOfType<home::FirstVisitGuide>()) g->Begin();
     });
 
-    ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
+    ui::Localize(ui::MakeText(panel, "VersionText", {0, -585}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     OnClick(close, [settingsRef, click] {
@@ -337,8 +343,10 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud,
     Ref<pet::Stats> statsRef = &stats;
     Ref<SceneObject> lvlPanelRef = &lvlPanel;
     OnClick(lvlButton, [statsRef, lvlPanelRef] {
-        if (SceneObject* p = lvlPanelRef.Get()) p->SetActive(true);
+        SceneObject* p = lvlPanelRef.Get();
+        if (p) p->SetActive(true);
         if (pet::Stats* s = statsRef.Get()) s->OpenPercentagePanel();
+        if (auto* forecast = p ? p->GetComponent<home::NeedForecastView>() : nullptr) forecast->Show();
     });
     hud.panel = &BuildLevelUpPanel(panels, hud, back);
 
@@ -422,6 +430,7 @@ void BuildHomeScene(Engine& engine) {
     AddHomeAds(engine);
     auto* back = engine.CreateObject("PanelBackKey").AddComponent<home::PanelBackKey>();
     SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune, *back);
+    home::BuildWelcomeBack(engine, *back);
     if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio, back});
     BuildGuide(engine, *back, newPet);
 }
