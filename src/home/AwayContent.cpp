@@ -69,9 +69,9 @@ void BuildWelcomeBack(Engine& engine, PanelBackKey& back) {
     item.GetComponent<Image>()->raycastTarget = false;
     item.GetComponent<Image>()->preserveAspect = true;
     view->itemImage = item.GetComponent<Image>();
-    Text* helps = TextIn(ui::Localize(ui::MakeText(row, "HelpsLabel", {-45, 0}, {160, 60}, "", 32, kInk), "welcome.helps"));
+    Text* helps = TextIn(ui::Localize(ui::MakeText(row, "HelpsLabel", {-55, 0}, {150, 60}, "", 32, kInk), "welcome.helps"));
     helps->alignment = TextAlign::Left;
-    Text* itemName = TextIn(ui::MakeText(row, "HelpsName", {130, 0}, {200, 80}, "", 32, kInk));
+    Text* itemName = TextIn(ui::MakeText(row, "HelpsName", {145, 0}, {190, 80}, "", 32, kInk));
     itemName->alignment = TextAlign::Left;
     view->itemName = itemName;
     view->itemRow = &row;
@@ -103,7 +103,7 @@ QuietHoursPanel& BuildQuietHours(Engine& engine, SceneObject& settingsPanel, flo
     auto* chooser = canvas.AddComponent<QuietHoursPanel>();
     Ref<QuietHoursPanel> self = chooser;
 
-    SceneObject& open = ui::MakeButton(settingsPanel, "QuietHoursButton", {0, y}, {700, 100}, "", Picture("UI/buttonBlue"));
+    SceneObject& open = ui::MakeButton(settingsPanel, "QuietHoursButton", {0, y}, {700, 120}, "", Picture("UI/buttonBlue"));
     Text* summary = TextIn(*open.FindChild("Text"));
     summary->color = kWhite;
     summary->fontSize = 38;
@@ -116,14 +116,14 @@ QuietHoursPanel& BuildQuietHours(Engine& engine, SceneObject& settingsPanel, flo
     // The shade keeps presses off the settings under the chooser.
     SceneObject& shade = ui::MakeImage(canvas, "QuietHoursShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.4f});
     shade.AddComponent<Button>();
-    SceneObject& dialog = ui::MakeImage(shade, "QuietHours", {0, 0}, {800, 640}, Picture("UI/dialog"));
+    SceneObject& dialog = ui::MakeImage(shade, "QuietHours", {0, 0}, {860, 640}, Picture("UI/dialog"));
     ui::Localize(ui::MakeText(dialog, "QuietTitle", {0, 255}, {640, 70}, "", 48, kWhite), "quiet.title");
     auto endRow = [&](const char* name, const char* key, float rowY, void (QuietHoursPanel::*move)(int)) {
-        ui::Localize(ui::MakeText(dialog, std::string(name) + "Label", {-240, rowY}, {240, 80}, "", 40, kInk), key);
-        Text* clock = TextIn(ui::MakeText(dialog, std::string(name) + "Time", {0, rowY}, {200, 90}, "", 56, kInk));
+        ui::Localize(ui::MakeText(dialog, std::string(name) + "Label", {-270, rowY}, {220, 80}, "", 40, kInk), key);
+        Text* clock = TextIn(ui::MakeText(dialog, std::string(name) + "Time", {-20, rowY}, {200, 90}, "", 56, kInk));
         for (int steps : {-1, 1}) {
             SceneObject& b = ui::MakeButton(dialog, std::string(name) + (steps < 0 ? "Earlier" : "Later"),
-                                            {steps < 0 ? 170.0f : 300.0f, rowY}, {110, 110}, steps < 0 ? "\u2212" : "+",
+                                            {steps < 0 ? 195.0f : 330.0f, rowY}, {120, 120}, steps < 0 ? "\u2212" : "+",
                                             Picture("UI/buttonBlue"));
             Text* label = TextIn(*b.FindChild("Text"));
             label->color = kWhite;
@@ -138,7 +138,7 @@ QuietHoursPanel& BuildQuietHours(Engine& engine, SceneObject& settingsPanel, flo
     chooser->startText = endRow("QuietStart", "quiet.from", 120, &QuietHoursPanel::MoveStart);
     chooser->endText = endRow("QuietEnd", "quiet.to", -10, &QuietHoursPanel::MoveEnd);
     ui::Localize(ui::MakeText(dialog, "QuietHint", {0, -125}, {700, 90}, "", 30, kInk), "quiet.hint");
-    SceneObject& ok = ui::Localize(ui::MakeButton(dialog, "QuietOk", {0, -235}, {300, 110}, "", Picture("UI/buttonGreen")),
+    SceneObject& ok = ui::Localize(ui::MakeButton(dialog, "QuietOk", {0, -235}, {300, 120}, "", Picture("UI/buttonGreen")),
                                    "common.ok");
     TextIn(*ok.FindChild("Text"))->color = kWhite;
     auto close = [self] {

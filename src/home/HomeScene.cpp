@@ -81,7 +81,7 @@ SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats, home::Panel
     fillImage->type = Image::Type::Filled;
     stats.fillLvlImage = fillImage;
     stats.experienceText = TextOf(ui::MakeText(panel, "ExperienceText", {0, 105}, {760, 60}, "", 44, kInk));
-    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, 30}, {760, 60}, "", 40, kInk));
+    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, 30}, {640, 60}, "", 40, kInk));
     home::BuildForecast(panel, -70);
     SceneObject& close = ui::MakeButton(panel, "Close", {350, 520}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
@@ -220,12 +220,12 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
         });
         return label;
     };
-    settings.soundLabel = toggle("SoundToggle", 430, home::SettingsPanel::SoundKey(), &home::SettingsPanel::ToggleSound);
-    settings.musicLabel = toggle("MusicToggle", 280, home::SettingsPanel::MusicKey(), &home::SettingsPanel::ToggleMusic);
+    settings.soundLabel = toggle("SoundToggle", 470, home::SettingsPanel::SoundKey(), &home::SettingsPanel::ToggleSound);
+    settings.musicLabel = toggle("MusicToggle", 325, home::SettingsPanel::MusicKey(), &home::SettingsPanel::ToggleMusic);
 
     settings.chosenSprite = Art("UI/buttonGreen");
     settings.otherSprite = Art("UI/buttonBlue");
-    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 150}, {700, 70}, "", 44, kInk), "settings.language");
+    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 200}, {700, 70}, "", 44, kInk), "settings.language");
     // A row of choices: each button applies its value at once, and the panel marks the chosen one.
     struct Choice {
         const char* value;
@@ -250,19 +250,19 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
             x += step;
         }
     };
-    row(settings.languages, 40, 260, &home::SettingsPanel::ChooseLanguage,
+    row(settings.languages, 85, 260, &home::SettingsPanel::ChooseLanguage,
         {{"system", "LanguageSystem", nullptr},
          {"en", "LanguageEn", "settings.language.en"},
          {"pl", "LanguagePl", "settings.language.pl"}});
     settings.systemLabel = TextOf(*panel.FindChild("LanguageSystem")->FindChild("Text"));
 
-    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -90}, {700, 70}, "", 44, kInk), "settings.textSize");
-    row(settings.textSizes, -200, 330, &home::SettingsPanel::ChooseTextSize,
+    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -40}, {700, 70}, "", 44, kInk), "settings.textSize");
+    row(settings.textSizes, -155, 330, &home::SettingsPanel::ChooseTextSize,
         {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
-    home::BuildQuietHours(engine, panel, -315, back);
+    home::BuildQuietHours(engine, panel, -290, back);
 
-    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -425}, {500, 110}, "", Art("UI/buttonOrange"));
+    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -420}, {500, 130}, "", Art("UI/buttonOrange"));
     ui::Localize(signOut, "settings.signOut");
     TextOf(*signOut.FindChild("Text"))->color = kWhite;
     OnClick(signOut, [settingsRef, click] {
@@ -273,7 +273,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     signOut.SetActive(false);
 
     // The promise the ads keep, where a player looks for how the game behaves.
-    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -512}, {800, 62}, "", 25, kInk), "ads.policy");
+    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -525}, {800, 62}, "", 25, kInk), "ads.policy");
 
     // The first visit's guide, again on request: a "?" across the title from the close control.
     SceneObject& guide = ui::MakeButton(panel, "ShowGuideButton", {-370, 590}, {120, 120}, "?", Art("UI/buttonBlue"));
@@ -286,7 +286,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
             if (auto* g = e->FindObjectOfType<home::FirstVisitGuide>()) g->Begin();
     });
 
-    ui::Localize(ui::MakeText(panel, "VersionText", {0, -585}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
+    ui::Localize(ui::MakeText(panel, "VersionText", {0, -612}, {700, 70}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     OnClick(close, [settingsRef, click] {
