@@ -169,6 +169,19 @@ TEST_F(AwayProgramTest, OneTapClosesTheCardAndPlayGoesOn) {
     EXPECT_EQ(Launch("2024-01-01T10:50:00", "").log.find("Welcome back closed"), std::string::npos);
 }
 
+// The absence belongs to the launch: home loaded again after the wardrobe greets no one.
+TEST_F(AwayProgramTest, TheCardShowsOnceALaunch) {
+    Write({});
+    const Run run = Launch("2024-01-01T10:50:00",
+                           "at 0.8 click WelcomeBack\nat 1.0 click WardrobeButton\nat 2.0 click ExitButton\n", "UTC", 3.5);
+    const auto shown = run.log.find("Welcome back after");
+    ASSERT_NE(shown, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Welcome back after", shown + 1), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Welcome back closed"), std::string::npos) << run.log;
+    for (const char* need : {"hunger", "health", "happy", "energy"})
+        EXPECT_NEAR(run.dump.at(need).AsFloat(), 40.0f, 0.01f) << need;
+}
+
 // The forecast's times are the local clock after the real time the decay takes: across the spring
 // change the wall clock jumps an hour ahead, across the autumn one it repeats an hour.
 TEST_F(AwayProgramTest, TheForecastCountsRealTimeAcrossDaylightSavingChanges) {
