@@ -41,6 +41,12 @@ void Seen(const std::string& path, const engine::DataSnapshot& snapshot) {
 
 }  // namespace
 
+// The home scene's rooms are made, and registered, before this manager.
+void DatabaseManager::OnCreate() {
+    foundation::StaticInstance<DatabaseManager>::OnCreate();
+    if (readRooms) readRooms(maxRoomID, roomParts);
+}
+
 void DatabaseManager::OnStart() {
     CallRepeating([this] { UpdateUserData(); }, 5.0f, 10.0f);
 }

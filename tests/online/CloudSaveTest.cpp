@@ -16,7 +16,7 @@ struct CloudSaveTest : OnlineFixture {
     void SignIn(const std::string& email) {
         SignInForm(email, "turtle-pass");
         ASSERT_TRUE(Settled());
-        ASSERT_TRUE(FirebaseManager::SignedIn()) << Shown("WarningLogin");
+        ASSERT_TRUE(pet::Account::IsSignedIn()) << Shown("WarningLogin");
         ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
         Click("CloseForm");
     }
@@ -461,7 +461,7 @@ TEST_F(CloudSaveTest, AWorseRunNeverLowersTheBestRankingEntry) {
     Operator("scoreboards/JumpUp/Ranked", 20);
     Online();
     std::string entry = "<none>";
-    online::ReadLastScore("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
+    pet::Account::Current()->ReadEntry("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
     ASSERT_TRUE(Until([&] { return entry != "<none>"; }));
     EXPECT_EQ(entry, "20");
     EXPECT_TRUE(line().empty());
@@ -552,7 +552,7 @@ TEST_F(CloudSaveTest, AnAccountWithoutANicknameIsAskedForOneAndRanksOnlyOnceItHa
     Services().Auth().SignOut();
     SignInForm("nameless@example.com", "turtle-pass");
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(Until([&] { return FirebaseManager::Instance()->nicknameSection->ActiveInHierarchy(); }));
+    ASSERT_TRUE(Until([&] { return FirebaseManager::Instance()->forms->nickname.root->ActiveInHierarchy(); }));
     DatabaseManager::UpdateLeaderboard("JumpUp", 40);
     const auto& line = FirebaseManager::Writes()->Entries();
     EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](const auto& e) { return e.path.starts_with("scoreboards"); }))
@@ -567,7 +567,7 @@ TEST_F(CloudSaveTest, AnAccountWithoutANicknameIsAskedForOneAndRanksOnlyOnceItHa
     Type("NicknameField", "Named");
     Click("NicknameButton");
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(FirebaseManager::Instance()->warningNicknameText->text, "");
+    EXPECT_EQ(FirebaseManager::Instance()->forms->warningNicknameText->text, "");
     EXPECT_FALSE(FirebaseManager::Instance()->forms->panel->ActiveSelf()) << "the form closes once the name is set";
     EXPECT_EQ(FirebaseManager::CurrentUser()->displayName, "Named");
     EXPECT_EQ(Shown("Nickname"), "Named");
@@ -588,12 +588,12 @@ TEST_F(CloudSaveTest, RankingsReadTheTopTenAndThePlayersEntry) {
     SignIn("p3@example.com");
     std::vector<std::pair<std::string, double>> top;
     bool answered = false;
-    online::ReadTopTen("JumpUp", [&](const auto& rows) {
+    pet::Account::Current()->ReadTopTen("JumpUp", [&](const auto& rows) {
         top = rows;
         answered = true;
     });
     std::string entry = "<none>";
-    online::ReadLastScore("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
+    pet::Account::Current()->ReadEntry("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
     ASSERT_TRUE(Until([&] { return answered && entry != "<none>"; }));
     ASSERT_EQ(top.size(), 10u);
     EXPECT_EQ(top.front(), (std::pair<std::string, double>{"P2", 20}));

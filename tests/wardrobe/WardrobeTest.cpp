@@ -6,7 +6,6 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "pet/CatalogueManager.h"
-#include "pet/CloudSave.h"
 #include "pet/Stats.h"
 #include "pet/UIController.h"
 #include "pet/WearData.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/RecordingAccount.h"
 #include "support/ScratchDir.h"
 #include "wardrobe/TurtleEditorManager.h"
 #include "wardrobe/WardrobeScene.h"
@@ -658,24 +658,13 @@ TEST_F(WardrobeTest, AColourPurchaseTheSaveRefusesKeepsTheCoinsAndTheLock) {
     EXPECT_EQ(reopened->GetInt(keys::PartColorUnlocked("shell", 5)), 1);
 }
 
-// What the wardrobe asks of the cloud save, recorded.
-struct RecordedCloud final : pet::CloudSave {
-    bool signedIn = true;
-    std::vector<float> moneyWrites;
-    int wearLoads = 0;
-    bool SignedIn() const override { return signedIn; }
-    void UpdateUserRoomData() override {}
-    void UpdateUserWearData() override {}
-    void WriteMoney(float value) override { moneyWrites.push_back(value); }
-    void LoadUserWear() override { ++wearLoads; }
-};
-
+// What the wardrobe asks of the account, recorded.
 TEST_F(WardrobeTest, SignedInTheWardrobeAsksForTheWearListAndSendsTheBalanceAfterAPurchase) {
     for (const bool signedIn : {true, false}) {
         SCOPED_TRACE(signedIn ? "signed in" : "signed out");
-        RecordedCloud cloud;
+        RecordingAccount cloud;
         cloud.signedIn = signedIn;
-        pet::CloudSave::SetCurrent(&cloud);
+        pet::Account::Install(&cloud);
         store->SetFloat(keys::kMoney, 400);
         pet::Stats::money = 400;
         Start();
@@ -688,7 +677,7 @@ TEST_F(WardrobeTest, SignedInTheWardrobeAsksForTheWearListAndSendsTheBalanceAfte
         ASSERT_TRUE(store->SetRefuseWrites(false));
         Click("Yes");
         EXPECT_EQ(cloud.moneyWrites, signedIn ? std::vector<float>{150.0f} : std::vector<float>{});
-        pet::CloudSave::SetCurrent(nullptr);
+        pet::Account::Install(nullptr);
         store->SetInt(keys::PartColorUnlocked("shell", 5), 0);
     }
 }

@@ -63,16 +63,14 @@ void ArcadeManager::JackPot() {
     StartRoutine(wheel_.Turn(Coins, multiplyBy, allCoins, summary));
 }
 
-void ArcadeManager::PayOut() { RunLeaving::Pay(Coins); }
-
 void ArcadeManager::Exit() {
-    leaving_.Exit(GetEngine(), [this] { PayOut(); });
+    leaving_.Exit(GetEngine(), Coins);
 }
 
 void ArcadeManager::Restart() {
-    leaving_.Restart(GetEngine(), [this] { PayOut(); }, RestartResumesTime());
+    leaving_.Restart(GetEngine(), Coins, RestartResumesTime());
 }
 
 void ArcadeManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(RunEnd::Left); }, [this] { PayOut(); });
+    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(RunEnd::Left); }, Coins);
 }
