@@ -2,6 +2,7 @@
 
 #include "online/AccountForms.h"
 #include "online/DatabaseManager.h"
+#include "online/DebugLines.h"
 #include "online/LoginPanelUI.h"
 #include "online/RecordMerge.h"
 #include "platform/core/Log.h"
@@ -74,7 +75,7 @@ void FirebaseManager::OnCreate() {
         writes_.Load();
         writes_.SetMerge(&RecordMerge::Rebuild, &DatabaseManager::AdoptCloud);
     }
-    Log("wzium jajajaj");
+    Log(DebugLines::kManagerMade);
     engine::CloudServices* services = engine::DefaultCloudServices();
     if (!services) {
         engine::LogError("Could not resolve all dependencies: no cloud services in this run");
@@ -99,7 +100,7 @@ void FirebaseManager::InitFirebase(engine::CloudServices& services) {
     auth = &services.Auth();
     writes_.Attach(&services.Database());
     services.SetAnalyticsCollectionEnabled(true);
-    Log("oaoao");
+    Log(DebugLines::kServicesReady);
     if (DatabaseManager* db = DatabaseManager::Instance()) db->GetCurrentVersion();
     AutoLogin();
 }
@@ -192,9 +193,9 @@ std::shared_ptr<FirebaseManager::NicknameCheck> FirebaseManager::CheckNickname(c
         return check;
     }
     dbReference->Child("nicknames").GetValueAsync().ContinueWith([name, check](const Task<engine::DataSnapshot>& t) {
-        Log("lece");
+        Log(DebugLines::kReadAnswered);
         if (t.IsFaulted()) {
-            Log("ełoł");
+            Log(DebugLines::kReadFailed);
             check->taken = true;
         } else {
             const engine::DataSnapshot& snapshot = t.Result();
@@ -206,7 +207,7 @@ std::shared_ptr<FirebaseManager::NicknameCheck> FirebaseManager::CheckNickname(c
                 Log(text);
                 if (text == name) {
                     check->taken = true;
-                    Log("True");
+                    Log(DebugLines::kNicknameTaken);
                     break;
                 }
             }
@@ -224,9 +225,9 @@ void FirebaseManager::AskForNicknameIfMissing() {
 
 Routine FirebaseManager::Register(std::string _email, std::string _password, std::string _username) {
     BusyForms busy(forms);
-    Log("start");
+    Log(DebugLines::kRegisterStarted);
     const std::string email = CleanEmail(_email);
-    Log(email + " to twoj email bez spacji");
+    Log(email + DebugLines::kCleanedEmail);
     if (Blank(_username)) {
         Say(forms, &AccountForms::warningRegisterText, "online.error.missingusername");
         co_return;

@@ -1,13 +1,12 @@
 #include "wardrobe/TurtleEditorManager.h"
 
-
 #include "foundation/Audio.h"
 #include "foundation/SaveKeys.h"
 #include "foundation/SceneAds.h"
 #include "foundation/Utilities.h"
 #include "home/ColorsManager.h"
-#include "pet/CatalogueManager.h"
 #include "pet/Account.h"
+#include "pet/CatalogueManager.h"
 #include "pet/OutfitPalette.h"
 #include "pet/Purchase.h"
 #include "pet/Stats.h"
@@ -20,6 +19,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
+#include "wardrobe/DebugLines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -97,7 +97,7 @@ void TurtleEditorManager::OnStart() {
 
 engine::Routine TurtleEditorManager::LateStart() {
     co_await engine::Wait(1.0f);
-    engine::Log("wrum");
+    engine::Log(wardrobe::DebugLines::kLateStart);
     // By now a signed-in player's own list may have come from the cloud.
     RefillInventory();
 }

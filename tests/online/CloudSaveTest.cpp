@@ -1,6 +1,7 @@
 #include "OnlineFixture.h"
 
 #include "online/CloudWrites.h"
+#include "online/DebugLines.h"
 #include "online/RecordMerge.h"
 #include "online/RoomData.h"
 #include "platform/runtime/Application.h"
@@ -202,7 +203,7 @@ TEST_F(CloudSaveTest, AWearableWonWhileTheListIsOnItsWayIsKept) {
     pet::WearData::UnlockNewItem(5);
     ASSERT_TRUE(Until([&] {
         const auto l = log.Texts(engine::LogLevel::Message);
-        return std::count(l.begin(), l.end(), "lece") >= 1;
+        return std::count(l.begin(), l.end(), online::DebugLines::kReadAnswered) >= 1;
     }));
     EXPECT_EQ(pet::WearData::ownedIDs, "0|3|5");
     EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|5");
@@ -243,7 +244,7 @@ TEST_F(CloudSaveTest, ARecordOfTheWrongShapeChangesNothingAndWarnsOnce) {
         // The user record, the rooms, then the wear list: every load answered.
         ASSERT_TRUE(Until([&] {
             const auto l = log.Texts(engine::LogLevel::Message);
-            return std::count(l.begin(), l.end(), "lece") == 3;
+            return std::count(l.begin(), l.end(), online::DebugLines::kReadAnswered) == 3;
         }));
         EXPECT_EQ(pet::Stats::money, 100);
         EXPECT_EQ(stats->lvl, 1);
@@ -486,11 +487,11 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     // The user record, the rooms and then the wear list: all three answered before signing out.
     ASSERT_TRUE(Until([&] {
         const auto l = log.Texts(engine::LogLevel::Message);
-        return std::count(l.begin(), l.end(), "lece") == 3;
+        return std::count(l.begin(), l.end(), online::DebugLines::kReadAnswered) == 3;
     }));
     const auto lines = log.Texts(engine::LogLevel::Message);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "mam go startuje"), 1);
-    EXPECT_GE(std::count(lines.begin(), lines.end(), "zaladowane"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), online::DebugLines::kVersionAsked), 1);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), online::DebugLines::kUserLoaded), 1);
     EXPECT_EQ(Shown("Nickname"), "Kept");
     // Signed out, only the version check is repeated.
     Click("AccountButton");
@@ -500,12 +501,12 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     engine.LoadScene(0);
     ASSERT_TRUE(Until([&] {
         const auto l = log.Texts(engine::LogLevel::Message);
-        return std::count(l.begin(), l.end(), "mam go startuje") >= 1;
+        return std::count(l.begin(), l.end(), online::DebugLines::kVersionAsked) >= 1;
     }));
     RunSeconds(1);
     const auto after = log.Texts(engine::LogLevel::Message);
-    EXPECT_EQ(std::count(after.begin(), after.end(), "mam go startuje"), 1);
-    EXPECT_EQ(std::count(after.begin(), after.end(), "lece"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), online::DebugLines::kVersionAsked), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), online::DebugLines::kReadAnswered), 0);
     // The forms of the new scene are the ones the manager fills.
     SignInForm("kept@example.com", "wrong-pass");
     ASSERT_TRUE(Settled());

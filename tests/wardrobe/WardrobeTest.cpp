@@ -27,6 +27,7 @@
 #include "platform/ui/UiSystem.h"
 #include "support/RecordingAccount.h"
 #include "support/ScratchDir.h"
+#include "wardrobe/DebugLines.h"
 #include "wardrobe/TurtleEditorManager.h"
 #include "wardrobe/WardrobeScene.h"
 
@@ -172,7 +173,7 @@ TEST_F(WardrobeTest, FirstStartOwnsOnlyWearableZeroAndListsHatsAtOnce) {
     Step(52);
     EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
     const std::vector<std::string> lines = log.Texts();
-    const auto wrum = std::find(lines.begin(), lines.end(), "wrum");
+    const auto wrum = std::find(lines.begin(), lines.end(), wardrobe::DebugLines::kLateStart);
     ASSERT_NE(wrum, lines.end());
     ASSERT_NE(wrum + 1, lines.end());
     EXPECT_EQ(*(wrum + 1), "0");  // the owned list, logged by the fill
