@@ -7,7 +7,6 @@
 #include "online/RecordMerge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/resources/Strings.h"
 
 #include <fmt/format.h>
 
