@@ -29,7 +29,8 @@ public:
     virtual std::string Nickname() const = 0;
     virtual void SignOut() = 0;
 
-    // Each sends the current local value without waiting for the answer.
+    // Each is sent without waiting for the answer: the balance given, the saved room colours, the
+    // owned-wear list.
     virtual void WriteMoney(float value) = 0;
     virtual void UpdateUserRoomData() = 0;
     virtual void UpdateUserWearData() = 0;
