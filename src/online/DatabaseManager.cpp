@@ -173,7 +173,7 @@ void DatabaseManager::LoadUserRoomData() {
                 Seen(path, t.Result());
             }
         }
-        Log(DebugLines::kUserLoaded);
+        Log(DebugLines::kRoomsLoaded);
         LoadUserWear();
     });
 }

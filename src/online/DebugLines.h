@@ -11,8 +11,8 @@ inline constexpr char kReadFailed[] = "ełoł";            // ... and failed
 inline constexpr char kNicknameTaken[] = "True";         // registration found the nickname taken
 inline constexpr char kRegisterStarted[] = "start";
 inline constexpr char kCleanedEmail[] = " to twoj email bez spacji";  // after the cleaned e-mail
-inline constexpr char kRoomsSent[] = "jest czu nie ";    // after the rooms' record
-inline constexpr char kUserLoaded[] = "zaladowane";      // the player's record was taken in
+inline constexpr char kRoomsSent[] = "jest czu nie ";                 // after the rooms' record
+inline constexpr char kRoomsLoaded[] = "zaladowane";                  // the rooms from the record were taken in
 inline constexpr char kVersionAsked[] = "mam go startuje";
 inline constexpr char kVersionRead[] = "mam go";
 

@@ -154,7 +154,7 @@ void FirebaseManager::LoginButton() {
 void FirebaseManager::RegisterButton() {
     if (FormsBusy(forms)) return;
     StartRoutine(Register(Typed(forms, &AccountForms::emailRegisterField), Typed(forms, &AccountForms::passwordRegisterField),
-                         Typed(forms, &AccountForms::usernameRegisterField)));
+                          Typed(forms, &AccountForms::usernameRegisterField)));
 }
 
 void FirebaseManager::NicknameButton() {

@@ -123,8 +123,8 @@ TEST_F(SkateManagerFixture, ASignedInPlayersPayStaysInTheSaveByEveryWayOut) {
         const char* way;
         void (Skate::Manager::*leave)();
     };
-    for (const Case& c : {Case{"exit", &Skate::Manager::Exit}, Case{"restart", &Skate::Manager::Restart},
-                          Case{"back", &Skate::Manager::Back}}) {
+    for (const Case& c :
+         {Case{"exit", &Skate::Manager::Exit}, Case{"restart", &Skate::Manager::Restart}, Case{"back", &Skate::Manager::Back}}) {
         SCOPED_TRACE(c.way);
         store = SaveStore::InMemory();
         SaveStore::SetCurrent(store.get());

@@ -491,7 +491,7 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     }));
     const auto lines = log.Texts(engine::LogLevel::Message);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), online::DebugLines::kVersionAsked), 1);
-    EXPECT_GE(std::count(lines.begin(), lines.end(), online::DebugLines::kUserLoaded), 1);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), online::DebugLines::kRoomsLoaded), 1);
     EXPECT_EQ(Shown("Nickname"), "Kept");
     // Signed out, only the version check is repeated.
     Click("AccountButton");

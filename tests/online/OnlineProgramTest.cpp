@@ -136,14 +136,15 @@ TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDev
         std::ifstream log(dir / "a" / "log.txt");
         std::stringstream text;
         text << log.rdbuf();
-        return text.str().find(online::DebugLines::kUserLoaded) != std::string::npos;
+        return text.str().find(online::DebugLines::kRoomsLoaded) != std::string::npos;
     };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!loaded() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server->Kill();
     a.join();
     ASSERT_EQ(offline.status, 0) << offline.err;
-    ASSERT_NE(offline.All().find(online::DebugLines::kUserLoaded), std::string::npos) << "A loaded before the server went:\n" << offline.All();
+    ASSERT_NE(offline.All().find(online::DebugLines::kRoomsLoaded), std::string::npos) << "A loaded before the server went:\n"
+                                                                                       << offline.All();
     ASSERT_NE(ParseDump(offline.out).at("cloudOutbox").text, "") << "A's record waits in its line";
 
     server = std::make_unique<cloudtest::TurtleCloudProcess>(db, std::vector<std::string>{"--threads", "4", "--port", std::to_string(port)});

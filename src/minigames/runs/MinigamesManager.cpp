@@ -147,18 +147,15 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
     }
 }
 
-void MinigamesManager::Exit() {
-    leaving_.Exit(GetEngine(), money);
-}
+void MinigamesManager::Exit() { leaving_.Exit(GetEngine(), money); }
 
-void MinigamesManager::Restart() {
-    leaving_.Restart(GetEngine(), money, /*resumeTime=*/false);
-}
+void MinigamesManager::Restart() { leaving_.Restart(GetEngine(), money, /*resumeTime=*/false); }
 
 void MinigamesManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] {
-        // A player who pressed back wants out, not an ad.
+    // A player who pressed back wants out, not an ad.
+    auto endRun = [this] {
         endedByBack_ = true;
         GameOver(RunEnd::Left);
-    }, money);
+    };
+    leaving_.Back(GetEngine(), gameStarted, over_, endRun, money);
 }
