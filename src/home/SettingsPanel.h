@@ -37,11 +37,6 @@ public:
     engine::Ref<engine::SceneObject> signOutButton;  // shown only to a signed-in player
     engine::Ref<engine::SceneObject> signOutConfirm;  // "Sign out?", its yes and its no
 
-    // Accounts live in a layer above this one: the program plugs them in. Without them nobody
-    // is signed in.
-    std::function<bool()> signedIn;
-    std::function<void()> signOut;
-
     void OnStart() override { Refresh(); }
 
     void Open();

@@ -3,6 +3,7 @@
 // The program's scenes as main() wires them, over a save of the test's own and the embedded cloud,
 // and what a player sees of them: the screen tests walk these.
 #include "OnlineWiring.h"
+#include "online/OnlineAccount.h"
 #include "SceneTable.h"
 
 #include "foundation/SaveKeys.h"
@@ -66,7 +67,7 @@ struct Program {
         systems = InstallRuntime(engine);
         InstallHomeContent();
         InstallOnlineHome();
-        InstallOnlineSeams();
+        online::InstallAccount();
         for (const SceneEntry& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
     }
     ~Program() {
