@@ -9,6 +9,7 @@
 #include "foundation/SaveSign.h"
 #include "foundation/Settings.h"
 #include "home/HomeContent.h"
+#include "online/OnlineAccount.h"
 #include "pet/CatalogueManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartWallClockPace);
     engine::Application::OnEngineReady(StartCloudServices);
-    engine::Application::OnEngineReady([](engine::Engine&) { InstallOnlineSeams(); });
+    engine::Application::OnEngineReady([](engine::Engine&) { online::InstallAccount(); });
     // A broken catalogue is refused before any scene, with the record it names.
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();

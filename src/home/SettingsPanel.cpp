@@ -1,6 +1,7 @@
 #include "home/SettingsPanel.h"
 
 #include "foundation/Settings.h"
+#include "pet/Account.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -49,13 +50,13 @@ void SettingsPanel::ChooseTextSize(const std::string& size) {
 }
 
 void SettingsPanel::AskSignOut() {
-    if (!signedIn || !signedIn()) return;
+    if (!pet::Account::IsSignedIn()) return;
     if (engine::SceneObject* c = signOutConfirm.Get()) c->SetActive(true);
 }
 
 void SettingsPanel::SignOut() {
     CancelSignOut();
-    if (signedIn && signedIn() && signOut) signOut();
+    if (pet::Account::IsSignedIn()) pet::Account::Current()->SignOut();
     Refresh();
 }
 
@@ -130,7 +131,7 @@ void SettingsPanel::Refresh() {
         label->SetKey("settings.language.system", {engine::Tr("settings.languageName." + foundation::Settings::SystemLanguage())});
     Mark(languages, foundation::Settings::Language());
     Mark(textSizes, foundation::Settings::TextSize());
-    if (engine::SceneObject* b = signOutButton.Get()) b->SetActive(signedIn && signedIn());
+    if (engine::SceneObject* b = signOutButton.Get()) b->SetActive(pet::Account::IsSignedIn());
 }
 
 void SettingsPanel::Mark(const std::vector<Choice>& row, const std::string& chosen) {

@@ -39,11 +39,6 @@ public:
     engine::Ref<engine::SceneObject> saveFilePanel;   // export and import
     engine::Ref<engine::Text> saveFileMessage;        // where the file went, or why nothing changed
 
-    // Accounts live in a layer above this one: the program plugs them in. Without them nobody
-    // is signed in.
-    std::function<bool()> signedIn;
-    std::function<void()> signOut;
-
     void OnStart() override { Refresh(); }
 
     void Open();
