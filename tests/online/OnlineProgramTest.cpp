@@ -20,7 +20,8 @@ using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
 // Two players on one turtle-cloud, each with a game of its own, driven through the real program
-// from input files at the wall clock's pace (the server's answers take real time).
+// from input files. The game's clock waits for the server's answers, so the files' times are game
+// time however fast the server is.
 struct OnlineProgramTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("online-e2e-" + std::to_string(::getpid()));
     void SetUp() override {
@@ -45,7 +46,7 @@ struct OnlineProgramTest : ::testing::Test {
                     const std::string& extra = "") {
         const fs::path file = dir / (player + "-input.txt");
         std::ofstream(file) << input;
-        return testsupport::RunProgram(TP_TURTLE_PET, "--headless --verbose --realtime --cloud " + url + " --save-dir '" +
+        return testsupport::RunProgram(TP_TURTLE_PET, "--headless --verbose --cloud " + url + " --save-dir '" +
                                                           (dir / player).string() + "' --seed 3 --input '" + file.string() +
                                                           "' --seconds " + std::to_string(seconds) + " --dump-save " + extra,
                                        "SDL_AUDIODRIVER=dummy");
@@ -128,9 +129,10 @@ TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDev
     ASSERT_NE(signedIn.All().find("User signed in successfully: Ala"), std::string::npos) << signedIn.All();
 
     // A starts signed in, loads its record, and then the server goes away: its periodic record
-    // write fails and stays in its line when the game closes.
+    // write fails and stays in its line when the game closes. The server goes between the load and
+    // that write by the wall clock, so this run keeps the wall clock's pace.
     ProgramRun offline;
-    std::thread a([&] { offline = Play("a", url, "", 7); });
+    std::thread a([&] { offline = Play("a", url, "", 7, "--realtime"); });
     const auto loaded = [&] {
         std::ifstream log(dir / "a" / "log.txt");
         std::stringstream text;
