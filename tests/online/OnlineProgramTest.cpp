@@ -1,3 +1,4 @@
+#include "ServerRelay.h"
 #include "cloud/TestServer.h"
 #include "support/ProgramRun.h"
 
@@ -5,12 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -114,12 +112,16 @@ TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevi
 
 // The player's two devices. A goes offline with its record unsent; B, online, watches a coin ad
 // (100 -> 350). When A comes back its old record must not roll the balance back, on either device.
+// The devices reach the server through a relay, which takes it away from A between two requests.
 TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDevicesCoins) {
     const std::string db = (dir / "server.db").string();
     auto server = std::make_unique<cloudtest::TurtleCloudProcess>(db);
     ASSERT_FALSE(server->Url().empty()) << "turtle-cloud did not start";
-    const std::string url = server->Url();
+    const std::string serverUrl = server->Url();
     const int port = server->Port();
+    cloud_e2e::ServerRelay relay(port);
+    const std::string url = relay.Url();
+    ASSERT_FALSE(url.empty()) << "the relay did not start";
     SavedPet("a");
     SavedPet("b");
     const ProgramRun registered = Play("a", url, Register(1, "Ala", "ala@example.com"), 5);
@@ -128,27 +130,20 @@ TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDev
     ASSERT_EQ(signedIn.status, 0) << signedIn.err;
     ASSERT_NE(signedIn.All().find("User signed in successfully: Ala"), std::string::npos) << signedIn.All();
 
-    // A starts signed in, loads its record, and then the server goes away: its periodic record
-    // write fails and stays in its line when the game closes. The server goes between the load and
-    // that write by the wall clock, so this run keeps the wall clock's pace.
-    ProgramRun offline;
-    std::thread a([&] { offline = Play("a", url, "", 7, "--realtime"); });
-    const auto loaded = [&] {
-        std::ifstream log(dir / "a" / "log.txt");
-        std::stringstream text;
-        text << log.rdbuf();
-        return text.str().find("zaladowane") != std::string::npos;
-    };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!loaded() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    server->Kill();
-    a.join();
+    // A starts signed in, loads its record (the wearables are its last read), and then the server
+    // goes away: its periodic record write fails and stays in its line when the game closes.
+    relay.GoAwayAfter({"POST /v1/db/get ", "/inventory/wear\""});
+    const ProgramRun offline = Play("a", url, "", 7);
     ASSERT_EQ(offline.status, 0) << offline.err;
+    ASSERT_TRUE(relay.Gone()) << "A read its wearables:\n" << offline.All();
     ASSERT_NE(offline.All().find("zaladowane"), std::string::npos) << "A loaded before the server went:\n" << offline.All();
     ASSERT_NE(ParseDump(offline.out).at("cloudOutbox").text, "") << "A's record waits in its line";
 
+    // The server itself goes too, and comes back on its port with what it kept.
+    server->Kill();
     server = std::make_unique<cloudtest::TurtleCloudProcess>(db, std::vector<std::string>{"--threads", "4", "--port", std::to_string(port)});
-    ASSERT_EQ(server->Url(), url) << "turtle-cloud came back on its port";
+    ASSERT_EQ(server->Url(), serverUrl) << "turtle-cloud came back on its port";
+    relay.ComeBack();
     // B watches the coin ad (lvl 1: 250 coins); its periodic write sends the balance.
     const ProgramRun earned = Play("b", url, "at 1 click AdReward\nat 7 click AdClose\n", 12);
     ASSERT_EQ(earned.status, 0) << earned.err;
