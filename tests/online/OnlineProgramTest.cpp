@@ -1,15 +1,22 @@
 #include "ServerRelay.h"
 #include "cloud/TestServer.h"
+#include "support/FakeServer.h"
 #include "support/ProgramRun.h"
 
 #include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
@@ -167,6 +174,61 @@ TEST_F(OnlineProgramTest, AServerThatIsNotThereAtStartLeavesThePlayerSignedOut) 
     EXPECT_EQ(run.All().find("oaoao"), std::string::npos) << run.All();
     EXPECT_EQ(run.All().find("to click"), std::string::npos) << "the home scene plays on:\n" << run.All();
     EXPECT_EQ(ParseDump(run.out).at("money").AsFloat(), 100.0f);
+}
+
+// The game's clock waits for a silent server, and a stop asked for meanwhile (SIGTERM) is taken
+// at once, neither after the wait's bound nor once libcurl gives up on the request: the run ends
+// in its first frames, saving the pet, with the server's answer still owed.
+TEST_F(OnlineProgramTest, AStopWhileTheClockWaitsForASilentServerEndsTheRun) {
+    SavedPet("ala");
+    testsupport::FakeServer silent(testsupport::FakeServer::Kind::Silent);
+    const std::string url = silent.Url();
+    ASSERT_FALSE(url.empty());
+    const std::string save = (dir / "ala").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::freopen("/dev/null", "w", stderr);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execl(TP_TURTLE_PET, TP_TURTLE_PET, "--headless", "--cloud", url.c_str(), "--save-dir", save.c_str(), "--seconds",
+                "600", "--seed", "3", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const bool asked = silent.Asked(std::chrono::seconds(20));
+    ::kill(pid, SIGTERM);
+    const auto log = [&] {
+        std::ifstream file(dir / "ala" / "log.txt");
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    };
+    // Once the stop is taken, the server's connections go, so the request the game still owes
+    // fails rather than waiting out libcurl's own timeout at the exit.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+         log().find("App: asked to stop") == std::string::npos && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int hungUp = silent.HungUp();
+    silent.Close();
+    int status = 0;
+    pid_t done = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+         (done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(asked) << "the game never asked the server";
+    ASSERT_EQ(done, pid) << "the run did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = log();
+    EXPECT_NE(text.find("App: asked to stop, saving"), std::string::npos) << text;
+    EXPECT_EQ(text.find("have not answered"), std::string::npos) << "the stop waited for the bound:\n" << text;
+    EXPECT_EQ(hungUp, 0) << "the stop waited for libcurl to give up on the request:\n" << text;
+    // Held from the frame after the ask: a run that did not wait would be thousands of frames on.
+    const auto drawn = text.find("Frames drawn: 0 of ");
+    ASSERT_NE(drawn, std::string::npos) << text;
+    EXPECT_LE(std::stoi(text.substr(drawn + 19)), 3) << text;
 }
 
 }  // namespace

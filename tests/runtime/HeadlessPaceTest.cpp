@@ -1,3 +1,4 @@
+#include "support/FakeServer.h"
 #include "support/ScratchDir.h"
 
 #include "platform/core/Engine.h"
@@ -7,97 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
+#include <memory>
+#include <ostream>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
 using namespace engine;
 using namespace std::chrono_literals;
-
-// A stand-in for turtle-cloud on a loopback port: it answers every request with a healthy 200
-// after `delay`, or never (it reads and keeps the connection open until it is gone), or is not
-// there at all (the port is closed before anyone asks).
-class FakeServer {
-public:
-    enum class Kind { Slow, Silent, Gone };
-
-    FakeServer(Kind kind, std::chrono::milliseconds delay) : kind_(kind), delay_(delay) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener_, 8) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-        if (kind == Kind::Gone) {
-            ::close(listener_);
-            listener_ = -1;
-            return;
-        }
-        thread_ = std::thread([this] { Serve(); });
-    }
-    // Closed first, so a request still waiting on it fails at once instead of at libcurl's timeout.
-    ~FakeServer() {
-        stop_ = true;
-        if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (const int c : clients_) ::shutdown(c, SHUT_RDWR);
-        }
-        if (thread_.joinable()) thread_.join();
-        for (const int c : clients_) ::close(c);
-        if (listener_ >= 0) ::close(listener_);
-    }
-    std::string Url() const { return port_ ? "http://127.0.0.1:" + std::to_string(port_) : ""; }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            const int c = ::accept(listener_, nullptr, nullptr);
-            if (c < 0) return;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                clients_.push_back(c);
-            }
-            std::string request;
-            char buf[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<std::size_t>(n));
-            }
-            if (kind_ == Kind::Silent) continue;
-            for (auto waited = 0ms; waited < delay_ && !stop_; waited += 10ms) std::this_thread::sleep_for(10ms);
-            const std::string body = R"({"status":"ok"})";
-            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\n\r\n" + body;
-            ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::shutdown(c, SHUT_WR);
-        }
-    }
-
-    Kind kind_;
-    std::chrono::milliseconds delay_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<int> clients_;
-    std::thread thread_;
-};
+using testsupport::FakeServer;
 
 struct PaceCase {
     const char* name;
