@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -185,16 +188,34 @@ TEST_F(OnlineProgramTest, AStopWhileTheClockWaitsForASilentServerEndsTheRun) {
     const std::string url = silent.Url();
     ASSERT_FALSE(url.empty());
     const std::string save = (dir / "ala").string();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::freopen("/dev/null", "w", stderr);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(TP_TURTLE_PET, TP_TURTLE_PET, "--headless", "--cloud", url.c_str(), "--save-dir", save.c_str(), "--seconds",
-                "600", "--seed", "3", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    // Spawned, not forked: the stand-in server's thread runs in this process.
+    std::vector<std::string> args{TP_TURTLE_PET, "--headless", "--cloud", url, "--save-dir", save, "--seconds", "600", "--seed", "3"};
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("SDL_AUDIODRIVER=", 0) != 0) env.emplace_back(*e);
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> out;
+        for (std::string& s : strings) out.push_back(s.data());
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // As a service manager would deliver it, whatever the test runner left ignored.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, TP_TURTLE_PET, &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(spawned, 0);
     const bool asked = silent.Asked(std::chrono::seconds(20));
     ::kill(pid, SIGTERM);
     const auto log = [&] {
