@@ -23,9 +23,9 @@ using testsupport::FakeServer;
 struct PaceCase {
     const char* name;
     FakeServer::Kind kind;
-    bool answered;        // the check completes during the run
-    bool available;       // …and finds the server there
-    int boundRunsOut;     // times the pace gave up waiting
+    bool answered;     // the check completes during the run
+    bool available;    // …and finds the server there
+    int boundRunsOut;  // times the pace gave up waiting
 };
 
 void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }

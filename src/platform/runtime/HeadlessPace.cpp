@@ -23,9 +23,10 @@ void HeadlessPace::BeforeFrame(const Stop& stop) {
         if (Clock::now() >= until) {
             waitedOut_ = true;
             ++gaveUp_;
-            LogWarning(fmt::format("Headless: the services have not answered in {:g} s; the game's clock runs on without "
-                                   "waiting for them",
-                                   std::chrono::duration<double>(bound_).count()));
+            LogWarning(
+                fmt::format("Headless: the services have not answered in {:g} s; the game's clock runs on without "
+                            "waiting for them",
+                            std::chrono::duration<double>(bound_).count()));
             return;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));

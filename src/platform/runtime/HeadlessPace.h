@@ -21,7 +21,8 @@ public:
     // True when the run is asked to stop: a wait ends at once for it.
     using Stop = std::function<bool()>;
 
-    explicit HeadlessPace(Owed owed, std::chrono::steady_clock::duration bound = kBound) : owed_(std::move(owed)), bound_(bound) {}
+    explicit HeadlessPace(Owed owed, std::chrono::steady_clock::duration bound = kBound)
+        : owed_(std::move(owed)), bound_(bound) {}
 
     // Before each frame: returns once nothing is owed, the bound has run out, or `stop` says so.
     void BeforeFrame(const Stop& stop = {});
