@@ -9,28 +9,23 @@
 namespace engine {
 
 void HeadlessPace::BeforeFrame(const Stop& stop) {
-    if (owed_() == 0) {
-        waitedOut_ = false;
-        return;
-    }
-    if (waitedOut_) return;
-    using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + bound_;
+    if (spent_ || owed_() == 0) return;
+    const auto start = now_();
     // A local server answers within a millisecond or so: a short sleep between looks costs the
     // run next to nothing and the machine little while it waits.
     while (owed_() > 0) {
-        if (stop && stop()) return;
-        if (Clock::now() >= until) {
-            waitedOut_ = true;
-            ++gaveUp_;
+        if (stop && stop()) break;
+        if (now_() - start >= left_) {
+            spent_ = true;
             LogWarning(
-                fmt::format("Headless: the services have not answered in {:g} s; the game's clock runs on without "
-                            "waiting for them",
-                            std::chrono::duration<double>(bound_).count()));
+                fmt::format("Headless: the services have kept the game's clock waiting {:g} s in all; it runs on "
+                            "without waiting for them",
+                            std::chrono::duration<double>(budget_).count()));
             return;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    left_ -= now_() - start;
 }
 
 }  // namespace engine

@@ -9,31 +9,38 @@ namespace engine {
 // the next frame waits while an answer from outside (a server's) is owed. The run thus waits for
 // a server in game time: an answer arrives in the frame after the one that asked, on any machine
 // and under any load, and a test need not run at the wall clock's pace to see it.
-// A server that never answers holds the clock for `bound` of wall time at most; the frames then
-// run on without waiting until nothing is owed any more, and the next request holds them again.
+// A run waits `budget` of wall time at most, all its waits together, so a server that never
+// answers, or one whose every request runs into a timeout, costs a run that much and no more.
+// Once it is spent the run waits no longer: it goes on as fast as it can, the answers landing
+// whenever they come.
 class HeadlessPace {
 public:
-    // Longer than a request to the server may take (5 s to connect, 15 s in all), so a failing
-    // server's answer is waited for too and lands in the same frame on every run.
-    static constexpr std::chrono::seconds kBound{20};
+    // More than one request to the server may take (5 s to connect, 15 s in all), so a failing
+    // server's answer is waited for too and lands in the same frame on every run; a healthy
+    // server's answers take milliseconds in all.
+    static constexpr std::chrono::seconds kBudget{20};
     // Answers owed; called from the main thread, between frames.
     using Owed = std::function<int()>;
     // True when the run is asked to stop: a wait ends at once for it.
     using Stop = std::function<bool()>;
+    using Now = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit HeadlessPace(Owed owed, std::chrono::steady_clock::duration bound = kBound)
-        : owed_(std::move(owed)), bound_(bound) {}
+    // `now` is the wall clock the budget is spent by (a test's own).
+    explicit HeadlessPace(Owed owed, std::chrono::steady_clock::duration budget = kBudget,
+                          Now now = std::chrono::steady_clock::now)
+        : owed_(std::move(owed)), now_(std::move(now)), left_(budget), budget_(budget) {}
 
-    // Before each frame: returns once nothing is owed, the bound has run out, or `stop` says so.
+    // Before each frame: returns once nothing is owed, the budget is spent, or `stop` says so.
     void BeforeFrame(const Stop& stop = {});
-    // How often the bound ran out.
-    int GaveUp() const { return gaveUp_; }
+    // Whether the budget ran out, and the run waits no longer.
+    bool Spent() const { return spent_; }
 
 private:
     Owed owed_;
-    std::chrono::steady_clock::duration bound_;
-    bool waitedOut_ = false;  // the bound ran out, and something has been owed ever since
-    int gaveUp_ = 0;
+    Now now_;
+    std::chrono::steady_clock::duration left_;
+    std::chrono::steady_clock::duration budget_;
+    bool spent_ = false;
 };
 
 }  // namespace engine
