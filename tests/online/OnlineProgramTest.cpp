@@ -180,8 +180,8 @@ TEST_F(OnlineProgramTest, AServerThatIsNotThereAtStartLeavesThePlayerSignedOut) 
 }
 
 // The game's clock waits for a silent server, and a stop asked for meanwhile (SIGTERM) is taken
-// at once, neither after the wait's bound nor once libcurl gives up on the request: the run ends
-// in its first frames, saving the pet, with the server's answer still owed.
+// at once, neither once the waits' budget is spent nor once libcurl gives up on the request: the
+// run ends in its first frames, saving the pet, with the server's answer still owed.
 TEST_F(OnlineProgramTest, AStopWhileTheClockWaitsForASilentServerEndsTheRun) {
     SavedPet("ala");
     testsupport::FakeServer silent(testsupport::FakeServer::Kind::Silent);
@@ -244,7 +244,7 @@ TEST_F(OnlineProgramTest, AStopWhileTheClockWaitsForASilentServerEndsTheRun) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string text = log();
     EXPECT_NE(text.find("App: asked to stop, saving"), std::string::npos) << text;
-    EXPECT_EQ(text.find("have not answered"), std::string::npos) << "the stop waited for the bound:\n" << text;
+    EXPECT_EQ(text.find("kept the game's clock waiting"), std::string::npos) << "the stop waited for the budget:\n" << text;
     EXPECT_EQ(hungUp, 0) << "the stop waited for libcurl to give up on the request:\n" << text;
     // Held from the frame after the ask: a run that did not wait would be thousands of frames on.
     const auto drawn = text.find("Frames drawn: 0 of ");
