@@ -2,7 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Subsystem.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/services/CloudServices.h"
 
 #include <chrono>
 #include <thread>
@@ -29,11 +31,17 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
+int CloudAnswersOwed() {
+    const engine::CloudServices* services = engine::DefaultCloudServices();
+    return services ? services->RequestsInFlight() : 0;
+}
+
 }  // namespace
 
 void InstallWallClockPaceOption() {
     engine::CommandLine::AddOption(
-        {"--realtime", "", "run headless at the wall clock's pace (for the cloud's real answers)", [](const std::string&) {
+        {"--realtime", "", "run headless at the wall clock's pace (a server's answers take real time)",
+         [](const std::string&) {
              g_realtime = true;
              return std::string();
          },
@@ -41,5 +49,8 @@ void InstallWallClockPaceOption() {
 }
 
 void StartWallClockPace(engine::Engine& engine) {
+    // At the wall clock's pace an answer takes as long as it does at a desk; otherwise the
+    // clock waits for it.
+    engine::Application::HoldHeadlessClockWhile(g_realtime ? nullptr : CloudAnswersOwed);
     if (g_realtime) engine.AddSubsystem<WallClockPace>();
 }

@@ -66,6 +66,12 @@ RawConnection::RawConnection(int port, const std::string& source) {
     if (connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) Close();
 }
 
+RawConnection RawConnection::Adopt(int acceptedFd) {
+    RawConnection c;
+    c.fd_ = acceptedFd;
+    return c;
+}
+
 RawConnection::~RawConnection() { Close(); }
 
 RawConnection& RawConnection::operator=(RawConnection&& other) noexcept {
@@ -94,6 +100,10 @@ bool RawConnection::Send(std::string_view bytes) {
 
 void RawConnection::ShutdownWrite() {
     if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+}
+
+void RawConnection::Shutdown() {
+    if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
 }
 
 std::string RawConnection::ReadAnswer(std::chrono::milliseconds timeout) {

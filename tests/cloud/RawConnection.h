@@ -13,6 +13,9 @@ public:
     // Connects to 127.0.0.1:port from `source` (any loopback address, "" for the default).
     // Connected() is false when that failed.
     explicit RawConnection(int port, const std::string& source = "");
+    // The server's side of a connection it accepted, read and written the same way: ReadAnswer
+    // then reads a whole request.
+    static RawConnection Adopt(int acceptedFd);
     ~RawConnection();
     RawConnection(RawConnection&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     RawConnection& operator=(RawConnection&& other) noexcept;
@@ -23,6 +26,8 @@ public:
     // False once the server has closed or reset the connection.
     bool Send(std::string_view bytes);
     void ShutdownWrite();
+    // Both ways, from any thread: a read waiting on it returns at once.
+    void Shutdown();
     // One whole answer (a head and as many bytes as its Content-Length says; with a leading
     // "100 Continue" too), or what came before the connection closed or `timeout` passed.
     std::string ReadAnswer(std::chrono::milliseconds timeout);
@@ -31,6 +36,8 @@ public:
     void Close();
 
 private:
+    RawConnection() = default;
+
     int fd_ = -1;
     std::string pending_;
 };

@@ -1,18 +1,26 @@
+#include "ServerRelay.h"
 #include "cloud/TestServer.h"
 #include "online/DebugLines.h"
+#include "support/FakeServer.h"
 #include "support/ProgramRun.h"
 
 #include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
-#include <sstream>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,7 +29,8 @@ using testsupport::ParseDump;
 using testsupport::ProgramRun;
 
 // Two players on one turtle-cloud, each with a game of its own, driven through the real program
-// from input files at the wall clock's pace (the server's answers take real time).
+// from input files. The game's clock waits for the server's answers, so the files' times are game
+// time however fast the server is.
 struct OnlineProgramTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("online-e2e-" + std::to_string(::getpid()));
     void SetUp() override {
@@ -46,7 +55,7 @@ struct OnlineProgramTest : ::testing::Test {
                     const std::string& extra = "") {
         const fs::path file = dir / (player + "-input.txt");
         std::ofstream(file) << input;
-        return testsupport::RunProgram(TP_TURTLE_PET, "--headless --verbose --realtime --cloud " + url + " --save-dir '" +
+        return testsupport::RunProgram(TP_TURTLE_PET, "--headless --verbose --cloud " + url + " --save-dir '" +
                                                           (dir / player).string() + "' --seed 3 --input '" + file.string() +
                                                           "' --seconds " + std::to_string(seconds) + " --dump-save " + extra,
                                        "SDL_AUDIODRIVER=dummy");
@@ -114,12 +123,16 @@ TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevi
 
 // The player's two devices. A goes offline with its record unsent; B, online, watches a coin ad
 // (100 -> 350). When A comes back its old record must not roll the balance back, on either device.
+// The devices reach the server through a relay, which takes it away from A between two requests.
 TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDevicesCoins) {
     const std::string db = (dir / "server.db").string();
     auto server = std::make_unique<cloudtest::TurtleCloudProcess>(db);
     ASSERT_FALSE(server->Url().empty()) << "turtle-cloud did not start";
-    const std::string url = server->Url();
+    const std::string serverUrl = server->Url();
     const int port = server->Port();
+    cloud_e2e::ServerRelay relay(port);
+    const std::string url = relay.Url();
+    ASSERT_FALSE(url.empty()) << "the relay did not start";
     SavedPet("a");
     SavedPet("b");
     const ProgramRun registered = Play("a", url, Register(1, "Ala", "ala@example.com"), 5);
@@ -128,27 +141,20 @@ TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDev
     ASSERT_EQ(signedIn.status, 0) << signedIn.err;
     ASSERT_NE(signedIn.All().find("User signed in successfully: Ala"), std::string::npos) << signedIn.All();
 
-    // A starts signed in, loads its record, and then the server goes away: its periodic record
-    // write fails and stays in its line when the game closes.
-    ProgramRun offline;
-    std::thread a([&] { offline = Play("a", url, "", 7); });
-    const auto loaded = [&] {
-        std::ifstream log(dir / "a" / "log.txt");
-        std::stringstream text;
-        text << log.rdbuf();
-        return text.str().find(online::DebugLines::kRoomsLoaded) != std::string::npos;
-    };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!loaded() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    server->Kill();
-    a.join();
+    // A starts signed in, loads its record (the wearables are its last read), and then the server
+    // goes away: its periodic record write fails and stays in its line when the game closes.
+    relay.GoAwayAfter({"POST /v1/db/get ", "/inventory/wear\""});
+    const ProgramRun offline = Play("a", url, "", 7);
     ASSERT_EQ(offline.status, 0) << offline.err;
-    ASSERT_NE(offline.All().find(online::DebugLines::kRoomsLoaded), std::string::npos) << "A loaded before the server went:\n"
-                                                                                       << offline.All();
+    ASSERT_TRUE(relay.Gone()) << "A read its wearables:\n" << offline.All();
+    ASSERT_NE(offline.All().find(online::DebugLines::kRoomsLoaded), std::string::npos) << "A loaded before the server went:\n" << offline.All();
     ASSERT_NE(ParseDump(offline.out).at("cloudOutbox").text, "") << "A's record waits in its line";
 
+    // The server itself goes too, and comes back on its port with what it kept.
+    server->Kill();
     server = std::make_unique<cloudtest::TurtleCloudProcess>(db, std::vector<std::string>{"--threads", "4", "--port", std::to_string(port)});
-    ASSERT_EQ(server->Url(), url) << "turtle-cloud came back on its port";
+    ASSERT_EQ(server->Url(), serverUrl) << "turtle-cloud came back on its port";
+    relay.ComeBack();
     // B watches the coin ad (lvl 1: 250 coins); its periodic write sends the balance.
     const ProgramRun earned = Play("b", url, "at 1 click AdReward\nat 7 click AdClose\n", 12);
     ASSERT_EQ(earned.status, 0) << earned.err;
@@ -172,6 +178,79 @@ TEST_F(OnlineProgramTest, AServerThatIsNotThereAtStartLeavesThePlayerSignedOut) 
     EXPECT_EQ(run.All().find(online::DebugLines::kServicesReady), std::string::npos) << run.All();
     EXPECT_EQ(run.All().find("to click"), std::string::npos) << "the home scene plays on:\n" << run.All();
     EXPECT_EQ(ParseDump(run.out).at("money").AsFloat(), 100.0f);
+}
+
+// The game's clock waits for a silent server, and a stop asked for meanwhile (SIGTERM) is taken
+// at once, neither once the waits' budget is spent nor once libcurl gives up on the request: the
+// run ends in its first frames, saving the pet, with the server's answer still owed.
+TEST_F(OnlineProgramTest, AStopWhileTheClockWaitsForASilentServerEndsTheRun) {
+    SavedPet("ala");
+    testsupport::FakeServer silent(testsupport::FakeServer::Kind::Silent);
+    const std::string url = silent.Url();
+    ASSERT_FALSE(url.empty());
+    const std::string save = (dir / "ala").string();
+    // Spawned, not forked: the stand-in server's thread runs in this process.
+    std::vector<std::string> args{TP_TURTLE_PET, "--headless", "--cloud", url, "--save-dir", save, "--seconds", "600", "--seed", "3"};
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("SDL_AUDIODRIVER=", 0) != 0) env.emplace_back(*e);
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> out;
+        for (std::string& s : strings) out.push_back(s.data());
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // As a service manager would deliver it, whatever the test runner left ignored.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, TP_TURTLE_PET, &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(spawned, 0);
+    const bool asked = silent.Asked(std::chrono::seconds(20));
+    ::kill(pid, SIGTERM);
+    const auto log = [&] {
+        std::ifstream file(dir / "ala" / "log.txt");
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    };
+    // Once the stop is taken, the server's connections go, so the request the game still owes
+    // fails rather than waiting out libcurl's own timeout at the exit.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+         log().find("App: asked to stop") == std::string::npos && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int hungUp = silent.HungUp();
+    silent.Close();
+    int status = 0;
+    pid_t done = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+         (done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(asked) << "the game never asked the server";
+    ASSERT_EQ(done, pid) << "the run did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = log();
+    EXPECT_NE(text.find("App: asked to stop, saving"), std::string::npos) << text;
+    EXPECT_EQ(text.find("kept the game's clock waiting"), std::string::npos) << "the stop waited for the budget:\n" << text;
+    EXPECT_EQ(hungUp, 0) << "the stop waited for libcurl to give up on the request:\n" << text;
+    // Held from the frame after the ask: a run that did not wait would be thousands of frames on.
+    const auto drawn = text.find("Frames drawn: 0 of ");
+    ASSERT_NE(drawn, std::string::npos) << text;
+    EXPECT_LE(std::stoi(text.substr(drawn + 19)), 3) << text;
 }
 
 }  // namespace

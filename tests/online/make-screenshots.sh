@@ -1,8 +1,8 @@
 #!/bin/sh
 # Renders the online screenshots for docs/screenshots/ with the real program against a real
 # turtle-cloud: the sign-in form's error, the registration form's error, the rankings of two
-# players after their climbs, and the home scene of a signed-in player. The program runs at the
-# wall clock's pace (--realtime), as the server's answers take real time.
+# players after their climbs, and the home scene of a signed-in player. The game's clock waits
+# for the server's answers, so the pictures show the same moments however fast the server is.
 # Usage: tests/online/make-screenshots.sh BUILD_DIR [OUT_DIR]
 . "$(dirname "$0")/../support/screenshot-setup.sh"
 
@@ -22,7 +22,7 @@ pet() {
 play() {
     printf '%b' "$3" > "$work/$1-input.txt"
     set -- "$@" ""
-    "$program" --headless --realtime --cloud "$url" --save-dir "$work/$1" --seed 3 --input "$work/$1-input.txt" \
+    "$program" --headless --cloud "$url" --save-dir "$work/$1" --seed 3 --input "$work/$1-input.txt" \
         --seconds "$2" ${4:+--screenshot "$out/$4" --at "$2"} >/dev/null 2>&1
     [ -z "$4" ] || echo "$4"
 }

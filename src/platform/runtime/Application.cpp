@@ -17,6 +17,7 @@
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/FramePacer.h"
+#include "platform/runtime/HeadlessPace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
 #include "platform/storage/SaveCommands.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -56,6 +58,17 @@ std::vector<std::function<void(Engine&)>>& ReadyHooks() {
 SettingsKeeper& Keeper() {
     static SettingsKeeper k;
     return k;
+}
+
+HeadlessPace::Owed& AnswersOwed() {
+    static HeadlessPace::Owed owed;
+    return owed;
+}
+
+// A stop asked for while the clock waits for a server ends the wait; the frame then takes it.
+bool StopAsked() {
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
 void PressBack(Engine& engine) {
@@ -406,6 +419,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             return 2;
         }
         engine.LoadScene(o.scene);
+        std::optional<HeadlessPace> hold;
+        if (o.headless && AnswersOwed()) hold.emplace(AnswersOwed());
 
         const double step = 1.0 / 60.0;
         long frameLimit = -1;
@@ -428,6 +443,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 last = now;
                 PumpEvents(display, engine, *systems.input, pacer);
             } else {
+                if (hold) hold->BeforeFrame(StopAsked);
                 PumpSignals(engine);
                 if (engine.QuitRequested()) break;
             }
@@ -475,6 +491,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
 
 void Application::OnEngineReady(std::function<void(Engine&)> hook) { ReadyHooks().push_back(std::move(hook)); }
 void Application::KeepSettingsWith(SettingsKeeper keeper) { Keeper() = std::move(keeper); }
+void Application::HoldHeadlessClockWhile(std::function<int()> answersOwed) { AnswersOwed() = std::move(answersOwed); }
 const char* Application::Version() { return TP_VERSION; }
 std::string Application::PlatformName() { return SDL_GetPlatform(); }
 void Application::OpenUrl(const std::string& url) {

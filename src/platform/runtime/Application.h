@@ -41,6 +41,9 @@ public:
     static void OnEngineReady(std::function<void(Engine&)> hook);
     // Without a keeper the program starts with the defaults and keeps nothing.
     static void KeepSettingsWith(SettingsKeeper keeper);
+    // A headless run holds its clock while `answersOwed` is above zero (see HeadlessPace); set it
+    // from an OnEngineReady hook, an empty function for none.
+    static void HoldHeadlessClockWhile(std::function<int()> answersOwed);
 
     static const char* Version();
     // "Linux", "Windows", "Android", ... as SDL names the running platform.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -47,10 +48,13 @@ public:
     void Submit(Job job, Clock::time_point due) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            ++inFlight_;
             jobs_.push_back({std::move(job), due});
         }
         wake_.notify_one();
     }
+    // Jobs submitted whose answers are not yet posted.
+    int InFlight() const { return inFlight_.load(); }
 
 private:
     struct Entry {
@@ -71,6 +75,8 @@ private:
             // Answers keep their order: a later job never overtakes a slow one.
             if (wake_.wait_until(lock, e.due, [&] { return stop_; })) return;
             MainThreadQueue::Post(std::move(deliver));
+            // Only once posted: a frame that finds none in flight then delivers every answer.
+            --inFlight_;
         }
     }
 
@@ -78,6 +84,7 @@ private:
     std::condition_variable wake_;
     std::deque<Entry> jobs_;
     bool stop_ = false;
+    std::atomic<int> inFlight_{0};
     std::thread thread_;
 };
 
@@ -191,6 +198,7 @@ public:
         rng_.seed(faults.seed);
     }
     std::string Describe() const override { return description_; }
+    int RequestsInFlight() const override { return worker_.InFlight(); }
 
     const std::shared_ptr<SessionState>& State() const { return state_; }
 

@@ -34,6 +34,10 @@ public:
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
     virtual bool AnalyticsCollectionEnabled() const = 0;
     virtual void SetFaults(const FaultInjection& faults) = 0;
+    // Requests asked for whose answers are not yet on their way to the main thread (an injected
+    // latency counts, as the wait it stands for). Any thread may ask; a headless run holds its
+    // clock while this is above zero.
+    virtual int RequestsInFlight() const = 0;
     // "embedded (…/cloud.db)" or "networked (http://…)", for the log.
     virtual std::string Describe() const = 0;
 };
