@@ -34,20 +34,22 @@ namespace fs = std::filesystem;
 constexpr double kSettle = 2.5;    // seconds for the state to be reached before measuring
 constexpr double kMeasured = 8.0;  // seconds measured
 
-// utime + stime of a process in seconds, or a negative number once it is gone.
+// The CPU time of every thread of a process so far in seconds, to the nanosecond (the scheduler's
+// own tally, where /proc/<pid>/stat counts whole clock ticks, 1/8 % of a core over the stretch),
+// or a negative number once it is gone.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    unsigned long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::stoul(f);
-        if (i == 15) stime = std::stoul(f);
+    std::error_code ec;
+    double total = 0;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += static_cast<double>(ns) / 1e9;
+            any = true;
+        }
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return any ? total : -1.0;
 }
 
 // The voluntary context switches of a process's main thread so far: each is a wake-up after a
