@@ -1,11 +1,14 @@
 // The floor the start and idle benches measure the game against: a bare SDL window on the renderer
 // the game picks (SDL's software renderer without a GPU), the game's first window size, one cleared
 // frame presented. "bare-window start" exits after that frame; "bare-window idle" then sits in
-// SDL_WaitEvent until it is asked to stop (SIGTERM arrives as a quit event).
+// SDL_WaitEvent until it is asked to stop (SIGTERM arrives as a quit event). "bare-window start
+// FILE" writes the moment its first frame was presented to FILE (microseconds since the epoch).
 #include "platform/runtime/WindowGeometry.h"
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +41,12 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(renderer);
     };
     draw();
+    if (argc > 2 && !idle)
+        if (std::FILE* f = std::fopen(argv[2], "w")) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(f, "%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+            std::fclose(f);
+        }
     if (idle) {
         SDL_Event e;
         while (SDL_WaitEvent(&e) && e.type != SDL_QUIT)

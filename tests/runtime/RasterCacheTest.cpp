@@ -59,7 +59,12 @@ struct RasterCacheTest : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
     void WriteSvg(const std::string& text) { std::ofstream(svg, std::ios::binary | std::ios::trunc) << text; }
-    std::vector<Uint32> Load(int w = 40, int h = 30) { return Pixels(cache.Load(svg, w, h, raster.Function())); }
+    // As the window's loop does: the frame, then what it rasterised written.
+    std::vector<Uint32> Load(int w = 40, int h = 30) {
+        std::vector<Uint32> out = Pixels(cache.Load(svg, w, h, raster.Function()));
+        cache.WritePending();
+        return out;
+    }
 };
 
 TEST_F(RasterCacheTest, APictureIsRasterisedOnceAndTheNextLoadGivesTheSamePixels) {
@@ -74,6 +79,13 @@ TEST_F(RasterCacheTest, APictureIsRasterisedOnceAndTheNextLoadGivesTheSamePixels
     // Another size is another picture.
     Load(80, 60);
     EXPECT_EQ(raster.calls, 2);
+}
+
+TEST_F(RasterCacheTest, NothingIsWrittenBeforeTheFrameIsDone) {
+    Pixels(cache.Load(svg, 40, 30, raster.Function()));
+    EXPECT_FALSE(fs::exists(cache.EntryFor(svg, 40, 30)));
+    cache.WritePending();
+    EXPECT_TRUE(fs::exists(cache.EntryFor(svg, 40, 30)));
 }
 
 TEST_F(RasterCacheTest, AChangedPictureIsRasterisedAnew) {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<char, 4> kMagic{'T', 'P', 'R', 'C'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 
 struct Header {
     std::array<char, 4> magic = kMagic;
@@ -41,18 +41,23 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t h = 0xcbf29ce48422
     return h;
 }
 
-// Eight bytes a step, for megabytes of pixels: any flipped bit or moved word changes it.
+// Four lanes of eight bytes a step, for megabytes of pixels (the lanes' multiplications overlap):
+// any flipped bit or moved word changes it.
 std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ size;
+    constexpr std::uint64_t kMul = 0xff51afd7ed558ccdull;
+    std::uint64_t lane[4] = {0x9e3779b97f4a7c15ull ^ size, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull};
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, data + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, data + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ w) * kMul;
+            lane[k] ^= lane[k] >> 32;
+        }
+    std::uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k) h = (h ^ lane[k]) * kMul;
     for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
-    return h;
+    return h ^ (h >> 29);
 }
 
 // Through SDL_RWops, as every game file is read: on a phone the pictures sit in the package.
@@ -98,8 +103,21 @@ SDL_Surface* RasterCache::Load(const fs::path& svg, int width, int height, const
     const fs::path entry = EntryFor(svg, width, height);
     if (SDL_Surface* kept = Read(entry, source)) return kept;
     SDL_Surface* made = rasterise(bytes, width, height);
-    if (made) Write(entry, source, *made);
+    if (!made || SDL_BITSPERPIXEL(made->format->format) != 32 || SDL_MUSTLOCK(made)) return made;
+    Pending p{entry, source, static_cast<std::uint32_t>(made->w), static_cast<std::uint32_t>(made->h), made->format->format, {}};
+    const std::size_t row = static_cast<std::size_t>(made->w) * 4;
+    p.pixels.resize(row * static_cast<std::size_t>(made->h));
+    const auto* from = static_cast<const unsigned char*>(made->pixels);
+    for (int y = 0; y < made->h; ++y)
+        std::memcpy(p.pixels.data() + y * row, from + static_cast<std::size_t>(y) * static_cast<std::size_t>(made->pitch), row);
+    pending_.push_back(std::move(p));
     return made;
+}
+
+void RasterCache::WritePending() {
+    std::vector<Pending> batch;
+    batch.swap(pending_);
+    for (const Pending& p : batch) Write(p);
 }
 
 SDL_Surface* RasterCache::Read(const fs::path& entry, std::uint64_t source) const {
@@ -133,32 +151,26 @@ SDL_Surface* RasterCache::Read(const fs::path& entry, std::uint64_t source) cons
     return s;
 }
 
-void RasterCache::Write(const fs::path& entry, std::uint64_t source, const SDL_Surface& surface) {
-    if (SDL_BITSPERPIXEL(surface.format->format) != 32 || SDL_MUSTLOCK(&surface)) return;
-    const std::size_t row = static_cast<std::size_t>(surface.w) * 4;
-    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(surface.h));
-    const auto* from = static_cast<const unsigned char*>(surface.pixels);
-    for (int y = 0; y < surface.h; ++y)
-        std::memcpy(pixels.data() + y * row, from + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch), row);
+void RasterCache::Write(const Pending& p) {
     Header h;
-    h.width = static_cast<std::uint32_t>(surface.w);
-    h.height = static_cast<std::uint32_t>(surface.h);
-    h.format = surface.format->format;
-    h.source = source;
-    h.pixels = Checksum(pixels.data(), pixels.size());
+    h.width = p.width;
+    h.height = p.height;
+    h.format = p.format;
+    h.source = p.source;
+    h.pixels = Checksum(p.pixels.data(), p.pixels.size());
     std::error_code ec;
     fs::create_directories(folder_, ec);
     // Whole or not at all: a run killed mid-write leaves a stray temporary, never a short entry.
-    const fs::path temp = entry.string() + ".tmp" + std::to_string(::getpid());
+    const fs::path temp = p.entry.string() + ".tmp" + std::to_string(::getpid());
     bool written = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         written = out && out.write(reinterpret_cast<const char*>(&h), sizeof h) &&
-                  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())) &&
+                  out.write(reinterpret_cast<const char*>(p.pixels.data()), static_cast<std::streamsize>(p.pixels.size())) &&
                   out.flush();
     }
     std::error_code renamed;
-    if (written) fs::rename(temp, entry, renamed);
+    if (written) fs::rename(temp, p.entry, renamed);
     if (!written || renamed) {
         fs::remove(temp, ec);
         if (!reportedUnwritable_) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -33,14 +34,25 @@ public:
     // rasterised and kept. The caller frees it; null when the file cannot be read or rasterised.
     SDL_Surface* Load(const std::filesystem::path& svg, int width, int height, const Rasterise& rasterise);
 
+    // Pictures rasterised since the last call are kept only now: a start shows its first frame
+    // before it writes megabytes to the cache. The window's loop calls it after each frame.
+    void WritePending();
+
     // The entry file a picture at that size goes to (for tests that damage one).
     std::filesystem::path EntryFor(const std::filesystem::path& svg, int width, int height) const;
 
 private:
     SDL_Surface* Read(const std::filesystem::path& entry, std::uint64_t source) const;
-    void Write(const std::filesystem::path& entry, std::uint64_t source, const SDL_Surface& surface);
+    struct Pending {
+        std::filesystem::path entry;
+        std::uint64_t source = 0;
+        std::uint32_t width = 0, height = 0, format = 0;
+        std::vector<unsigned char> pixels;  // rows packed
+    };
+    void Write(const Pending& picture);
 
     std::filesystem::path folder_;
+    std::vector<Pending> pending_;
     bool reportedUnwritable_ = false;
 };
 

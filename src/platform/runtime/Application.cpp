@@ -452,6 +452,10 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             const long drawnBefore = systems.render->FramesDrawn();
             engine.Frame(dt);
             schedule.FrameDone(seconds(last), systems.render->FramesDrawn() != drawnBefore, input);
+            if (!o.headless) {
+                if (frame == 1) Log("Window: first frame on screen");
+                RasterCache::Shared().WritePending();
+            }
             KeepMute(muted);
             if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
 
