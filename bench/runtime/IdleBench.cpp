@@ -7,6 +7,8 @@
 // the CPU and wake-up figures. The home at rest is measured against its floor in the same run: a
 // bare SDL window on the same renderer waiting in SDL_WaitEvent (bare-window idle). A run's case also asks the game for its save at exit: a best
 // score there means the run ended, and the stretch measured the game-over panel instead.
+#include "GameProgram.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,12 +97,12 @@ Figures RunState(const Case& c) {
     fs::create_directories(dir);
     if (!c.before.empty()) {
         std::ofstream(dir / "before.txt") << c.before;
-        if (!Spawned({TP_TURTLE_PET, "--headless", "--save-dir", dir.string(), "--now", "2026-06-01T11:59:00", "--input",
+        if (!Spawned({GameProgram(), "--headless", "--save-dir", dir.string(), "--now", "2026-06-01T11:59:00", "--input",
                       (dir / "before.txt").string()}))
             return {};
     }
     const double total = kSettle + kMeasured;
-    std::vector<std::string> args = {TP_TURTLE_PET, "--save-dir", dir.string(), "--seconds", std::to_string(total),
+    std::vector<std::string> args = {GameProgram(), "--save-dir", dir.string(), "--seconds", std::to_string(total),
                                      "--scene", std::to_string(c.scene), "--now", "2026-06-01T12:00:00", "--seed", c.seed};
     if (c.bestKey) args.push_back("--dump-save");
     if (!c.input.empty()) {

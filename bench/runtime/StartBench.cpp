@@ -6,6 +6,8 @@
 // log line "Window: first frame on screen", to the millisecond; the bare window writes the moment
 // it presented), and the whole process to its exit, which also writes the pictures rasterised and
 // the save and takes the window down. Headless, for comparison, without a floor.
+#include "GameProgram.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -106,7 +108,7 @@ void Start(benchmark::State& state, bool headless, bool cacheWarm) {
     const fs::path dir = Scratch("save"), cache = Scratch("cache");
     fs::remove_all(cache);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    std::vector<std::string> args = {TP_TURTLE_PET, "--frames", "1", "--save-dir", dir.string()};
+    std::vector<std::string> args = {GameProgram(), "--frames", "1", "--save-dir", dir.string()};
     if (headless) args.push_back("--headless");
     const fs::path presented = Scratch("presented");
     const std::vector<std::string> bare = {TP_BARE_WINDOW, "start", presented.string()};

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -302,6 +303,16 @@ void PumpSignals(Engine& engine) {
         }
 }
 
+// A window's wait before its next frame, begun at `last` (`now` on the schedule's clock): at the
+// pace while things change, asleep at rest until something is due, never past the run's end.
+void WaitForNextFrame(const EventWait& events, const FrameSchedule& schedule, const Engine& engine, double pace,
+                      std::chrono::steady_clock::time_point last, double now, bool keepTime, double secondsLeft) {
+    Engine::Due due = engine.NextDue();
+    if (keepTime) due.nextFrame = true;
+    const double interval = std::min(schedule.Interval(now, pace, due, engine.TimeScale()), std::max(0.0, secondsLeft));
+    events.Until(last, interval, pace);
+}
+
 // A sound server's socket or a sound card, or a driver chosen on purpose (SDL_AUDIODRIVER).
 bool AudioDeviceLikely() {
     if (std::getenv("SDL_AUDIODRIVER")) return true;
@@ -425,13 +436,11 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             bool input = false;
             if (!o.headless) {
                 if (frame > 1) {
-                    const double pace = pacer.Interval(Screen::TargetFrameRate());
-                    const double now = seconds(std::chrono::steady_clock::now());
-                    Engine::Due due = engine.NextDue();
-                    if (player && !player->Done()) due.nextFrame = true;  // a played input file keeps its times
-                    double interval = schedule.Interval(now, pace, due, engine.TimeScale());
-                    if (wallEnd) interval = std::min(interval, std::max(0.0, *o.seconds - elapsed));
-                    events->Until(last, interval, pace);
+                    // A played input file and a screenshot asked for a moment keep their times.
+                    const bool keepTime = (player && !player->Done()) || (shot && !systems.render->ScreenshotTaken());
+                    WaitForNextFrame(*events, schedule, engine, pacer.Interval(Screen::TargetFrameRate()), last,
+                                     seconds(std::chrono::steady_clock::now()), keepTime,
+                                     wallEnd ? *o.seconds - elapsed : std::numeric_limits<double>::infinity());
                 }
                 const auto now = std::chrono::steady_clock::now();
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
