@@ -127,7 +127,7 @@ void AdMobManager::ShowRewardedAdd() {
         return;
     }
     if (!rewardedAd || !rewardedAd->IsLoaded()) {
-        Log("rewardedad not loaded");
+        Log(kRewardedNotLoaded);
         // The player never saw this offer's ad, so its reward must not ride on a later, different
         // one; what an ad already shown and closed early still owes stays pending.
         SetPendingOffer(owed_);
@@ -159,7 +159,7 @@ void AdMobManager::HandleRewardedAdLoaded(const Ad* sender) {
 }
 
 void AdMobManager::HandleRewardedAdFailedToLoad(const Ad* sender, const AdError& error) {
-    Log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
+    Log(kRewardedFailedToLoad + error.message);
     // Only the ad being kept loaded is retried, after a wait that grows with each failure in a
     // row: a player with no network must not keep the game busy asking.
     if (sender != rewardedAd.get()) return;
@@ -224,7 +224,7 @@ void AdMobManager::HandleOnAdLoaded(const Ad* sender) {
 }
 
 void AdMobManager::HandleOnAdFailedToLoad(const Ad* sender, const AdError& error) {
-    Log("HandleFailedToReceiveAd event received with message: " + error.message);
+    Log(kInterstitialFailedToLoad + error.message);
     if (sender != interstitial.get()) return;
     ++interstitialFailures_;
     StartRoutine(RetryInterstitial(RetryDelay(interstitialFailures_)));

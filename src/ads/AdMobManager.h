@@ -33,6 +33,11 @@ public:
     std::shared_ptr<engine::Ad> rewardedAd;
     std::shared_ptr<engine::Ad> interstitial;
 
+    // Debug lines the tests wait on, written exactly so; a failed load's message follows its line.
+    static constexpr char kRewardedNotLoaded[] = "rewardedad not loaded";
+    static constexpr char kRewardedFailedToLoad[] = "HandleRewardedAdFailedToLoad event received with message: ";
+    static constexpr char kInterstitialFailedToLoad[] = "HandleFailedToReceiveAd event received with message: ";
+
     // The longest wait before a failed load is tried again, in real seconds.
     static constexpr float kMaxRetrySeconds = 60.0f;
     // The wait before the next try after `failures` failed loads in a row: 1, 2, 4 … 60 s.

@@ -1,8 +1,7 @@
 #pragma once
 
-// Joins the online layer to the scenes that call into it: the home scene gets the account
-// button, the forms, the cloud save and the settings panel's sign-out; the rooms, the wardrobe,
-// the level-up draw and the minigames' run manager get their cloud seams. Call after InstallHomeContent, and
-// InstallOnlineSeams on every fresh engine (the seams are class-wide state).
+// Joins the online half of the home scene to the home scene's own panels: the forms and the
+// update panel answer the back key, and the account button asks the settings panel's question
+// before it signs out. Call after InstallHomeContent. The account itself is installed by
+// online::InstallAccount, on every fresh engine.
 void InstallOnlineHome();
-void InstallOnlineSeams();

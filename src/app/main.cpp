@@ -5,9 +5,11 @@
 #include "WorldPicker.h"
 
 #include "ads/HouseAds.h"
+#include "foundation/SaveKeys.h"
 #include "foundation/SaveSign.h"
 #include "foundation/Settings.h"
 #include "home/HomeContent.h"
+#include "online/OnlineAccount.h"
 #include "pet/CatalogueManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -16,6 +18,7 @@
 #include "platform/runtime/CommandLine.h"
 #include "platform/services/CloudServices.h"
 #include "platform/storage/KeepHeapTop.h"
+#include "platform/storage/SaveHistory.h"
 #include "platform/storage/SaveStore.h"
 
 #include <cmath>
@@ -80,12 +83,13 @@ int main(int argc, char** argv) {
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartWallClockPace);
     engine::Application::OnEngineReady(StartCloudServices);
-    engine::Application::OnEngineReady([](engine::Engine&) { InstallOnlineSeams(); });
+    engine::Application::OnEngineReady([](engine::Engine&) { online::InstallAccount(); });
     // A broken catalogue is refused before any scene, with the record it names.
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();
     InstallOnlineHome();
     engine::SaveStore::SetRescueKeys(foundation::SaveKeys::Every(GameKeyNames()));
+    engine::SaveHistory::SetSummaryKeys(foundation::SaveKeys::kLvl, foundation::SaveKeys::kMoney);
     const int status = engine::Application::Run(argc, argv, GameScenes());
     engine::SetDefaultCloudServices(nullptr);
     ads::InstallHouseAds(nullptr);

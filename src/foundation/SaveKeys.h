@@ -62,6 +62,10 @@ inline constexpr const char* kMuted = "muted";        // int, 1 while the sound 
 inline constexpr const char* kLanguage = "language";  // string: "system" (the default), "en", "pl"
 inline constexpr const char* kTextSize = "textSize";  // string: "normal" (the default) or "large"
 inline constexpr const char* kMusic = "music";        // int, 0 once the home tune is switched off
+// int: the quiet hours the need forecast plans around, in minutes after local midnight (0..1439);
+// absent, 22:00 (1320) to 08:00 (480); equal, none
+inline constexpr const char* kQuietStart = "quietStart";
+inline constexpr const char* kQuietEnd = "quietEnd";
 
 // Held count of a care item: its category name and its ID (int).
 std::string ItemCount(std::string_view category, int id);

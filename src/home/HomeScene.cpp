@@ -6,8 +6,10 @@
 #include "foundation/SceneAds.h"
 #include "foundation/Settings.h"
 #include "foundation/TestMode.h"
+#include "home/AwayContent.h"
 #include "home/ButtonItemController.h"
 #include "home/FirstVisitGuide.h"
+#include "home/NeedForecastView.h"
 #include "home/PanelBackKey.h"
 #include "home/SettingsPanel.h"
 #include "pet/CatalogueManager.h"
@@ -65,21 +67,23 @@ HomeContentBuilder& ContentBuilder() {
     return builder;
 }
 
-// The level details, opened by the level badge: the level and the experience towards the next.
+// The level details, opened by the level badge: the level and the experience towards the next,
+// and under them the forecast of the needs.
 SceneObject& BuildLevelPanel(SceneObject& canvas, pet::Stats& stats, home::PanelBackKey& back) {
-    SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, 60}, {860, 700}, Art("UI/dialog"));
-    ui::Localize(ui::MakeText(panel, "Title", {0, 290}, {600, 90}, "", 56, kWhite), "home.levelpanel.title");
-    SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 80}, {700, 150}, "1", 120, kInk);
+    SceneObject& panel = ui::MakeImage(canvas, "LvlPanel", {0, -20}, {860, 1180}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "Title", {0, 530}, {600, 90}, "", 56, kInk), "home.levelpanel.title");
+    SceneObject& lvl = ui::MakeText(panel, "PanelLvl", {0, 335}, {700, 150}, "1", 120, kInk);
     stats.panelLvl = TextOf(lvl);
-    ui::MakeImage(panel, "ExperienceFrame", {0, -90}, {640, 60}, Art("UI/barFrame"));
-    SceneObject& fill = ui::MakeImage(panel, "ExperienceFill", {0, -90}, {610, 42}, Art("UI/barFill"),
+    ui::MakeImage(panel, "ExperienceFrame", {0, 180}, {640, 60}, Art("UI/barFrame"));
+    SceneObject& fill = ui::MakeImage(panel, "ExperienceFill", {0, 180}, {610, 42}, Art("UI/barFill"),
                                       {0.55f, 0.80f, 0.30f, 1});
     auto* fillImage = fill.GetComponent<Image>();
     fillImage->type = Image::Type::Filled;
     stats.fillLvlImage = fillImage;
-    stats.experienceText = TextOf(ui::MakeText(panel, "ExperienceText", {0, -165}, {760, 60}, "", 44, kInk));
-    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, -240}, {760, 60}, "", 40, kInk));
-    SceneObject& close = ui::MakeButton(panel, "Close", {370, 290}, {120, 120}, "", Art("UI/close"));
+    stats.experienceText = TextOf(ui::MakeText(panel, "ExperienceText", {0, 105}, {760, 60}, "", 44, kInk));
+    stats.nextLevelText = TextOf(ui::MakeText(panel, "NextLevelText", {0, 30}, {640, 60}, "", 40, kInk));
+    home::BuildForecast(panel, -70);
+    SceneObject& close = ui::MakeButton(panel, "Close", {350, 520}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     Ref<SceneObject> self = &panel;
     auto hide = [self] {
@@ -137,6 +141,37 @@ void BuildSignOutConfirm(SceneObject& canvas, home::SettingsPanel& settings, hom
         if (home::SettingsPanel* s = settingsRef.Get()) s->CancelSignOut();
     });
     settings.signOutConfirm = &shade;
+    shade.SetActive(false);
+}
+
+// The pet's file: what export and import do and where the file is, the two buttons, and what
+// the last press did. Made after the settings, so it is drawn over them and the back key closes it first.
+void BuildSaveFilePanel(SceneObject& canvas, home::SettingsPanel& settings, home::PanelBackKey& back) {
+    Ref<home::SettingsPanel> settingsRef = &settings;
+    SceneObject& shade = ui::MakeImage(canvas, "SaveFileShade", {0, 0}, {1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+    shade.AddComponent<Button>();
+    SceneObject& panel = ui::MakeImage(shade, "SaveFilePanel", {0, 0}, {900, 1000}, Art("UI/panelTall"));
+    ui::Localize(ui::MakeText(panel, "SaveFileTitle", {0, 432}, {560, 90}, "", 56, kInk), "settings.saveFile");
+    SceneObject& message = ui::MakeText(panel, "SaveFileMessage", {0, 120}, {780, 380}, "", 36, kInk);
+    settings.saveFileMessage = TextOf(message);
+    auto act = [&](const char* name, float x, const char* sprite, const char* key, void (home::SettingsPanel::*press)()) {
+        SceneObject& b = ui::Localize(ui::MakeButton(panel, name, {x, -260}, {360, 130}, "", Art(sprite)), key);
+        TextOf(*b.FindChild("Text"))->color = kWhite;
+        OnClick(b, [settingsRef, press] {
+            if (foundation::Audio* audio = foundation::Audio::Instance()) audio->PlaySound(audio->clickSound);
+            if (home::SettingsPanel* s = settingsRef.Get()) (s->*press)();
+        });
+    };
+    act("ExportButton", -195, "UI/buttonGreen", "settings.export", &home::SettingsPanel::ExportSave);
+    act("ImportButton", 195, "UI/buttonOrange", "settings.import", &home::SettingsPanel::ImportSave);
+    SceneObject& close = ui::MakeButton(panel, "SaveFileClose", {370, 432}, {120, 120}, "", Art("UI/close"));
+    close.FindChild("Text")->SetActive(false);
+    auto hide = [settingsRef] {
+        if (home::SettingsPanel* s = settingsRef.Get()) s->CloseSaveFile();
+    };
+    OnClick(close, hide);
+    back.Add(shade, hide);
+    settings.saveFilePanel = &shade;
     shade.SetActive(false);
 }
 
@@ -216,12 +251,12 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
         });
         return label;
     };
-    settings.soundLabel = toggle("SoundToggle", 430, home::SettingsPanel::SoundKey(), &home::SettingsPanel::ToggleSound);
-    settings.musicLabel = toggle("MusicToggle", 280, home::SettingsPanel::MusicKey(), &home::SettingsPanel::ToggleMusic);
+    settings.soundLabel = toggle("SoundToggle", 470, home::SettingsPanel::SoundKey(), &home::SettingsPanel::ToggleSound);
+    settings.musicLabel = toggle("MusicToggle", 325, home::SettingsPanel::MusicKey(), &home::SettingsPanel::ToggleMusic);
 
     settings.chosenSprite = Art("UI/buttonGreen");
     settings.otherSprite = Art("UI/buttonBlue");
-    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 150}, {700, 70}, "", 44, kInk), "settings.language");
+    ui::Localize(ui::MakeText(panel, "LanguageTitle", {0, 200}, {700, 70}, "", 44, kInk), "settings.language");
     // A row of choices: each button applies its value at once, and the panel marks the chosen one.
     struct Choice {
         const char* value;
@@ -246,17 +281,27 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
             x += step;
         }
     };
-    row(settings.languages, 40, 260, &home::SettingsPanel::ChooseLanguage,
+    row(settings.languages, 85, 260, &home::SettingsPanel::ChooseLanguage,
         {{"system", "LanguageSystem", nullptr},
          {"en", "LanguageEn", "settings.language.en"},
          {"pl", "LanguagePl", "settings.language.pl"}});
     settings.systemLabel = TextOf(*panel.FindChild("LanguageSystem")->FindChild("Text"));
 
-    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -90}, {700, 70}, "", 44, kInk), "settings.textSize");
-    row(settings.textSizes, -200, 330, &home::SettingsPanel::ChooseTextSize,
+    ui::Localize(ui::MakeText(panel, "TextSizeTitle", {0, -40}, {700, 70}, "", 44, kInk), "settings.textSize");
+    row(settings.textSizes, -155, 330, &home::SettingsPanel::ChooseTextSize,
         {{"normal", "TextSizeNormal", "settings.textSize.normal"}, {"large", "TextSizeLarge", "settings.textSize.large"}});
 
-    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {0, -380}, {500, 130}, "", Art("UI/buttonOrange"));
+    home::BuildQuietHours(engine, panel, -290, back);
+
+    SceneObject& saveFile = ui::MakeButton(panel, "SaveFileButton", {-195, -420}, {380, 130}, "", Art("UI/buttonBlue"));
+    ui::Localize(saveFile, "settings.saveFile");
+    TextOf(*saveFile.FindChild("Text"))->color = kWhite;
+    TextOf(*saveFile.FindChild("Text"))->fontSize = 40;
+    OnClick(saveFile, [settingsRef, click] {
+        click();
+        if (home::SettingsPanel* s = settingsRef.Get()) s->OpenSaveFile();
+    });
+    SceneObject& signOut = ui::MakeButton(panel, "SignOutButton", {195, -420}, {380, 130}, "", Art("UI/buttonOrange"));
     ui::Localize(signOut, "settings.signOut");
     TextOf(*signOut.FindChild("Text"))->color = kWhite;
     OnClick(signOut, [settingsRef, click] {
@@ -267,7 +312,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     signOut.SetActive(false);
 
     // The promise the ads keep, where a player looks for how the game behaves.
-    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -482}, {800, 62}, "", 25, kInk), "ads.policy");
+    ui::Localize(ui::MakeText(panel, "AdPolicy", {0, -525}, {800, 62}, "", 25, kInk), "ads.policy");
 
     // The first visit's guide, again on request: a "?" across the title from the close control.
     SceneObject& guide = ui::MakeButton(panel, "ShowGuideButton", {-370, 590}, {120, 120}, "?", Art("UI/buttonBlue"));
@@ -280,7 +325,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
             if (auto* g = e->FindObjectOfType<home::FirstVisitGuide>()) g->Begin();
     });
 
-    ui::Localize(ui::MakeText(panel, "VersionText", {0, -560}, {700, 80}, "", 40, kInk), "settings.version", {TP_VERSION});
+    ui::Localize(ui::MakeText(panel, "VersionText", {0, -612}, {700, 70}, "", 40, kInk), "settings.version", {TP_VERSION});
     SceneObject& close = ui::MakeButton(panel, "SettingsClose", {370, 590}, {120, 120}, "", Art("UI/close"));
     close.FindChild("Text")->SetActive(false);
     OnClick(close, [settingsRef, click] {
@@ -293,6 +338,7 @@ void BuildSettingsPanel(Engine& engine, SceneObject& hud, home::SettingsPanel& s
     settings.panel = &shade;
     shade.SetActive(false);
     BuildSignOutConfirm(canvas, settings, back);
+    BuildSaveFilePanel(canvas, settings, back);
 }
 
 SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud, AudioSource& tune,
@@ -337,8 +383,10 @@ SceneObject& BuildHud(Engine& engine, pet::Stats& stats, pet::UIController& hud,
     Ref<pet::Stats> statsRef = &stats;
     Ref<SceneObject> lvlPanelRef = &lvlPanel;
     OnClick(lvlButton, [statsRef, lvlPanelRef] {
-        if (SceneObject* p = lvlPanelRef.Get()) p->SetActive(true);
+        SceneObject* p = lvlPanelRef.Get();
+        if (p) p->SetActive(true);
         if (pet::Stats* s = statsRef.Get()) s->OpenPercentagePanel();
+        if (auto* forecast = p ? p->GetComponent<home::NeedForecastView>() : nullptr) forecast->Show();
     });
     hud.panel = &BuildLevelUpPanel(panels, hud, back);
 
@@ -422,6 +470,7 @@ void BuildHomeScene(Engine& engine) {
     AddHomeAds(engine);
     auto* back = engine.CreateObject("PanelBackKey").AddComponent<home::PanelBackKey>();
     SceneObject& canvas = BuildHud(engine, *stats, *hud, *tune, *back);
+    home::BuildWelcomeBack(engine, *back);
     if (ContentBuilder()) ContentBuilder()(engine, HomeFirstScreen{&canvas, stats, hud, audio, back});
     BuildGuide(engine, *back, newPet);
 }

@@ -3,7 +3,7 @@
 #include "foundation/SaveKeys.h"
 #include "home/Frame.h"
 #include "home/UISpawner.h"
-#include "pet/CloudSave.h"
+#include "pet/Account.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -54,7 +54,7 @@ void RoomManager::ChangeRoom(int value) {
 
 void RoomManager::PickColor(int color, const std::string& part) {
     SaveRoomColors(roomID, part, color);
-    if (pet::CloudSave::IsSignedIn()) pet::CloudSave::Current()->UpdateUserRoomData();
+    if (pet::Account::IsSignedIn()) pet::Account::Current()->UpdateUserRoomData();
 }
 
 void RoomManager::SaveRoomColors(int ID, const std::string& part, int color) {

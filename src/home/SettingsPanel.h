@@ -13,8 +13,8 @@
 
 namespace home {
 
-// The panel behind the gear: the sound, the music, the language, the text size, and the version to quote when asking for
-// help. A choice applies the moment it is made. The sound is the very mute the mute button
+// The panel behind the gear: the sound, the music, the language, the text size, the pet's file
+// (export and import), and the version to quote when asking for help. A choice applies the moment it is made. The sound is the very mute the mute button
 // switches, so the two always agree and the save keeps one value for both.
 class SettingsPanel : public engine::Component {
 public:
@@ -36,11 +36,8 @@ public:
     engine::SpritePtr otherSprite;
     engine::Ref<engine::SceneObject> signOutButton;  // shown only to a signed-in player
     engine::Ref<engine::SceneObject> signOutConfirm;  // "Sign out?", its yes and its no
-
-    // Accounts live in a layer above this one: the program plugs them in. Without them nobody
-    // is signed in.
-    std::function<bool()> signedIn;
-    std::function<void()> signOut;
+    engine::Ref<engine::SceneObject> saveFilePanel;   // export and import
+    engine::Ref<engine::Text> saveFileMessage;        // where the file went, or why nothing changed
 
     void OnStart() override { Refresh(); }
 
@@ -54,6 +51,13 @@ public:
     void AskSignOut();
     void SignOut();
     void CancelSignOut();
+    // The pet's file, through the platform's exchange (a fixed file on the desktop). An import
+    // that is accepted replaces the save between two loads of the home scene, once the scene's
+    // own last saves are made, so nothing of the pet it replaces is written over it.
+    void OpenSaveFile();
+    void CloseSaveFile();
+    void ExportSave();
+    void ImportSave();
 
     static std::string SoundKey();
     static std::string MusicKey();
@@ -62,6 +66,7 @@ public:
 private:
     void Refresh();
     void Mark(const std::vector<Choice>& row, const std::string& chosen);
+    void Say(const std::string& key, std::initializer_list<std::string> args = {});
 };
 
 }  // namespace home

@@ -3,6 +3,7 @@
 
 #include "foundation/SaveKeys.h"
 #include "foundation/SceneAds.h"
+#include "foundation/Utilities.h"
 #include "home/UISpawner.h"
 #include "pet/CatalogueManager.h"
 #include "pet/WearData.h"
@@ -32,13 +33,7 @@ engine::Routine UnlockNewItems::UnlockNewRandomItem(engine::Ref<engine::SceneObj
 
     notUnlockedItems.clear();
     if (wearManager) notUnlockedItems = wearManager->wears;
-    const std::string_view owned = pet::WearData::ownedIDs;
-    std::size_t start = 0;
-    while (start <= owned.size()) {
-        std::size_t bar = owned.find('|', start);
-        if (bar == std::string_view::npos) bar = owned.size();
-        const std::string_view piece = owned.substr(start, bar - start);
-        start = bar + 1;
+    for (const std::string& piece : foundation::Utilities::Split(pet::WearData::ownedIDs, '|')) {
         if (piece.empty()) continue;
         int n = -1;
         std::from_chars(piece.data(), piece.data() + piece.size(), n);

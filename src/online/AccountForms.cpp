@@ -2,6 +2,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/resources/Strings.h"
+#include "platform/services/ServiceErrorCode.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -71,5 +73,45 @@ void AccountForms::OnLateUpdate() {
     for (const auto& f : focusedSection_->fields)
         if (f.Get() == focused) focusedLastFrame_ = focused;
 }
+
+void AccountForms::Say(const engine::Ref<engine::Text>& message, const char* key) {
+    if (engine::Text* t = message.Get()) t->SetKey(key);
+}
+
+void AccountForms::Clear(const engine::Ref<engine::Text>& message) {
+    if (engine::Text* t = message.Get()) t->SetPlain("");
+}
+
+std::string AccountForms::Typed(const engine::Ref<engine::TextInput>& field) {
+    engine::TextInput* f = field.Get();
+    return f ? f->text : std::string();
+}
+
+const char* AccountForms::LoginMessageKey(int code) {
+    namespace c = engine::ServiceErrorCode;
+    switch (code) {
+        case c::InvalidEmail: return "online.signin.error.invalidemail";
+        case c::WrongPassword: return "online.signin.error.wrongpassword";
+        case c::UserNotFound: return "online.signin.error.nouser";
+        case c::MissingEmail: return "online.error.missingemail";
+        case c::MissingPassword: return "online.error.missingpassword";
+        default: return "online.signin.error.failed";
+    }
+}
+
+const char* AccountForms::RegisterMessageKey(int code) {
+    namespace c = engine::ServiceErrorCode;
+    switch (code) {
+        case c::EmailAlreadyInUse: return "online.register.error.emailinuse";
+        case c::WeakPassword: return "online.register.error.weakpassword";
+        case c::MissingEmail: return "online.error.missingemail";
+        case c::MissingPassword: return "online.error.missingpassword";
+        default: return "online.register.error.failed";
+    }
+}
+
+std::string AccountForms::LoginMessage(int code) { return engine::Tr(LoginMessageKey(code)); }
+
+std::string AccountForms::RegisterMessage(int code) { return engine::Tr(RegisterMessageKey(code)); }
 
 }  // namespace online

@@ -2,6 +2,7 @@
 
 #include "foundation/SaveKeys.h"
 #include "online/AplicationsSettings.h"
+#include "online/DebugLines.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
 #include "online/RecordMerge.h"
@@ -41,6 +42,12 @@ void Seen(const std::string& path, const engine::DataSnapshot& snapshot) {
 
 }  // namespace
 
+// The home scene's rooms are made, and registered, before this manager.
+void DatabaseManager::OnCreate() {
+    foundation::StaticInstance<DatabaseManager>::OnCreate();
+    if (readRooms) readRooms(maxRoomID, roomParts);
+}
+
 void DatabaseManager::OnStart() {
     CallRepeating([this] { UpdateUserData(); }, 5.0f, 10.0f);
 }
@@ -66,7 +73,7 @@ void DatabaseManager::UpdateUserRoomData() {
     if (!user) return;
     const RoomData data(RoomData::GetRoomColors(maxRoomID, roomParts));
     const nlohmann::json json = data.ToJson();
-    Log(json.dump() + "jest czu nie ");
+    Log(json.dump() + DebugLines::kRoomsSent);
     ++roomWrites_;
     FirebaseManager::Write(UserPath(user->userId, "roomSetting/colors"), json);
 }
@@ -106,9 +113,9 @@ void DatabaseManager::LoadUserData() {
         db->LoadUserRoomData();
         read.ContinueWith([self, path](const Task<DataSnapshot>& t) {
             if (DatabaseManager* loader = self.Get()) loader->loadingUser_ = false;
-            Log("lece");
+            Log(DebugLines::kReadAnswered);
             if (t.IsFaulted()) {
-                Log("ełoł");
+                Log(DebugLines::kReadFailed);
                 return;
             }
             if (t.Result().Exists()) {
@@ -135,9 +142,9 @@ void DatabaseManager::LoadUserRoomData() {
     Ref<DatabaseManager> self(this);
     const int writesBefore = roomWrites_;
     manager->dbReference->Child(path).GetValueAsync().ContinueWith([self, path, writesBefore](const Task<DataSnapshot>& t) {
-        Log("lece");
+        Log(DebugLines::kReadAnswered);
         if (t.IsFaulted()) {
-            Log("ełoł");
+            Log(DebugLines::kReadFailed);
             return;
         }
         DatabaseManager* db = self.Get();
@@ -166,7 +173,7 @@ void DatabaseManager::LoadUserRoomData() {
                 Seen(path, t.Result());
             }
         }
-        Log("zaladowane");
+        Log(DebugLines::kRoomsLoaded);
         LoadUserWear();
     });
 }
@@ -178,9 +185,9 @@ void DatabaseManager::LoadUserWear() {
     const std::string path = UserPath(user->userId, "inventory/wear");
     const int writesBefore = wearWrites_;
     manager->dbReference->Child(path).GetValueAsync().ContinueWith([path, writesBefore](const Task<DataSnapshot>& t) {
-        Log("lece");
+        Log(DebugLines::kReadAnswered);
         if (t.IsFaulted()) {
-            Log("ełoł");
+            Log(DebugLines::kReadFailed);
             return;
         }
         if (writesBefore != wearWrites_) return;
@@ -263,10 +270,10 @@ void DatabaseManager::UpdateLeaderboard(const std::string& leaderboardname, floa
 void DatabaseManager::GetCurrentVersion() {
     FirebaseManager* manager = FirebaseManager::Instance();
     if (!manager || !manager->dbReference) return;
-    Log("mam go startuje");
+    Log(DebugLines::kVersionAsked);
     manager->dbReference->Child("version").GetValueAsync().ContinueWith([](const Task<DataSnapshot>& t) {
         if (!t.IsCompletedSuccessfully() || !t.Result().Exists()) return;
-        Log("mam go");
+        Log(DebugLines::kVersionRead);
         const nlohmann::json& v = t.Result().Value();
         if (AplicationsSettings* settings = AplicationsSettings::Instance())
             settings->CheckVersions(v.is_string() ? v.get<std::string>() : v.dump());

@@ -17,10 +17,12 @@ namespace online {
 class DatabaseManager : public foundation::StaticInstance<DatabaseManager> {
 public:
     // --- scene data: the rooms of the home scene, and how to repaint the one shown
+    std::function<void(int& maxRoomID, std::vector<std::string>& roomParts)> readRooms;
+    std::function<void()> repaintRoom;
     int maxRoomID = 4;
     std::vector<std::string> roomParts;
-    std::function<void()> repaintRoom;
 
+    void OnCreate() override;
     void OnStart() override;
 
     void UpdateUserData();

@@ -2,11 +2,11 @@
 
 #include "online/AccountForms.h"
 #include "online/DatabaseManager.h"
+#include "online/DebugLines.h"
 #include "online/LoginPanelUI.h"
 #include "online/RecordMerge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/resources/Strings.h"
 
 #include <fmt/format.h>
 
@@ -21,18 +21,19 @@ using engine::Task;
 
 namespace {
 
-// A form's message by key, so that it follows a change of language while it shows.
-void ShowMessage(const engine::Ref<engine::Text>& ref, const char* key) {
-    if (engine::Text* t = ref.Get()) t->SetKey(key);
+// A form's message and a field's text, on the forms the manager has now: a later home scene
+// brings its own while a routine may still be waiting.
+void Say(const engine::Ref<AccountForms>& forms, engine::Ref<engine::Text> AccountForms::*message, const char* key) {
+    if (AccountForms* f = forms.Get()) AccountForms::Say(f->*message, key);
 }
 
-void ClearMessage(const engine::Ref<engine::Text>& ref) {
-    if (engine::Text* t = ref.Get()) t->SetPlain("");
+void Clear(const engine::Ref<AccountForms>& forms, engine::Ref<engine::Text> AccountForms::*message) {
+    if (AccountForms* f = forms.Get()) AccountForms::Clear(f->*message);
 }
 
-std::string FieldText(const engine::Ref<engine::TextInput>& ref) {
-    engine::TextInput* f = ref.Get();
-    return f ? f->text : std::string();
+std::string Typed(const engine::Ref<AccountForms>& forms, engine::Ref<engine::TextInput> AccountForms::*field) {
+    AccountForms* f = forms.Get();
+    return f ? AccountForms::Typed(f->*field) : std::string();
 }
 
 std::string Describe(const engine::ServiceError& e) { return fmt::format("error {}: {}", e.code, e.message); }
@@ -68,12 +69,12 @@ void FirebaseManager::OnCreate() {
     foundation::PersistentSingleton<FirebaseManager>::OnCreate();
     FirebaseManager* first = Instance();
     if (first && first != this) {
-        first->TakeFormsOf(*this);
+        first->forms = forms;
     } else {
         writes_.Load();
         writes_.SetMerge(&RecordMerge::Rebuild, &DatabaseManager::AdoptCloud);
     }
-    Log("wzium jajajaj");
+    Log(DebugLines::kManagerMade);
     engine::CloudServices* services = engine::DefaultCloudServices();
     if (!services) {
         engine::LogError("Could not resolve all dependencies: no cloud services in this run");
@@ -92,37 +93,19 @@ void FirebaseManager::OnCreate() {
     });
 }
 
-void FirebaseManager::TakeFormsOf(const FirebaseManager& copy) {
-    emailLoginField = copy.emailLoginField;
-    passwordLoginField = copy.passwordLoginField;
-    warningLoginText = copy.warningLoginText;
-    confirmLoginText = copy.confirmLoginText;
-    usernameRegisterField = copy.usernameRegisterField;
-    emailRegisterField = copy.emailRegisterField;
-    passwordRegisterField = copy.passwordRegisterField;
-    passwordRegisterVerifyField = copy.passwordRegisterVerifyField;
-    warningRegisterText = copy.warningRegisterText;
-    loginSection = copy.loginSection;
-    registerSection = copy.registerSection;
-    nicknameSection = copy.nicknameSection;
-    nicknameField = copy.nicknameField;
-    warningNicknameText = copy.warningNicknameText;
-    forms = copy.forms;
-}
-
 void FirebaseManager::InitFirebase(engine::CloudServices& services) {
     dbReference = services.Database().RootReference();
     app = &services;
     auth = &services.Auth();
     writes_.Attach(&services.Database());
     services.SetAnalyticsCollectionEnabled(true);
-    Log("oaoao");
+    Log(DebugLines::kServicesReady);
     if (DatabaseManager* db = DatabaseManager::Instance()) db->GetCurrentVersion();
     AutoLogin();
 }
 
 void FirebaseManager::AutoLogin() {
-    if (!SignedIn()) return;
+    if (!CurrentUser()) return;
     if (DatabaseManager* db = DatabaseManager::Instance()) db->LoadUserData();
     AskForNicknameIfMissing();
 }
@@ -158,66 +141,45 @@ std::string FirebaseManager::CleanEmail(const std::string& typed) {
     return out;
 }
 
-const char* FirebaseManager::LoginMessageKey(int code) {
-    namespace c = engine::ServiceErrorCode;
-    switch (code) {
-        case c::InvalidEmail: return "online.signin.error.invalidemail";
-        case c::WrongPassword: return "online.signin.error.wrongpassword";
-        case c::UserNotFound: return "online.signin.error.nouser";
-        case c::MissingEmail: return "online.error.missingemail";
-        case c::MissingPassword: return "online.error.missingpassword";
-        default: return "online.signin.error.failed";
-    }
+void FirebaseManager::SignOut() {
+    if (auth) auth->SignOut();
+    user.reset();
 }
-
-const char* FirebaseManager::RegisterMessageKey(int code) {
-    namespace c = engine::ServiceErrorCode;
-    switch (code) {
-        case c::EmailAlreadyInUse: return "online.register.error.emailinuse";
-        case c::WeakPassword: return "online.register.error.weakpassword";
-        case c::MissingEmail: return "online.error.missingemail";
-        case c::MissingPassword: return "online.error.missingpassword";
-        default: return "online.register.error.failed";
-    }
-}
-
-std::string FirebaseManager::LoginMessage(int code) { return engine::Tr(LoginMessageKey(code)); }
-
-std::string FirebaseManager::RegisterMessage(int code) { return engine::Tr(RegisterMessageKey(code)); }
 
 void FirebaseManager::LoginButton() {
     if (FormsBusy(forms)) return;
-    StartRoutine(Login(FieldText(emailLoginField), FieldText(passwordLoginField)));
+    StartRoutine(Login(Typed(forms, &AccountForms::emailLoginField), Typed(forms, &AccountForms::passwordLoginField)));
 }
 
 void FirebaseManager::RegisterButton() {
     if (FormsBusy(forms)) return;
-    StartRoutine(Register(FieldText(emailRegisterField), FieldText(passwordRegisterField), FieldText(usernameRegisterField)));
+    StartRoutine(Register(Typed(forms, &AccountForms::emailRegisterField), Typed(forms, &AccountForms::passwordRegisterField),
+                          Typed(forms, &AccountForms::usernameRegisterField)));
 }
 
 void FirebaseManager::NicknameButton() {
     if (FormsBusy(forms)) return;
-    StartRoutine(SetNickname(FieldText(nicknameField)));
+    StartRoutine(SetNickname(Typed(forms, &AccountForms::nicknameField)));
 }
 
 Routine FirebaseManager::Login(std::string _email, std::string _password) {
     BusyForms busy(forms);
     if (!auth) {
         // The services never started (the server was not there at launch): nobody can sign in.
-        ShowMessage(warningLoginText, LoginMessageKey(engine::ServiceErrorCode::Unavailable));
+        Say(forms, &AccountForms::warningLoginText, AccountForms::LoginMessageKey(engine::ServiceErrorCode::Unavailable));
         co_return;
     }
     Task<engine::User> task = auth->SignInWithEmailAndPasswordAsync(_email, _password);
     co_await engine::Until([w = &task] { return (*w).IsCompleted(); });
     if (task.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(task.Error())));
-        ShowMessage(warningLoginText, LoginMessageKey(task.Error().code));
+        Say(forms, &AccountForms::warningLoginText, AccountForms::LoginMessageKey(task.Error().code));
         co_return;
     }
     user = task.Result();
     Log(fmt::format("User signed in successfully: {0} ({1})", user->displayName, user->email));
-    ClearMessage(warningLoginText);
-    ShowMessage(confirmLoginText, "online.signin.done");
+    Clear(forms, &AccountForms::warningLoginText);
+    Say(forms, &AccountForms::confirmLoginText, "online.signin.done");
     if (DatabaseManager* db = DatabaseManager::Instance()) db->LoadUserData();
     AskForNicknameIfMissing();
 }
@@ -230,9 +192,9 @@ std::shared_ptr<FirebaseManager::NicknameCheck> FirebaseManager::CheckNickname(c
         return check;
     }
     dbReference->Child("nicknames").GetValueAsync().ContinueWith([name, check](const Task<engine::DataSnapshot>& t) {
-        Log("lece");
+        Log(DebugLines::kReadAnswered);
         if (t.IsFaulted()) {
-            Log("ełoł");
+            Log(DebugLines::kReadFailed);
             check->taken = true;
         } else {
             const engine::DataSnapshot& snapshot = t.Result();
@@ -244,7 +206,7 @@ std::shared_ptr<FirebaseManager::NicknameCheck> FirebaseManager::CheckNickname(c
                 Log(text);
                 if (text == name) {
                     check->taken = true;
-                    Log("True");
+                    Log(DebugLines::kNicknameTaken);
                     break;
                 }
             }
@@ -262,21 +224,21 @@ void FirebaseManager::AskForNicknameIfMissing() {
 
 Routine FirebaseManager::Register(std::string _email, std::string _password, std::string _username) {
     BusyForms busy(forms);
-    Log("start");
+    Log(DebugLines::kRegisterStarted);
     const std::string email = CleanEmail(_email);
-    Log(email + " to twoj email bez spacji");
+    Log(email + DebugLines::kCleanedEmail);
     if (Blank(_username)) {
-        ShowMessage(warningRegisterText, "online.error.missingusername");
+        Say(forms, &AccountForms::warningRegisterText, "online.error.missingusername");
         co_return;
     }
-    if (FieldText(passwordRegisterField) != FieldText(passwordRegisterVerifyField)) {
-        ShowMessage(warningRegisterText, "online.register.error.passwordmismatch");
+    if (Typed(forms, &AccountForms::passwordRegisterField) != Typed(forms, &AccountForms::passwordRegisterVerifyField)) {
+        Say(forms, &AccountForms::warningRegisterText, "online.register.error.passwordmismatch");
         co_return;
     }
     auto check = CheckNickname(_username);
     co_await engine::Until([w = &check] { return (*w)->done; });
     if (check->taken) {
-        ShowMessage(warningRegisterText, "online.error.nicknametaken");
+        Say(forms, &AccountForms::warningRegisterText, "online.error.nicknametaken");
         co_return;
     }
     // Not a conditional expression, for the same reason as the waits' captures.
@@ -285,7 +247,7 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     co_await engine::Until([w = &created] { return (*w).IsCompleted(); });
     if (created.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(created.Error())));
-        ShowMessage(warningRegisterText, RegisterMessageKey(created.Error().code));
+        Say(forms, &AccountForms::warningRegisterText, AccountForms::RegisterMessageKey(created.Error().code));
         co_return;
     }
     if (created.Result().userId.empty()) co_return;
@@ -294,12 +256,14 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
     co_await engine::Until([w = &named] { return (*w).IsCompleted(); });
     if (named.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(named.Error())));
-        ShowMessage(warningRegisterText, "online.error.nicknamefailed");
+        Say(forms, &AccountForms::warningRegisterText, "online.error.nicknamefailed");
         co_return;
     }
-    if (engine::SceneObject* r = registerSection.Get()) r->SetActive(false);
-    if (engine::SceneObject* l = loginSection.Get()) l->SetActive(true);
-    ClearMessage(warningRegisterText);
+    if (AccountForms* f = forms.Get()) {
+        if (engine::SceneObject* r = f->registration.root.Get()) r->SetActive(false);
+        if (engine::SceneObject* l = f->login.root.Get()) l->SetActive(true);
+    }
+    Clear(forms, &AccountForms::warningRegisterText);
     if (DatabaseManager* db = DatabaseManager::Instance()) db->UpdateUserData();
     if (auto u = CurrentUser()) Write("nicknames/" + u->userId, _username);
     // Nothing is loaded after a registration, so no load will switch the button: the new
@@ -309,15 +273,15 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
 
 Routine FirebaseManager::SetNickname(std::string _username) {
     BusyForms busy(forms);
-    ClearMessage(warningNicknameText);
+    Clear(forms, &AccountForms::warningNicknameText);
     if (Blank(_username)) {
-        ShowMessage(warningNicknameText, "online.error.missingusername");
+        Say(forms, &AccountForms::warningNicknameText, "online.error.missingusername");
         co_return;
     }
     auto check = CheckNickname(_username);
     co_await engine::Until([w = &check] { return (*w)->done; });
     if (check->taken) {
-        ShowMessage(warningNicknameText, "online.error.nicknametaken");
+        Say(forms, &AccountForms::warningNicknameText, "online.error.nicknametaken");
         co_return;
     }
     if (!CurrentUser()) co_return;
@@ -325,7 +289,7 @@ Routine FirebaseManager::SetNickname(std::string _username) {
     co_await engine::Until([w = &named] { return (*w).IsCompleted(); });
     if (named.IsFaulted()) {
         LogWarning(fmt::format("Failed to register task with {0}", Describe(named.Error())));
-        ShowMessage(warningNicknameText, "online.error.nicknamefailed");
+        Say(forms, &AccountForms::warningNicknameText, "online.error.nicknamefailed");
         co_return;
     }
     auto u = CurrentUser();

@@ -37,10 +37,7 @@ void LoginPanelUI::LogIn() {
 }
 
 void LoginPanelUI::SignOut() {
-    if (FirebaseManager* m = FirebaseManager::Instance()) {
-        if (m->auth) m->auth->SignOut();
-        m->user.reset();
-    }
+    if (FirebaseManager* m = FirebaseManager::Instance()) m->SignOut();
     if (engine::SceneObject* button = b.Get())
         if (auto* control = button->GetComponent<engine::Button>()) control->RemoveAllListeners();
     signOutAdded_ = false;

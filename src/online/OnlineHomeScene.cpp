@@ -5,7 +5,7 @@
 #include "online/DatabaseManager.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
-#include "pet/CloudSave.h"
+#include "pet/Account.h"
 #include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/UiBuild.h"
@@ -66,10 +66,9 @@ SceneObject& Dialog(SceneObject& parent, const char* name, float height, const c
 
 }  // namespace
 
-void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
+OnlineHome BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     auto* db = engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
-    db->maxRoomID = rooms.maxRoomID;
-    db->roomParts = rooms.roomParts;
+    db->readRooms = rooms.read;
     db->repaintRoom = rooms.repaintRoom;
     auto* settings = engine.CreateObject("AplicationsSettings").AddComponent<AplicationsSettings>();
     auto* manager = engine.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
@@ -107,49 +106,46 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     engine::Ref<AccountForms> f(forms);
 
     SceneObject& login = Dialog(backdrop, "LoginSection", 1200, "online.signin.title", *forms);
-    manager->emailLoginField = Field(login, "EmailLogin", 320, "online.field.email");
-    manager->passwordLoginField = Field(login, "PasswordLogin", 170, "online.field.password", true);
+    forms->emailLoginField = Field(login, "EmailLogin", 320, "online.field.email");
+    forms->passwordLoginField = Field(login, "PasswordLogin", 170, "online.field.password", true);
     forms->login.submit = Action(login, "LoginButton", {0, 10}, {560, 140}, "online.signin.submit", "UI/buttonGreen",
                                  call(&FirebaseManager::LoginButton));
     Action(login, "ToRegister", {0, -150}, {640, 120}, "online.signin.toregister", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowRegister();
     });
-    manager->warningLoginText = Message(login, "WarningLogin", -290, kFailure);
-    manager->confirmLoginText = Message(login, "ConfirmLogin", -400, kSuccess);
+    forms->warningLoginText = Message(login, "WarningLogin", -290, kFailure);
+    forms->confirmLoginText = Message(login, "ConfirmLogin", -400, kSuccess);
     forms->login.root = &login;
-    forms->login.fields = {manager->emailLoginField, manager->passwordLoginField};
+    forms->login.fields = {forms->emailLoginField, forms->passwordLoginField};
 
     SceneObject& reg = Dialog(backdrop, "RegisterSection", 1560, "online.register.title", *forms);
-    manager->usernameRegisterField = Field(reg, "UsernameRegister", 420, "online.field.nickname");
-    manager->emailRegisterField = Field(reg, "EmailRegister", 270, "online.field.email");
-    manager->passwordRegisterField = Field(reg, "PasswordRegister", 120, "online.field.password", true);
-    manager->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", -30, "online.field.passwordagain", true);
+    forms->usernameRegisterField = Field(reg, "UsernameRegister", 420, "online.field.nickname");
+    forms->emailRegisterField = Field(reg, "EmailRegister", 270, "online.field.email");
+    forms->passwordRegisterField = Field(reg, "PasswordRegister", 120, "online.field.password", true);
+    forms->passwordRegisterVerifyField = Field(reg, "PasswordRegisterVerify", -30, "online.field.passwordagain", true);
     forms->registration.submit = Action(reg, "RegisterButton", {0, -190}, {560, 140}, "online.register.submit", "UI/buttonGreen",
                                         call(&FirebaseManager::RegisterButton));
     Action(reg, "ToLogin", {0, -350}, {640, 120}, "online.register.tosignin", "UI/buttonTint", [f] {
         if (AccountForms* a = f.Get()) a->ShowLogin();
     });
-    manager->warningRegisterText = Message(reg, "WarningRegister", -500, kFailure);
+    forms->warningRegisterText = Message(reg, "WarningRegister", -500, kFailure);
     forms->registration.root = &reg;
-    forms->registration.fields = {manager->usernameRegisterField, manager->emailRegisterField,
-                                  manager->passwordRegisterField, manager->passwordRegisterVerifyField};
+    forms->registration.fields = {forms->usernameRegisterField, forms->emailRegisterField,
+                                  forms->passwordRegisterField, forms->passwordRegisterVerifyField};
 
     SceneObject& nick = Dialog(backdrop, "NicknameSection", 1000, "online.nickname.title", *forms);
-    manager->nicknameField = Field(nick, "NicknameField", 200, "online.field.nickname");
+    forms->nicknameField = Field(nick, "NicknameField", 200, "online.field.nickname");
     forms->nickname.submit = Action(nick, "NicknameButton", {0, 30}, {560, 140}, "online.nickname.submit", "UI/buttonGreen",
                                     call(&FirebaseManager::NicknameButton));
-    manager->warningNicknameText = Message(nick, "WarningNickname", -120, kFailure);
+    forms->warningNicknameText = Message(nick, "WarningNickname", -120, kFailure);
     ui::Localize(ui::MakeText(nick, "NicknameHint", {0, -260}, {820, 110}, "", 40, kInk), "online.nickname.hint");
     forms->nickname.root = &nick;
-    forms->nickname.fields = {manager->nicknameField};
+    forms->nickname.fields = {forms->nicknameField};
 
     SceneObject& spinner = ui::MakeImage(backdrop, "Spinner", {0, -740}, {140, 140}, Art("UI/restart"));
     spinner.SetActive(false);
     forms->spinner = &spinner;
 
-    manager->loginSection = &login;
-    manager->registerSection = &reg;
-    manager->nicknameSection = &nick;
     manager->forms = forms;
     reg.SetActive(false);
     nick.SetActive(false);
@@ -157,7 +153,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
 
     account.GetComponent<engine::Button>()->AddSceneListener([f] {
         // Signed in, the button's own action signs out; the forms are for signing in.
-        if (FirebaseManager::SignedIn()) return;
+        if (pet::Account::IsSignedIn()) return;
         if (AccountForms* a = f.Get()) a->Open();
     });
 
@@ -176,66 +172,7 @@ void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms) {
     });
     update.SetActive(false);
     settings->updatePanel = &update;
-}
-
-namespace {
-
-class OnlineCloudSave final : public pet::CloudSave {
-public:
-    bool SignedIn() const override { return FirebaseManager::SignedIn(); }
-    void UpdateUserRoomData() override {
-        if (DatabaseManager* db = DatabaseManager::Instance()) db->UpdateUserRoomData();
-    }
-    void UpdateUserWearData() override { DatabaseManager::UpdateUserWearData(); }
-    void WriteMoney(float value) override { DatabaseManager::WriteMoney(value); }
-    void LoadUserWear() override { DatabaseManager::LoadUserWear(); }
-};
-
-}  // namespace
-
-void InstallCloudSave() {
-    static OnlineCloudSave cloud;
-    pet::CloudSave::SetCurrent(&cloud);
-}
-
-void ReadLastScore(const std::string& board, std::function<void(const std::string*)> done) {
-    FirebaseManager* m = FirebaseManager::Instance();
-    auto user = FirebaseManager::CurrentUser();
-    if (!m || !m->dbReference || !user || !DatabaseManager::UsableNickname(user->displayName) ||
-        !DatabaseManager::UsableNickname(board)) {
-        done(nullptr);
-        return;
-    }
-    const std::string path = "scoreboards/" + board + "/" + user->displayName;
-    m->dbReference->Child(path)
-        .GetValueAsync()
-        .ContinueWith([done, path](const engine::Task<engine::DataSnapshot>& t) {
-            if (!t.IsCompletedSuccessfully() || !t.Result().Exists()) {
-                done(nullptr);
-                return;
-            }
-            // Unsent scores that do not beat the entry are not worth sending.
-            if (CloudWrites* writes = FirebaseManager::Writes()) writes->Seen(path, t.Result().Value(), std::nullopt);
-            const nlohmann::json& v = t.Result().Value();
-            const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
-            done(&text);
-        });
-}
-
-void ReadTopTen(const std::string& board, std::function<void(const std::vector<std::pair<std::string, double>>&)> done) {
-    FirebaseManager* m = FirebaseManager::Instance();
-    if (!m || !m->dbReference || !DatabaseManager::UsableNickname(board)) return;
-    m->dbReference->Child("scoreboards/" + board)
-        .OrderByValue()
-        .LimitToLast(10)
-        .GetValueAsync()
-        .ContinueWith([done](const engine::Task<engine::DataSnapshot>& t) {
-            if (!t.IsCompletedSuccessfully()) return;
-            std::vector<std::pair<std::string, double>> rows;
-            for (const engine::DataSnapshot& child : t.Result().Children())
-                if (child.Value().is_number()) rows.emplace_back(child.Key(), child.Value().get<double>());
-            done(rows);
-        });
+    return {panelUI, forms, settings};
 }
 
 }  // namespace online

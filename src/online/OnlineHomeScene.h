@@ -10,25 +10,28 @@ class Engine;
 
 namespace online {
 
-// What the home scene's rooms tell the cloud save: which rooms and parts there are, and how to
-// repaint the room on show after a load.
+class AccountForms;
+class AplicationsSettings;
+class LoginPanelUI;
+
+// What the home scene's rooms tell the cloud save: which rooms and parts there are (read once the
+// scene's objects are made, when the rooms have registered), and how to repaint the room on show
+// after a load.
 struct HomeRooms {
-    int maxRoomID = 4;
-    std::vector<std::string> roomParts;
+    std::function<void(int& maxRoomID, std::vector<std::string>& roomParts)> read;
     std::function<void()> repaintRoom;
+};
+
+// The online half's pieces that the home scene's own panels join: the account button, which asks
+// before signing out, and the forms and the update panel, which the back key closes.
+struct OnlineHome {
+    LoginPanelUI* account = nullptr;
+    AccountForms* forms = nullptr;
+    AplicationsSettings* settings = nullptr;
 };
 
 // The online half of the home scene: the services' manager, the account button and nickname,
 // the sign-in, registration and nickname forms, the cloud save and the update panel.
-void BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms);
-
-// Plugs the cloud save into the pet's owners (rooms, wardrobe, level-up draw). Call on every
-// fresh engine, after the class-wide state was reset.
-void InstallCloudSave();
-
-// The rankings as the minigames read them: the player's entry of a board ("" when absent), and
-// the board's last ten by value, ascending. No answer when the read fails.
-void ReadLastScore(const std::string& board, std::function<void(const std::string*)> done);
-void ReadTopTen(const std::string& board, std::function<void(const std::vector<std::pair<std::string, double>>&)> done);
+OnlineHome BuildHomeOnline(engine::Engine& engine, const HomeRooms& rooms);
 
 }  // namespace online

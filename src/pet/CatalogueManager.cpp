@@ -1,5 +1,6 @@
 #include "pet/CatalogueManager.h"
 
+#include "foundation/Utilities.h"
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
@@ -156,12 +157,7 @@ std::span<const ItemDefinition> CatalogueManager::GetArray(std::string_view name
 
 std::vector<WearDefinition> CatalogueManager::GetWears(std::string_view IDs, std::string_view category) const {
     std::vector<WearDefinition> result;
-    std::size_t start = 0;
-    while (start <= IDs.size()) {
-        std::size_t bar = IDs.find('|', start);
-        if (bar == std::string_view::npos) bar = IDs.size();
-        const std::string_view piece = IDs.substr(start, bar - start);
-        start = bar + 1;
+    for (const std::string& piece : foundation::Utilities::Split(std::string(IDs), '|')) {
         if (piece.empty()) continue;
         int id = -1;
         auto res = std::from_chars(piece.data(), piece.data() + piece.size(), id);

@@ -54,6 +54,8 @@ void Stats::ShowCoinsForAdd() {
     if (engine::Text* t = coinsForAdd.Get()) t->text = std::to_string(CoinsForAd(lvl));
 }
 
+NeedValues Stats::Needs() const { return {hunger, health, happy, energy}; }
+
 float* Stats::NumberField(const std::string& name) {
     if (name == "hunger") return &hunger;
     if (name == "health") return &health;
@@ -93,23 +95,22 @@ float Stats::Checked(const char* key, float value, float low, float high, bool q
 void Stats::LoadStats() {
     Timer* timer = Timer::Instance();
     const float offlineSeconds = timer ? timer->OfflineSecondsFor(*this) : 0.0f;
-    float a = offlineSeconds / 300.0f;
-    engine::Log(engine::NumberFormat::Float(a));
-    // A clock set back counts like time passed, so winding the phone back never heals the turtle.
-    a = std::fabs(a);
+    const float a = NeedDecay::Points(offlineSeconds);
+    engine::Log(engine::NumberFormat::Float(offlineSeconds / NeedDecay::kSecondsPerPoint));
 
     const engine::SaveStore& store = engine::SaveStore::Current();
     auto need = [&](const char* key, bool quietAbove = false) {
         return Checked(key, store.GetFloat(key), 0.0f, 100.0f, quietAbove);
     };
-    hunger = need(keys::kHunger) - a;
-    health = need(keys::kHealth) - a;
-    // A minigame adds its 10 points to the stored value, so above 100 is usual and only clamped.
-    happy = need(keys::kHappy, true) - a;
-    if (store.GetInt(keys::kSleeping) == 1)
-        energy = need(keys::kEnergy) + 2.0f * a;
-    else
-        energy = need(keys::kEnergy) - a;
+    absence.seconds = offlineSeconds;
+    absence.sleeping = store.GetInt(keys::kSleeping) == 1;
+    // A minigame adds its 10 points to the stored happiness, so above 100 is usual and only clamped.
+    absence.before = {need(keys::kHunger), need(keys::kHealth), need(keys::kHappy, true), need(keys::kEnergy)};
+    const NeedValues decayed = NeedDecay::Apply(absence.before, a, absence.sleeping);
+    hunger = decayed[0];
+    health = decayed[1];
+    happy = decayed[2];
+    energy = decayed[3];
     lvl = store.GetInt(keys::kLvl);
     if (lvl < 1) {
         if (warned_.insert(keys::kLvl).second)
@@ -124,6 +125,7 @@ void Stats::LoadStats() {
     ShowCoinsForAdd();
     const int storedLvl = lvl;
     UpdateStats(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    absence.after = Needs();
     if (lvl != storedLvl) {
         // A level reached by the stored experience is paid once: the other load of this launch,
         // and every later one, must find it done rather than level up again. The level and what

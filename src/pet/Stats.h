@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Singleton.h"
+#include "pet/Absence.h"
+#include "pet/NeedDecay.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Image.h"
@@ -41,6 +43,8 @@ public:
     // The level panel's numbers: the experience gathered towards the next level, and its coins.
     engine::Ref<engine::Text> experienceText;
     engine::Ref<engine::Text> nextLevelText;
+    // What the last load's offline time did to the needs.
+    Absence absence;
 
     // The most coins a payout brings the balance to: the largest a 32-bit float counts coin by
     // coin, so that every price still takes off exactly what it costs.
@@ -69,6 +73,9 @@ public:
     void OnRemove() override;
     void OnQuit() override;
     void OnBackground() override;
+
+    // hunger, health, happy, energy as they stand.
+    NeedValues Needs() const;
 
     // The number field of that name, or none; `stats` names fields through it.
     float* NumberField(const std::string& name);

@@ -1,6 +1,7 @@
 #include "pet/Turtle.h"
 
 #include "foundation/SaveKeys.h"
+#include "pet/NeedDecay.h"
 #include "pet/Stats.h"
 #include "platform/storage/SaveStore.h"
 
@@ -16,9 +17,9 @@ void Turtle::OnStart() {
         stage = Stage::Sleeping;
         ChangeStage();
     } else if (const Stats* stats = Stats::Instance()) {
-        if (stats->energy < 30.0f)
+        if (stats->energy < NeedDecay::kLowNeed)
             stage = Stage::Tired;
-        else if (stats->health < 30.0f)
+        else if (stats->health < NeedDecay::kLowNeed)
             stage = Stage::Ill;
     }
     ChangeStage();
@@ -87,9 +88,9 @@ void Turtle::StateCheck() {
     const Stats* stats = Stats::Instance();
     const float energy = stats ? stats->energy : 100.0f;
     const float health = stats ? stats->health : 100.0f;
-    if (energy < 30.0f)
+    if (energy < NeedDecay::kLowNeed)
         stage = Stage::Tired;
-    else if (health < 30.0f)
+    else if (health < NeedDecay::kLowNeed)
         stage = Stage::Ill;
     else
         stage = Stage::Normal;

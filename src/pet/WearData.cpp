@@ -1,7 +1,7 @@
 #include "pet/WearData.h"
 
 #include "foundation/SaveKeys.h"
-#include "pet/CloudSave.h"
+#include "pet/Account.h"
 #include "platform/core/StaticState.h"
 #include "platform/storage/SaveStore.h"
 
@@ -17,11 +17,11 @@ void WearData::UnlockNewItem(int id) {
     (void)kResets;
     ownedIDs += "|" + std::to_string(id);
     engine::SaveStore::Current().SetString(foundation::SaveKeys::kOwnedIDs, ownedIDs);
-    if (CloudSave::IsSignedIn()) CloudSave::Current()->UpdateUserWearData();
+    if (Account::IsSignedIn()) Account::Current()->UpdateUserWearData();
 }
 
 void WearData::LoadData() {
-    if (CloudSave::IsSignedIn()) CloudSave::Current()->LoadUserWear();
+    if (Account::IsSignedIn()) Account::Current()->LoadUserWear();
 }
 
 }  // namespace pet

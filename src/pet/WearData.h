@@ -6,7 +6,7 @@ namespace pet {
 
 // The wearables the player owns, as the saved text "ownedIDs" ("0|4|2"). Class-wide: the home
 // scene's level-up draw and the wardrobe share it. A signed-in player's list is mirrored in the
-// cloud save (CloudSave).
+// cloud record (through `Account`).
 class WearData {
 public:
     static std::string ownedIDs;

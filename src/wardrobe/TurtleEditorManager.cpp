@@ -1,13 +1,12 @@
 #include "wardrobe/TurtleEditorManager.h"
 
-
 #include "foundation/Audio.h"
 #include "foundation/SaveKeys.h"
 #include "foundation/SceneAds.h"
 #include "foundation/Utilities.h"
 #include "home/ColorsManager.h"
+#include "pet/Account.h"
 #include "pet/CatalogueManager.h"
-#include "pet/CloudSave.h"
 #include "pet/OutfitPalette.h"
 #include "pet/Purchase.h"
 #include "pet/Stats.h"
@@ -20,6 +19,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
+#include "wardrobe/DebugLines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -97,7 +97,7 @@ void TurtleEditorManager::OnStart() {
 
 engine::Routine TurtleEditorManager::LateStart() {
     co_await engine::Wait(1.0f);
-    engine::Log("wrum");
+    engine::Log(wardrobe::DebugLines::kLateStart);
     // By now a signed-in player's own list may have come from the cloud.
     RefillInventory();
 }
@@ -302,7 +302,7 @@ void TurtleEditorManager::Buy(int priceToPay, const std::string& part, int ID, c
     // with too few coins.
     if (!pet::Purchase::Pay(static_cast<float>(priceToPay), type == "color" ? part + type + std::to_string(ID) : "", 1))
         return;
-    if (pet::CloudSave::IsSignedIn()) pet::CloudSave::Current()->WriteMoney(pet::Stats::money);
+    if (pet::Account::IsSignedIn()) pet::Account::Current()->WriteMoney(pet::Stats::money);
     if (SceneObject* panel = UnlockPanel.Get()) panel->SetActive(false);
     StopAllRoutines();
     StartRoutine(OpenColorsPanel(false));
@@ -344,13 +344,7 @@ engine::Routine TurtleEditorManager::UnlockNewRandomItem() {
 
     notUnlockedItems.clear();
     if (wearManager) notUnlockedItems = wearManager->wears;
-    const std::string owned = pet::WearData::ownedIDs;
-    std::size_t start = 0;
-    while (start <= owned.size()) {
-        std::size_t bar = owned.find('|', start);
-        if (bar == std::string::npos) bar = owned.size();
-        const std::string_view piece = std::string_view(owned).substr(start, bar - start);
-        start = bar + 1;
+    for (const std::string& piece : foundation::Utilities::Split(pet::WearData::ownedIDs, '|')) {
         if (piece.empty() || !wearManager) continue;
         int n = -1;
         const auto parsed = std::from_chars(piece.data(), piece.data() + piece.size(), n);

@@ -161,7 +161,7 @@ TEST_F(HomeAds, AnOfferWhoseAdNeverShowedDoesNotTurnTheNextCoinAdIntoItsItem) {
         LogCapture log;
         Listed("lolipop2")->GetComponent<Button>()->Click();
         Step();
-        EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{ads::AdMobManager::kRewardedNotLoaded}));
         EXPECT_FALSE(houseAds.Showing());
 
         WaitForAd();
@@ -186,7 +186,7 @@ TEST_F(HomeAds, PressingBeforeTheAdHasLoadedOnlyLogsAndTheButtonLooksGreyedUntil
     EXPECT_LT(Alpha("AdReward"), ready);
     LogCapture log;
     PressCoinAd();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"rewardedad not loaded"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{ads::AdMobManager::kRewardedNotLoaded}));
     EXPECT_FALSE(houseAds.Showing());
     RunSeconds(1.0);
     EXPECT_FLOAT_EQ(SavedMoney(), 500.0f);
@@ -209,10 +209,10 @@ TEST_F(HomeAds, FailedLoadsAreRetriedAfterAGrowingWait) {
     Start();
     // Tries at 0 s and then 1, 2, 4 and 8 s after each failure: 0, 1, 3, 7 and 15 s.
     RunSeconds(14.5);
-    EXPECT_EQ(CountLines(log.Texts(), "HandleRewardedAdFailedToLoad event received with message: no connection"), 4);
-    EXPECT_EQ(CountLines(log.Texts(), "HandleFailedToReceiveAd event received with message: no connection"), 4);
+    EXPECT_EQ(CountLines(log.Texts(), ads::AdMobManager::kRewardedFailedToLoad + std::string("no connection")), 4);
+    EXPECT_EQ(CountLines(log.Texts(), ads::AdMobManager::kInterstitialFailedToLoad + std::string("no connection")), 4);
     RunSeconds(1.0);
-    EXPECT_EQ(CountLines(log.Texts(), "HandleRewardedAdFailedToLoad event received"), 5);
+    EXPECT_EQ(CountLines(log.Texts(), ads::AdMobManager::kRewardedFailedToLoad), 5);
 
     // The network back: the next retry loads, and the wait starts again from one second.
     houseAds.service->SetSettings(HouseAdsScope::Quick());

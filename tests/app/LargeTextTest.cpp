@@ -105,6 +105,15 @@ const Scene kScenes[] = {
          p.Load(0);
          p.Click("LvlButton");
      }},
+    {"HomeWelcomeBack", [](Program& p) {
+         p.AwayForTwoHours();
+         p.Load(0);
+     }},
+    {"HomeQuietHours", [](Program& p) {
+         p.Load(0);
+         p.Click("SettingsButton");
+         p.Click("QuietHoursButton");
+     }},
     {"HomeGuide", [](Program& p) {
          p.Load(0);
          p.Click("SettingsButton");

@@ -95,6 +95,8 @@ const Shot kShots[] = {
     {{"HomeRoomColours", [](Program& p) { p.Load(0), p.Click("PaintButton"); }}, false, true},
     {{"HomeSettings", [](Program& p) { p.Load(0), p.Click("SettingsButton"); }}, false, true},
     {{"HomeLevelPanel", [](Program& p) { p.Load(0), p.Click("LvlButton"); }}, false, true},
+    {{"HomeWelcomeBack", [](Program& p) { p.AwayForTwoHours(), p.Load(0); }}, false, true},
+    {{"HomeQuietHours", [](Program& p) { p.Load(0), p.Click("SettingsButton"), p.Click("QuietHoursButton"); }}, false, true},
     {{"HomeGuide", [](Program& p) { p.Load(0), p.Click("SettingsButton"), p.Click("ShowGuideButton"); }}, false, true},
     {{"Wardrobe", [](Program& p) { p.Load(1); }}, false, true},
     {{"WardrobeGlasses", [](Program& p) { p.Load(1), p.Click("GlassesTab"); }}, false, true},

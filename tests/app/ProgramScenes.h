@@ -3,6 +3,7 @@
 // The program's scenes as main() wires them, over a save of the test's own and the embedded cloud,
 // and what a player sees of them: the screen tests walk these.
 #include "OnlineWiring.h"
+#include "online/OnlineAccount.h"
 #include "SceneTable.h"
 
 #include "foundation/SaveKeys.h"
@@ -66,7 +67,7 @@ struct Program {
         systems = InstallRuntime(engine);
         InstallHomeContent();
         InstallOnlineHome();
-        InstallOnlineSeams();
+        online::InstallAccount();
         for (const SceneEntry& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
     }
     ~Program() {
@@ -84,6 +85,13 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     void Frames(int n) { engine.RunFrames(n, 1.0 / 60.0); }
+    // A saved pet last seen two hours before the clock: home greets it with the welcome-back card.
+    void AwayForTwoHours() {
+        for (const char* need : {"hunger", "health", "happy", "energy"}) store->SetFloat(need, 60);
+        store->SetFloat("money", 100);
+        store->SetInt("lvl", 1);
+        store->SetString("sysString", std::to_string(DateTime::ParseIso("2024-01-01T08:00:00")->ToBinary()));
+    }
     void Load(int buildIndex) {
         engine.LoadScene(buildIndex);
         Frames(10);

@@ -61,6 +61,14 @@ LANG=pl_PL.UTF-8 "$program" --headless --save-dir "$save" --seconds 1.2 --seed 4
     --input "$work/settings.txt" --screenshot "$out/settings-panel.png" >/dev/null 2>&1
 echo settings-panel.png
 
+# The save file's panel after an export, with the path the pet went to.
+save="$work/save-file"
+"$program" --headless --save-dir "$save" --seconds 0.1 --now 2024-01-01T10:00:00 >/dev/null 2>&1
+printf 'at 0.3 click SettingsButton\nat 0.6 click SaveFileButton\nat 0.9 click ExportButton\n' > "$work/save-file.txt"
+"$program" --headless --save-dir "$save" --seconds 1.4 --seed 4 --now 2024-01-01T10:00:00 \
+    --input "$work/save-file.txt" --screenshot "$out/settings-save-file.png" >/dev/null 2>&1
+echo settings-save-file.png
+
 # The home scene with its room colours open, and the tiles' game-over board, in Polish with large
 # text: the longer language at the larger size is where a label would first run out of room.
 for name in home-pl-large tiles-gameover-pl-large; do

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/ui/UiBuild.h"
+#include "support/RecordingAccount.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,33 @@ TEST_F(SkateManagerFixture, RestartPaysAndReloadsTheRunnerWithTimeRunning) {
     EXPECT_EQ(store->GetFloat("happy"), 10.0f);
     EXPECT_EQ(Manager().Coins, 0) << "a fresh manager";
     EXPECT_FALSE(Manager().Over());
+}
+
+// The runner keeps no cloud balance: a signed-in player is paid in the save by every way out, and
+// the account is told nothing (the minigames' run manager tells it; this one must not).
+TEST_F(SkateManagerFixture, ASignedInPlayersPayStaysInTheSaveByEveryWayOut) {
+    struct Case {
+        const char* way;
+        void (Skate::Manager::*leave)();
+    };
+    for (const Case& c :
+         {Case{"exit", &Skate::Manager::Exit}, Case{"restart", &Skate::Manager::Restart}, Case{"back", &Skate::Manager::Back}}) {
+        SCOPED_TRACE(c.way);
+        store = SaveStore::InMemory();
+        SaveStore::SetCurrent(store.get());
+        Started();
+        RecordingAccount account;
+        pet::Account::Install(&account);
+        Manager().Coins = 7;
+        Manager().GameOver();
+        Frames(60);  // past the back key's guard after a run's end
+        (Manager().*c.leave)();
+        EXPECT_EQ(store->GetFloat("money"), 7.0f);
+        EXPECT_TRUE(account.moneyWrites.empty());
+        EXPECT_TRUE(account.runResults.empty());
+        pet::Account::Install(nullptr);
+        Frame();
+    }
 }
 
 // A save on disk that refuses writes (a full disk) when the player leaves: neither the coins nor

@@ -1,6 +1,7 @@
 #pragma once
 
 // The hop scene loaded as the game loads it, with the ways a test plays it and looks at it.
+#include "MinigameWorld.h"
 #include "minigames/dinghy/Dinghy.h"
 #include "minigames/dinghy/DinghyFeedback.h"
 #include "minigames/dinghy/DinghyScene.h"
@@ -9,16 +10,10 @@
 #include "minigames/dinghy/TimeBonus.h"
 #include "minigames/dinghy/UI_Timer_Manager.h"
 #include "minigames/runs/MinigamesManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/StaticState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
 
@@ -29,33 +24,16 @@
 #include <stdexcept>
 #include <vector>
 
-struct DinghyFixture : ::testing::Test {
+struct DinghyFixture : ::testing::Test, MinigameWorld {
     static constexpr int kScene = 5;
-    static bool Reset() {
-        engine::StaticState::ResetAll();
-        engine::Screen::SetSize(1080, 1920);
-        return true;
-    }
-    bool reset = Reset();
-    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
-    engine::Engine engine;
-    engine::RuntimeSystems systems = engine::InstallRuntime(engine);
 
-    DinghyFixture() {
+    DinghyFixture() : MinigameWorld(kScene, "Dinghy", BuildDinghyScene) {
         // The game's own art, so that sizes the eye goes by are the ones a player sees.
         engine::Resources::SetRoot(TP_ASSETS_DIR);
-        engine::SaveStore::SetCurrent(store.get());
-        engine.RegisterScene(0, "Home", [](engine::Engine&) {});
-        engine.RegisterScene(kScene, "Dinghy", BuildDinghyScene);
-    }
-    ~DinghyFixture() override {
-        engine::SaveStore::SetCurrent(nullptr);
-        engine::StaticState::ResetAll();
     }
 
     void Load(std::uint64_t seed = 1) {
-        engine::Random::Seed(seed);
-        engine.LoadScene(kScene);
+        LoadScene(seed);
         Frame();
     }
     void Frame() { engine.Frame(1.0 / 60.0); }

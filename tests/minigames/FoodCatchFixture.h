@@ -1,16 +1,11 @@
 #pragma once
 
+#include "MinigameWorld.h"
 #include "minigames/foodcatch/FoodCatchScene.h"
 #include "minigames/foodcatch/FoodSpawn.h"
 #include "minigames/runs/MinigamesManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/StaticState.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +15,14 @@
 
 // The food catch's scene as the program loads it, on a 1080 x 1920 screen, stepped at 60 frames
 // a second; input goes in as an input file's lines would.
-struct FoodCatchFixture : ::testing::Test {
-    static bool Reset() {
-        engine::StaticState::ResetAll();
-        engine::Screen::SetSize(1080, 1920);
-        return true;
-    }
-    bool reset = Reset();
-    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
-    engine::Engine engine;
-    engine::RuntimeSystems systems = engine::InstallRuntime(engine);
+struct FoodCatchFixture : ::testing::Test, MinigameWorld {
     std::unique_ptr<engine::InputPlayer> script;
     double now = 0.0;
 
-    FoodCatchFixture() {
-        engine::SaveStore::SetCurrent(store.get());
-        engine.RegisterScene(0, "Home", [](engine::Engine&) {});
-        engine.RegisterScene(2, "FoodCatch", BuildFoodCatchScene);
-    }
-    ~FoodCatchFixture() override {
-        engine::SaveStore::SetCurrent(nullptr);
-        engine::StaticState::ResetAll();
-    }
+    FoodCatchFixture() : MinigameWorld(2, "FoodCatch", BuildFoodCatchScene) {}
 
     void Load(std::uint64_t seed = 1) {
-        engine::Random::Seed(seed);
-        engine.LoadScene(2);
+        LoadScene(seed);
         Frames(2);  // the scene starts, and what it made in advance goes back to its pools
     }
     void Frame() {

@@ -3,18 +3,13 @@
 // The jet's scene as the program loads it, on a headless engine with a save in memory, driven a
 // frame of 1/60 s at a time and by queued input, as a player's presses arrive.
 #include "JetAutoplayer.h"
+#include "MinigameWorld.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jet/ObstaclesSpawner.h"
 #include "minigames/runs/MinigamesManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/StaticState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Body.h"
-#include "platform/render/Screen.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +19,12 @@
 #include <string>
 #include <vector>
 
-struct JetWorld {
-    static bool Reset() {
-        engine::StaticState::ResetAll();
-        engine::Logger::SetEcho(false);
-        engine::Screen::SetSize(1080, 1920);
-        return true;
-    }
-    bool reset = Reset();
-    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
-    engine::Engine engine;
-    engine::RuntimeSystems systems = engine::InstallRuntime(engine);
-
-    JetWorld() {
-        engine::SaveStore::SetCurrent(store.get());
-        engine.RegisterScene(0, "Home", [](engine::Engine&) {});
-        engine.RegisterScene(7, "TurtleJet", BuildJetScene);
-    }
-    ~JetWorld() {
-        engine::SaveStore::SetCurrent(nullptr);
-        engine::Logger::SetEcho(true);
-        engine::StaticState::ResetAll();
-    }
+struct JetWorld : MinigameWorld {
+    JetWorld() : MinigameWorld(7, "TurtleJet", BuildJetScene) { engine::Logger::SetEcho(false); }
+    ~JetWorld() { engine::Logger::SetEcho(true); }
 
     void Load(std::uint64_t seed = 1) {
-        engine::Random::Seed(seed);
-        engine.LoadScene(7);
+        LoadScene(seed);
         Frame();
     }
     void Frame() { engine.Frame(1.0 / 60.0); }

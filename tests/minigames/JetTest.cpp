@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "support/RecordingAccount.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,19 +312,10 @@ TEST_F(JetFixture, AFirstPressEarlyOrLateGetsTheSameFairStart) {
 }
 
 // A signed-in player, so the rankings button under the hint answers.
-struct SignedInCloud : MinigamesManager::Cloud {
-    bool SignedIn() const override { return true; }
-    void ReadEntry(const std::string&, std::function<void(const std::string*)> done) override { done(nullptr); }
-    void ReadTopTen(const std::string&, std::function<void(const std::vector<std::pair<std::string, double>>&)> done) override {
-        done({{"Ala", 12.0}});
-    }
-    void UpdateLeaderboard(const std::string&, float) override {}
-    void WriteMoney(float) override {}
-};
-
 TEST_F(JetFixture, APressOnTheRankingsButtonDoesNotStartTheRun) {
-    SignedInCloud cloud;
-    MinigamesManager::cloud = &cloud;
+    RecordingAccount cloud;
+    cloud.board = {{"Ala", 12.0}};
+    pet::Account::Install(&cloud);
     Load();
     SceneObject* button = engine.Find("StartRankingButton");
     ASSERT_NE(button, nullptr);

@@ -25,6 +25,8 @@
 
 #include "MinigameScenes.h"
 
+#include "support/RecordingAccount.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -225,20 +227,11 @@ TEST_F(MinigameTexts, TheRunsCoinCountTakesEachLanguagesPluralForm) {
 }
 
 // A signed-in player's ranking: the own row is marked in the language shown, the name kept as typed.
-struct SignedInCloud : MinigamesManager::Cloud {
-    bool SignedIn() const override { return true; }
-    std::string Nickname() const override { return "Żaneta"; }
-    void ReadEntry(const std::string&, std::function<void(const std::string*)>) override {}
-    void ReadTopTen(const std::string&, std::function<void(const std::vector<std::pair<std::string, double>>&)> done) override {
-        done({{"Żaneta", 12.0}, {"Bob", 30.0}});
-    }
-    void UpdateLeaderboard(const std::string&, float) override {}
-    void WriteMoney(float) override {}
-};
-
 TEST_F(MinigameTexts, TheOwnRankingRowIsMarkedInTheLanguageShown) {
-    SignedInCloud cloud;
-    MinigamesManager::cloud = &cloud;
+    RecordingAccount cloud;
+    cloud.nickname = "Żaneta";
+    cloud.board = {{"Żaneta", 12.0}, {"Bob", 30.0}};
+    pet::Account::Install(&cloud);
     Load(7);
     MinigamesManager::Instance()->LoadGlobalRanking();
     auto rows = [this] {

@@ -23,6 +23,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiSystem.h"
+#include "support/RecordingAccount.h"
 #include "support/ScratchDir.h"
 
 #include "MinigameScenes.h"
@@ -48,17 +49,6 @@ struct CountingAds : foundation::SceneAds {
     bool RewardedReady() const override { return false; }
 };
 
-// A signed-in player whose board entries are all counted.
-struct CountingCloud : MinigamesManager::Cloud {
-    int boardWrites = 0;
-    int moneyWrites = 0;
-    bool SignedIn() const override { return true; }
-    void ReadEntry(const std::string&, std::function<void(const std::string*)> done) override { done(nullptr); }
-    void ReadTopTen(const std::string&, std::function<void(const std::vector<std::pair<std::string, double>>&)>) override {}
-    void UpdateLeaderboard(const std::string&, float) override { ++boardWrites; }
-    void WriteMoney(float) override { ++moneyWrites; }
-};
-
 struct RunEnd : ::testing::Test {
     static bool Reset() {
         StaticState::ResetAll();
@@ -69,13 +59,13 @@ struct RunEnd : ::testing::Test {
     }
     bool reset = Reset();
     std::unique_ptr<SaveStore> store = SaveStore::InMemory();
-    CountingCloud cloud;
+    RecordingAccount cloud;
     Engine engine;
     RuntimeSystems systems = InstallRuntime(engine);
 
     RunEnd() {
         SaveStore::SetCurrent(store.get());
-        MinigamesManager::cloud = &cloud;
+        pet::Account::Install(&cloud);
         RegisterMinigameScenes(engine);
     }
     ~RunEnd() override {
@@ -184,7 +174,8 @@ TEST_F(RunEnd, TwoEndsInOneFrameShowOnePanelOneInterstitialOneBoardEntryAndPayOn
         ASSERT_TRUE(m.gameStarted);
         pet::Timer::timeToInterestialAd = 0.0f;
         CountingAds::interstitials = 0;
-        cloud.boardWrites = cloud.moneyWrites = 0;
+        cloud.runResults.clear();
+        cloud.moneyWrites.clear();
         store->SetFloat("money", 100.0f);
         store->SetFloat("happy", 50.0f);
         m.score = 5.0f;
@@ -197,12 +188,12 @@ TEST_F(RunEnd, TwoEndsInOneFrameShowOnePanelOneInterstitialOneBoardEntryAndPayOn
         EXPECT_TRUE(m.gameOverPanel->ActiveSelf());
         EXPECT_FALSE(m.gameStarted);
         EXPECT_EQ(CountingAds::interstitials, 1);
-        EXPECT_EQ(cloud.boardWrites, 1);
+        EXPECT_EQ(cloud.runResults.size(), 1u);
         m.Exit();
         m.Exit();
         EXPECT_FLOAT_EQ(store->GetFloat("money"), 103.0f);
         EXPECT_FLOAT_EQ(store->GetFloat("happy"), 60.0f);
-        EXPECT_EQ(cloud.moneyWrites, 1);
+        EXPECT_EQ(cloud.moneyWrites.size(), 1u);
         Frame();
         EXPECT_EQ(engine.ActiveSceneIndex(), 0);
     }
@@ -248,7 +239,7 @@ TEST_F(RunPayRefused, ARefusedPayKeepsNeitherCoinsNorHappinessAndTheNextPayLands
     const Leaving cases[] = {{"exit from the food catch", 2, false}, {"restart of the jet", 7, true}};
     for (const Leaving& c : cases) {
         SCOPED_TRACE(c.what);
-        cloud.moneyWrites = 0;
+        cloud.moneyWrites.clear();
         MinigamesManager& m = EndedRun(c.scene);
         ASSERT_TRUE(store->SetRefuseWrites(true));
         c.restart ? m.Restart() : m.Exit();
@@ -256,14 +247,14 @@ TEST_F(RunPayRefused, ARefusedPayKeepsNeitherCoinsNorHappinessAndTheNextPayLands
         EXPECT_EQ(engine.ActiveSceneIndex(), c.restart ? c.scene : 0) << "the player still goes where they chose";
         EXPECT_FLOAT_EQ(store->GetFloat("money"), 100.0f);
         EXPECT_FLOAT_EQ(store->GetFloat("happy"), 50.0f);
-        EXPECT_EQ(cloud.moneyWrites, 0) << "the cloud hears of no balance the save does not hold";
+        EXPECT_EQ(cloud.moneyWrites.size(), 0u) << "the cloud hears of no balance the save does not hold";
         EXPECT_TRUE(store->Persistent()) << "the save file stays in use";
 
         ASSERT_TRUE(store->SetRefuseWrites(false));
         MinigamesManager& next = EndedRun(c.scene);
         c.restart ? next.Restart() : next.Exit();
         Frame();
-        EXPECT_EQ(cloud.moneyWrites, 1);
+        EXPECT_EQ(cloud.moneyWrites.size(), 1u);
         auto reread = SaveStore::Open(file);
         EXPECT_FLOAT_EQ(reread->GetFloat("money"), 107.0f);
         EXPECT_FLOAT_EQ(reread->GetFloat("happy"), 60.0f);

@@ -13,6 +13,8 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/UiBuild.h"
 
+#include "support/RecordingAccount.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,26 +24,6 @@
 using namespace engine;
 
 namespace {
-
-// A cloud that answers at once and remembers what it was sent.
-struct FakeCloud : MinigamesManager::Cloud {
-    bool signedIn = true;
-    std::string entry;  // empty: no entry
-    std::vector<std::pair<std::string, double>> board;
-    std::vector<float> leaderboardWrites;
-    std::vector<float> moneyWrites;
-
-    bool SignedIn() const override { return signedIn; }
-    void ReadEntry(const std::string&, std::function<void(const std::string*)> done) override {
-        done(entry.empty() ? nullptr : &entry);
-    }
-    void ReadTopTen(const std::string&,
-                    std::function<void(const std::vector<std::pair<std::string, double>>&)> done) override {
-        done(board);
-    }
-    void UpdateLeaderboard(const std::string&, float value) override { leaderboardWrites.push_back(value); }
-    void WriteMoney(float value) override { moneyWrites.push_back(value); }
-};
 
 struct RunFixture : ::testing::Test {
     static bool Reset() {
@@ -195,15 +177,15 @@ TEST_F(RunFixture, SignedInScoresGoToTheBoardOnlyAboveTheLastEntry) {
     const Case cases[] = {{"50", 50.0f, false}, {"50", 50.5f, true}, {"", 0.0f, false}, {"", 3.0f, true}, {"junk", 3.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " vs " + std::to_string(c.score));
-        FakeCloud cloud;
+        RecordingAccount cloud;
         cloud.entry = c.entry;
-        MinigamesManager::cloud = &cloud;
+        pet::Account::Install(&cloud);
         Start();
         EXPECT_TRUE(ranking[0]->interactable);
         manager->score = c.score;
         manager->GameOver();
-        EXPECT_EQ(cloud.leaderboardWrites.size(), c.sent ? 1u : 0u);
-        MinigamesManager::cloud = nullptr;
+        EXPECT_EQ(cloud.runResults.size(), c.sent ? 1u : 0u);
+        pet::Account::Install(nullptr);
     }
 }
 
@@ -218,8 +200,8 @@ struct CountingAds : foundation::SceneAds {
 // The interstitial waits for the countdown; and a run ends once, however many of its ends arrive
 // in one frame (two hits in one physics step, a hit and the time running out).
 TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOutAndOneEndPerRun) {
-    FakeCloud cloud;
-    MinigamesManager::cloud = &cloud;
+    RecordingAccount cloud;
+    pet::Account::Install(&cloud);
     struct Case {
         float countdown;
         int interstitials;
@@ -229,7 +211,7 @@ TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOutAndOneEndPerRun) {
         Start();
         auto* ads = engine.CreateObject("AdMobManager").AddComponent<CountingAds>();
         Frame();
-        cloud.leaderboardWrites.clear();
+        cloud.runResults.clear();
         pet::Timer::timeToInterestialAd = c.countdown;
         manager->StartGame();
         manager->score = 5.0f;
@@ -237,11 +219,11 @@ TEST_F(RunFixture, InterstitialOnlyOnceTheCountdownHasRunOutAndOneEndPerRun) {
         manager->score = 9.0f;
         manager->GameOver();
         EXPECT_EQ(ads->interstitials, c.interstitials);
-        EXPECT_EQ(cloud.leaderboardWrites, (std::vector<float>{5.0f}));
+        EXPECT_EQ(cloud.Scores(), (std::vector<float>{5.0f}));
         EXPECT_FLOAT_EQ(store->GetFloat("JumpUp"), 5.0f);
         EXPECT_EQ(Shown(manager->scoreText[1]), "Score: 5");
     }
-    MinigamesManager::cloud = nullptr;
+    pet::Account::Install(nullptr);
 }
 
 // The multiplier drawn by the n-th of a seeded run of draws from 2 to 9.
@@ -344,9 +326,9 @@ TEST_F(RunFixture, JackpotShowsItsStartBeforeTheFirstDraw) {
 }
 
 TEST_F(RunFixture, RankingListsTheBestFirstWithTwoDigitScores) {
-    FakeCloud cloud;
+    RecordingAccount cloud;
     cloud.board = {{"A", 5.0}, {"C", 40.0}, {"B", 120.0}};
-    MinigamesManager::cloud = &cloud;
+    pet::Account::Install(&cloud);
     Start();
     LogCapture log;
     manager->LoadGlobalRanking();
@@ -369,9 +351,9 @@ TEST_F(RunFixture, RankingListsTheBestFirstWithTwoDigitScores) {
 // The panels' buttons as every minigame binds them: one jackpot a run, either ranking button
 // opening the board and Close hiding it, Exit leaving.
 TEST_F(RunFixture, RunButtonsTurnOneJackpotOpenAndCloseTheRankingAndExit) {
-    FakeCloud cloud;
+    RecordingAccount cloud;
     cloud.board = {{"A", 5.0}};
-    MinigamesManager::cloud = &cloud;
+    pet::Account::Install(&cloud);
     Start();
     SceneObject& canvas = ui::MakeCanvas(engine, "Panels");
     auto button = [&canvas](const char* name) { return ui::MakeButton(canvas, name, {0, 0}, {10, 10}, name).GetComponent<Button>(); };
@@ -400,7 +382,7 @@ TEST_F(RunFixture, RunButtonsTurnOneJackpotOpenAndCloseTheRankingAndExit) {
     exit->Click();
     Frame();
     EXPECT_EQ(engine.ActiveSceneIndex(), 0);
-    MinigamesManager::cloud = nullptr;
+    pet::Account::Install(nullptr);
 }
 
 TEST_F(RunFixture, ExitPaysTheCoinsAndTenHappinessThenGoesHome) {
@@ -418,8 +400,8 @@ TEST_F(RunFixture, ExitPaysTheCoinsAndTenHappinessThenGoesHome) {
 }
 
 TEST_F(RunFixture, RestartPaysAndReloadsWithAFreshManager) {
-    FakeCloud cloud;
-    MinigamesManager::cloud = &cloud;
+    RecordingAccount cloud;
+    pet::Account::Install(&cloud);
     Start();
     store->SetFloat("money", 10.0f);
     manager->money = 7;

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "MinigameWorld.h"
 #include "minigames/skate/Manager.h"
 #include "minigames/skate/SkateScene.h"
 #include "minigames/skate/SkateTile.h"
 #include "minigames/skate/TurtleSkate.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/storage/SaveStore.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,30 +15,11 @@
 
 // The skate runner's scene as the game loads it, at build index 4, on a screen that turns as
 // the program's window does when a scene asks for landscape.
-struct SkateScene {
-    static bool Reset() {
-        engine::StaticState::ResetAll();
-        engine::Screen::SetSize(1080, 1920);
-        return true;
-    }
-    bool reset = Reset();
-    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
-    engine::Engine engine;
-    engine::RuntimeSystems systems = engine::InstallRuntime(engine);
-
-    SkateScene() {
-        engine::SaveStore::SetCurrent(store.get());
-        engine.RegisterScene(0, "Home", [](engine::Engine&) {});
-        engine.RegisterScene(4, "Skate", BuildSkateScene);
-    }
-    ~SkateScene() {
-        engine::SaveStore::SetCurrent(nullptr);
-        engine::StaticState::ResetAll();
-    }
+struct SkateScene : MinigameWorld {
+    SkateScene() : MinigameWorld(4, "Skate", BuildSkateScene) {}
 
     void Load(std::uint64_t seed = 1) {
-        engine::Random::Seed(seed);
-        engine.LoadScene(4);
+        LoadScene(seed);
         Frame();
     }
     void Frame() {

@@ -2,18 +2,13 @@
 
 // The tile game's scene, loaded as the game loads it (with the shipped scene data unless a test
 // changes `tuning` first), played through the pointer as a player plays it.
+#include "MinigameWorld.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/tiles/GameManager.h"
 #include "minigames/tiles/Tile.h"
 #include "minigames/tiles/TilesScene.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/StaticState.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -26,33 +21,15 @@
 #include <string>
 #include <vector>
 
-struct TilesFixture : ::testing::Test {
+struct TilesFixture : ::testing::Test, MinigameWorld {
     static constexpr double kDt = 1.0 / 60.0;
 
-    static bool Reset() {
-        engine::StaticState::ResetAll();
-        engine::Screen::SetSize(1080, 1920);
-        return true;
-    }
-    bool reset = Reset();
-    std::unique_ptr<engine::SaveStore> store = engine::SaveStore::InMemory();
-    engine::Engine engine;
-    engine::RuntimeSystems systems = engine::InstallRuntime(engine);
     Project::TilesTuning tuning;
 
-    TilesFixture() {
-        engine::SaveStore::SetCurrent(store.get());
-        engine.RegisterScene(0, "Home", [](engine::Engine&) {});
-        engine.RegisterScene(6, "Tiles", [this](engine::Engine& e) { BuildTilesSceneWith(e, tuning); });
-    }
-    ~TilesFixture() override {
-        engine::SaveStore::SetCurrent(nullptr);
-        engine::StaticState::ResetAll();
-    }
+    TilesFixture() : MinigameWorld(6, "Tiles", [this](engine::Engine& e) { BuildTilesSceneWith(e, tuning); }) {}
 
     void Load(std::uint64_t seed = 1) {
-        engine::Random::Seed(seed);
-        engine.LoadScene(6);
+        LoadScene(seed);
         Frame();
     }
     void Frame() { engine.Frame(kDt); }

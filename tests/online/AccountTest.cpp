@@ -40,7 +40,7 @@ TEST_F(AccountTest, EverySignInFailureShowsItsMessageUnderTheForm) {
         SignInForm(row.email, row.password);
         ASSERT_TRUE(Settled());
         EXPECT_EQ(Shown("WarningLogin"), row.message);
-        EXPECT_FALSE(FirebaseManager::SignedIn());
+        EXPECT_FALSE(pet::Account::IsSignedIn());
         const auto warnings = log.Texts(engine::LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_TRUE(warnings[0].starts_with("Failed to register task with ")) << warnings[0];
@@ -95,10 +95,10 @@ TEST_F(AccountTest, RegisteringSendsTheCleanedEmailAndMakesTheLocalProgressTheFi
     RegisterForm("shelly", "  sh elly@example.com ", "turtle-pass", "turtle-pass");
     ASSERT_TRUE(Settled());
     FirebaseManager* manager = FirebaseManager::Instance();
-    EXPECT_EQ(manager->warningRegisterText->text, "");
-    EXPECT_TRUE(manager->loginSection->ActiveSelf());
-    EXPECT_FALSE(manager->registerSection->ActiveSelf());
-    ASSERT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_EQ(manager->forms->warningRegisterText->text, "");
+    EXPECT_TRUE(manager->forms->login.root->ActiveSelf());
+    EXPECT_FALSE(manager->forms->registration.root->ActiveSelf());
+    ASSERT_TRUE(pet::Account::IsSignedIn());
     auto user = FirebaseManager::CurrentUser();
     EXPECT_EQ(user->email, "shelly@example.com");
     EXPECT_EQ(user->displayName, "shelly");
@@ -134,7 +134,7 @@ TEST_F(AccountTest, TheAccountButtonFollowsSignInAndSignOut) {
     EXPECT_EQ(button->ListenerCount(), 1);
 
     SignOutByTheAccountButton();
-    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_FALSE(pet::Account::IsSignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
     EXPECT_EQ(Shown("Nickname"), "-");
     EXPECT_EQ(image->color, panel->bColor);
@@ -152,13 +152,13 @@ TEST_F(AccountTest, AfterRegisteringTheAccountButtonSignsOutAtOnce) {
     StartOnline();
     RegisterForm("Fresh", "fresh@example.com", "turtle-pass", "turtle-pass");
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(FirebaseManager::SignedIn()) << Shown("WarningRegister");
+    ASSERT_TRUE(pet::Account::IsSignedIn()) << Shown("WarningRegister");
     // No record is loaded after a registration: nothing later would switch the button.
     EXPECT_EQ(ButtonLabel(), "sign out");
     EXPECT_EQ(Shown("Nickname"), "Fresh");
     EXPECT_EQ(Get<engine::Image>("AccountButton")->color, online::LoginPanelUI::kSignedInColor);
     SignOutByTheAccountButton();
-    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_FALSE(pet::Account::IsSignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
     EXPECT_EQ(Shown("Nickname"), "-");
 }
@@ -215,7 +215,7 @@ TEST_F(AccountTest, TheKeyboardTypesTabsAndSubmitsAndThePasswordShowsAsDots) {
     EXPECT_TRUE(Busy()) << "Return sent the form";
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Shown("ConfirmLogin"), "Logged In");
-    EXPECT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_TRUE(pet::Account::IsSignedIn());
 }
 
 TEST_F(AccountTest, TheFormTakesEveryTapBehindItAndClosesWithoutSigningIn) {
@@ -232,7 +232,7 @@ TEST_F(AccountTest, TheFormTakesEveryTapBehindItAndClosesWithoutSigningIn) {
     Step();
     Click("CloseForm");
     EXPECT_FALSE(FirebaseManager::Instance()->forms->panel->ActiveSelf());
-    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_FALSE(pet::Account::IsSignedIn());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "OnlineFixture.h"
 
 #include "online/CloudWrites.h"
+#include "online/DebugLines.h"
 #include "online/RecordMerge.h"
 #include "online/RoomData.h"
 #include "platform/runtime/Application.h"
@@ -16,7 +17,7 @@ struct CloudSaveTest : OnlineFixture {
     void SignIn(const std::string& email) {
         SignInForm(email, "turtle-pass");
         ASSERT_TRUE(Settled());
-        ASSERT_TRUE(FirebaseManager::SignedIn()) << Shown("WarningLogin");
+        ASSERT_TRUE(pet::Account::IsSignedIn()) << Shown("WarningLogin");
         ASSERT_TRUE(Until([&] { return ButtonLabel() == "sign out"; }));
         Click("CloseForm");
     }
@@ -202,7 +203,7 @@ TEST_F(CloudSaveTest, AWearableWonWhileTheListIsOnItsWayIsKept) {
     pet::WearData::UnlockNewItem(5);
     ASSERT_TRUE(Until([&] {
         const auto l = log.Texts(engine::LogLevel::Message);
-        return std::count(l.begin(), l.end(), "lece") >= 1;
+        return std::count(l.begin(), l.end(), online::DebugLines::kReadAnswered) >= 1;
     }));
     EXPECT_EQ(pet::WearData::ownedIDs, "0|3|5");
     EXPECT_EQ(store->GetString(keys::kOwnedIDs), "0|3|5");
@@ -243,7 +244,7 @@ TEST_F(CloudSaveTest, ARecordOfTheWrongShapeChangesNothingAndWarnsOnce) {
         // The user record, the rooms, then the wear list: every load answered.
         ASSERT_TRUE(Until([&] {
             const auto l = log.Texts(engine::LogLevel::Message);
-            return std::count(l.begin(), l.end(), "lece") == 3;
+            return std::count(l.begin(), l.end(), online::DebugLines::kReadAnswered) == 3;
         }));
         EXPECT_EQ(pet::Stats::money, 100);
         EXPECT_EQ(stats->lvl, 1);
@@ -461,7 +462,7 @@ TEST_F(CloudSaveTest, AWorseRunNeverLowersTheBestRankingEntry) {
     Operator("scoreboards/JumpUp/Ranked", 20);
     Online();
     std::string entry = "<none>";
-    online::ReadLastScore("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
+    pet::Account::Current()->ReadEntry("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
     ASSERT_TRUE(Until([&] { return entry != "<none>"; }));
     EXPECT_EQ(entry, "20");
     EXPECT_TRUE(line().empty());
@@ -486,11 +487,11 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     // The user record, the rooms and then the wear list: all three answered before signing out.
     ASSERT_TRUE(Until([&] {
         const auto l = log.Texts(engine::LogLevel::Message);
-        return std::count(l.begin(), l.end(), "lece") == 3;
+        return std::count(l.begin(), l.end(), online::DebugLines::kReadAnswered) == 3;
     }));
     const auto lines = log.Texts(engine::LogLevel::Message);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "mam go startuje"), 1);
-    EXPECT_GE(std::count(lines.begin(), lines.end(), "zaladowane"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), online::DebugLines::kVersionAsked), 1);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), online::DebugLines::kRoomsLoaded), 1);
     EXPECT_EQ(Shown("Nickname"), "Kept");
     // Signed out, only the version check is repeated.
     Click("AccountButton");
@@ -500,12 +501,12 @@ TEST_F(CloudSaveTest, LoadingTheHomeSceneAgainRepeatsTheVersionCheckAndTheLoad) 
     engine.LoadScene(0);
     ASSERT_TRUE(Until([&] {
         const auto l = log.Texts(engine::LogLevel::Message);
-        return std::count(l.begin(), l.end(), "mam go startuje") >= 1;
+        return std::count(l.begin(), l.end(), online::DebugLines::kVersionAsked) >= 1;
     }));
     RunSeconds(1);
     const auto after = log.Texts(engine::LogLevel::Message);
-    EXPECT_EQ(std::count(after.begin(), after.end(), "mam go startuje"), 1);
-    EXPECT_EQ(std::count(after.begin(), after.end(), "lece"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), online::DebugLines::kVersionAsked), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), online::DebugLines::kReadAnswered), 0);
     // The forms of the new scene are the ones the manager fills.
     SignInForm("kept@example.com", "wrong-pass");
     ASSERT_TRUE(Settled());
@@ -552,7 +553,7 @@ TEST_F(CloudSaveTest, AnAccountWithoutANicknameIsAskedForOneAndRanksOnlyOnceItHa
     Services().Auth().SignOut();
     SignInForm("nameless@example.com", "turtle-pass");
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(Until([&] { return FirebaseManager::Instance()->nicknameSection->ActiveInHierarchy(); }));
+    ASSERT_TRUE(Until([&] { return FirebaseManager::Instance()->forms->nickname.root->ActiveInHierarchy(); }));
     DatabaseManager::UpdateLeaderboard("JumpUp", 40);
     const auto& line = FirebaseManager::Writes()->Entries();
     EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](const auto& e) { return e.path.starts_with("scoreboards"); }))
@@ -567,7 +568,7 @@ TEST_F(CloudSaveTest, AnAccountWithoutANicknameIsAskedForOneAndRanksOnlyOnceItHa
     Type("NicknameField", "Named");
     Click("NicknameButton");
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(FirebaseManager::Instance()->warningNicknameText->text, "");
+    EXPECT_EQ(FirebaseManager::Instance()->forms->warningNicknameText->text, "");
     EXPECT_FALSE(FirebaseManager::Instance()->forms->panel->ActiveSelf()) << "the form closes once the name is set";
     EXPECT_EQ(FirebaseManager::CurrentUser()->displayName, "Named");
     EXPECT_EQ(Shown("Nickname"), "Named");
@@ -588,12 +589,12 @@ TEST_F(CloudSaveTest, RankingsReadTheTopTenAndThePlayersEntry) {
     SignIn("p3@example.com");
     std::vector<std::pair<std::string, double>> top;
     bool answered = false;
-    online::ReadTopTen("JumpUp", [&](const auto& rows) {
+    pet::Account::Current()->ReadTopTen("JumpUp", [&](const auto& rows) {
         top = rows;
         answered = true;
     });
     std::string entry = "<none>";
-    online::ReadLastScore("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
+    pet::Account::Current()->ReadEntry("JumpUp", [&](const std::string* e) { entry = e ? *e : "<absent>"; });
     ASSERT_TRUE(Until([&] { return answered && entry != "<none>"; }));
     ASSERT_EQ(top.size(), 10u);
     EXPECT_EQ(top.front(), (std::pair<std::string, double>{"P2", 20}));

@@ -55,7 +55,7 @@ TEST_F(FormsLanguageTest, EveryPartOfTheFormsChangesLanguageAtOnceAndBack) {
         const char* polish;
     };
     const Row rows[] = {
-        {m->loginSection.Get(), "Title", "Sign in", "Logowanie"},
+        {m->forms->login.root.Get(), "Title", "Sign in", "Logowanie"},
         {engine.Find("EmailLogin"), "Placeholder", "e-mail", "e-mail"},
         {engine.Find("PasswordLogin"), "Placeholder", "password", "hasło"},
         {engine.Find("LoginButton"), "Text", "Log in", "Zaloguj"},
@@ -63,11 +63,11 @@ TEST_F(FormsLanguageTest, EveryPartOfTheFormsChangesLanguageAtOnceAndBack) {
         // Set by the sign-in that failed, before the switch.
         {engine.Find("WarningLogin"), "", "Wrong Password", "Błędne hasło"},
         {engine.Find("AccountButton"), "Label", "login", "zaloguj"},
-        {m->registerSection.Get(), "Title", "Register", "Rejestracja"},
-        {ChildOf(m->registerSection.Get(), "PasswordRegisterVerify"), "Placeholder", "password again", "powtórz hasło"},
-        {ChildOf(m->registerSection.Get(), "ToLogin"), "Text", "Back to sign in", "Wróć do logowania"},
-        {m->nicknameSection.Get(), "Title", "Choose a nickname", "Wybierz nick"},
-        {m->nicknameSection.Get(), "NicknameHint", "Rankings list you by nickname", "W rankingach widać Twój nick"},
+        {m->forms->registration.root.Get(), "Title", "Register", "Rejestracja"},
+        {ChildOf(m->forms->registration.root.Get(), "PasswordRegisterVerify"), "Placeholder", "password again", "powtórz hasło"},
+        {ChildOf(m->forms->registration.root.Get(), "ToLogin"), "Text", "Back to sign in", "Wróć do logowania"},
+        {m->forms->nickname.root.Get(), "Title", "Choose a nickname", "Wybierz nick"},
+        {m->forms->nickname.root.Get(), "NicknameHint", "Rankings list you by nickname", "W rankingach widać Twój nick"},
         {update, "Title", "New version", "Nowa wersja"},
         {ChildOf(update, "UpdateButton"), "Text", "Update", "Aktualizuj"},
     };
@@ -88,7 +88,7 @@ TEST_F(FormsLanguageTest, EveryPartOfTheFormsChangesLanguageAtOnceAndBack) {
     Strings::SetLanguage("en");
     EXPECT_EQ(Shown("ConfirmLogin"), "Logged In");
     EXPECT_EQ(ButtonLabel(), "sign out");
-    EXPECT_EQ(TextOf(m->loginSection.Get(), "Title"), "Sign in");
+    EXPECT_EQ(TextOf(m->forms->login.root.Get(), "Title"), "Sign in");
     EXPECT_EQ(Missing(log), 0);
 }
 

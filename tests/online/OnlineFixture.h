@@ -9,6 +9,7 @@
 #include "online/DatabaseManager.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
+#include "online/OnlineAccount.h"
 #include "online/OnlineHomeScene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Log.h"
@@ -25,7 +26,7 @@ struct OnlineFixture : HomeFixture {
     OnlineFixture() {
         engine::MainThreadQueue::Clear();
         InstallOnlineHome();
-        InstallOnlineSeams();
+        online::InstallAccount();
         std::filesystem::remove_all(cloudDir);
         StartServices();
     }

@@ -1,4 +1,5 @@
 #include "cloud/TestServer.h"
+#include "online/DebugLines.h"
 #include "support/ProgramRun.h"
 
 #include "platform/storage/SaveStore.h"
@@ -81,7 +82,7 @@ TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevi
     const ProgramRun ala = Play("ala", server.Url(), Register(1, "Ala", "ala@example.com") + "at 5 click CloseForm\n" + Climb(5.5),
                                 20);
     ASSERT_EQ(ala.status, 0) << ala.err;
-    ASSERT_NE(ala.All().find("oaoao"), std::string::npos) << "the services started:\n" << ala.All();
+    ASSERT_NE(ala.All().find(online::DebugLines::kServicesReady), std::string::npos) << "the services started:\n" << ala.All();
     EXPECT_EQ(ala.All().find("to click"), std::string::npos) << ala.All();
     const float alaMoney = ParseDump(ala.out).at("money").AsFloat();
     EXPECT_GT(alaMoney, 100.0f) << "the run paid in";
@@ -135,14 +136,15 @@ TEST_F(OnlineProgramTest, AnOfflineDevicesUnsentRecordDoesNotRollBackTheOtherDev
         std::ifstream log(dir / "a" / "log.txt");
         std::stringstream text;
         text << log.rdbuf();
-        return text.str().find("zaladowane") != std::string::npos;
+        return text.str().find(online::DebugLines::kRoomsLoaded) != std::string::npos;
     };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!loaded() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server->Kill();
     a.join();
     ASSERT_EQ(offline.status, 0) << offline.err;
-    ASSERT_NE(offline.All().find("zaladowane"), std::string::npos) << "A loaded before the server went:\n" << offline.All();
+    ASSERT_NE(offline.All().find(online::DebugLines::kRoomsLoaded), std::string::npos) << "A loaded before the server went:\n"
+                                                                                       << offline.All();
     ASSERT_NE(ParseDump(offline.out).at("cloudOutbox").text, "") << "A's record waits in its line";
 
     server = std::make_unique<cloudtest::TurtleCloudProcess>(db, std::vector<std::string>{"--threads", "4", "--port", std::to_string(port)});
@@ -167,7 +169,7 @@ TEST_F(OnlineProgramTest, AServerThatIsNotThereAtStartLeavesThePlayerSignedOut) 
     const ProgramRun run = Play("ala", "http://127.0.0.1:9", SignIn(1, "ala@example.com") + "at 2.5 click CloseForm\n", 3);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.All().find("Could not resolve all dependencies"), std::string::npos) << run.All();
-    EXPECT_EQ(run.All().find("oaoao"), std::string::npos) << run.All();
+    EXPECT_EQ(run.All().find(online::DebugLines::kServicesReady), std::string::npos) << run.All();
     EXPECT_EQ(run.All().find("to click"), std::string::npos) << "the home scene plays on:\n" << run.All();
     EXPECT_EQ(ParseDump(run.out).at("money").AsFloat(), 100.0f);
 }

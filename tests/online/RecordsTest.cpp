@@ -3,6 +3,7 @@
 #include "online/UserData.h"
 
 #include "foundation/SaveKeys.h"
+#include "online/AccountForms.h"
 #include "online/FirebaseManager.h"
 #include "platform/storage/SaveStore.h"
 
@@ -89,8 +90,8 @@ TEST(AccountTextsTest, EmailCleaningAndErrorMessages) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        EXPECT_EQ(FirebaseManager::LoginMessage(row.code), row.login);
-        EXPECT_EQ(FirebaseManager::RegisterMessage(row.code), row.registration);
+        EXPECT_EQ(online::AccountForms::LoginMessage(row.code), row.login);
+        EXPECT_EQ(online::AccountForms::RegisterMessage(row.code), row.registration);
     }
 }
 

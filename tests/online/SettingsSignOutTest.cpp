@@ -35,27 +35,27 @@ TEST_F(SettingsSignOutTest, BothButtonsAskOnceAndOnlyTheYesSignsOut) {
     Click("SignOutButton");
     EXPECT_TRUE(Asking());
     EXPECT_EQ(Shown("SignOutQuestion"), "Sign out?");
-    EXPECT_TRUE(FirebaseManager::SignedIn()) << "a press only asks";
+    EXPECT_TRUE(pet::Account::IsSignedIn()) << "a press only asks";
     Click("SignOutNo");
     EXPECT_FALSE(Asking());
-    EXPECT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_TRUE(pet::Account::IsSignedIn());
     EXPECT_TRUE(Descendant(*engine.Find("SettingsCanvas"), "SettingsShade")->ActiveSelf()) << "the settings stay open";
 
     Click("SignOutButton");
     PressBack();
     EXPECT_FALSE(Asking()) << "the back key answers no";
-    EXPECT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_TRUE(pet::Account::IsSignedIn());
     EXPECT_TRUE(Descendant(*engine.Find("SettingsCanvas"), "SettingsShade")->ActiveSelf()) << "one panel a key";
     Click("SettingsClose");
 
     Click("AccountButton");
     EXPECT_TRUE(Asking()) << "the account button asks the same";
-    EXPECT_TRUE(FirebaseManager::SignedIn());
+    EXPECT_TRUE(pet::Account::IsSignedIn());
     const engine::SceneObject* form = engine.Find("AccountBackdrop");
     EXPECT_TRUE(!form || !form->ActiveSelf()) << "and opens no form";
     Click("SignOutYes");
     EXPECT_FALSE(Asking());
-    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_FALSE(pet::Account::IsSignedIn());
     EXPECT_EQ(ButtonLabel(), "login");
 }
 
@@ -78,7 +78,7 @@ TEST_F(SettingsSignOutTest, OfferedToASignedInPlayerItSignsOutAsTheAccountButton
 
     Click("SignOutButton");
     Click("SignOutYes");
-    EXPECT_FALSE(FirebaseManager::SignedIn());
+    EXPECT_FALSE(pet::Account::IsSignedIn());
     EXPECT_EQ(Uid(), "");
     EXPECT_FALSE(SignOutButton()->ActiveInHierarchy());
     EXPECT_EQ(ButtonLabel(), "login") << "the account button shows it at once";

@@ -52,6 +52,11 @@ TEST(CommandLineParser, RefusesWhatItCannotUse) {
         {{"--now", "2024-01-01T-1:-1:-1"}, "--now needs a time like 2024-01-01T10:00:00, not \"2024-01-01T-1:-1:-1\""},
         {{"--save-dir", ""}, "--save-dir needs a value"},
         {{"--input", ""}, "--input needs a value"},
+        {{"--export-save"}, "--export-save needs a value"},
+        {{"--restore-save", "2", "--import-save", "pet.db"},
+         "give one of --list-saves, --restore-save, --export-save and --import-save at a time"},
+        {{"--list-saves", "--export-save", "pet.db"},
+         "give one of --list-saves, --restore-save, --export-save and --import-save at a time"},
     };
     for (const Case& c : cases) EXPECT_EQ(CommandLine::Parse(c.args).error, c.error);
     // The largest values still run.

@@ -3,6 +3,7 @@
 #include "platform/storage/SaveStore.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "wardrobe/DebugLines.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F(WardrobeProgramTest, FromHomeBuyAShellColourWearAHatAndGoHome) {
     EXPECT_EQ(save["ownedIDs"], String("0|5"));
     std::ifstream logFile(dir / "save" / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("wrum"), std::string::npos) << log;
+    EXPECT_NE(log.find(wardrobe::DebugLines::kLateStart), std::string::npos) << log;
 }
 
 TEST_F(WardrobeProgramTest, StartedInTheWardrobeWearAHatRecolourAndFindItInTheSave) {

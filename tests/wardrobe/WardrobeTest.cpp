@@ -6,7 +6,6 @@
 #include "home/HomeContent.h"
 #include "home/HomeScene.h"
 #include "pet/CatalogueManager.h"
-#include "pet/CloudSave.h"
 #include "pet/Stats.h"
 #include "pet/UIController.h"
 #include "pet/WearData.h"
@@ -26,7 +25,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/RecordingAccount.h"
 #include "support/ScratchDir.h"
+#include "wardrobe/DebugLines.h"
 #include "wardrobe/TurtleEditorManager.h"
 #include "wardrobe/WardrobeScene.h"
 
@@ -172,7 +173,7 @@ TEST_F(WardrobeTest, FirstStartOwnsOnlyWearableZeroAndListsHatsAtOnce) {
     Step(52);
     EXPECT_EQ(Standing(Grid()), (std::vector<std::string>{"TakeOff", "Wear0"}));
     const std::vector<std::string> lines = log.Texts();
-    const auto wrum = std::find(lines.begin(), lines.end(), "wrum");
+    const auto wrum = std::find(lines.begin(), lines.end(), wardrobe::DebugLines::kLateStart);
     ASSERT_NE(wrum, lines.end());
     ASSERT_NE(wrum + 1, lines.end());
     EXPECT_EQ(*(wrum + 1), "0");  // the owned list, logged by the fill
@@ -658,24 +659,13 @@ TEST_F(WardrobeTest, AColourPurchaseTheSaveRefusesKeepsTheCoinsAndTheLock) {
     EXPECT_EQ(reopened->GetInt(keys::PartColorUnlocked("shell", 5)), 1);
 }
 
-// What the wardrobe asks of the cloud save, recorded.
-struct RecordedCloud final : pet::CloudSave {
-    bool signedIn = true;
-    std::vector<float> moneyWrites;
-    int wearLoads = 0;
-    bool SignedIn() const override { return signedIn; }
-    void UpdateUserRoomData() override {}
-    void UpdateUserWearData() override {}
-    void WriteMoney(float value) override { moneyWrites.push_back(value); }
-    void LoadUserWear() override { ++wearLoads; }
-};
-
+// What the wardrobe asks of the account, recorded.
 TEST_F(WardrobeTest, SignedInTheWardrobeAsksForTheWearListAndSendsTheBalanceAfterAPurchase) {
     for (const bool signedIn : {true, false}) {
         SCOPED_TRACE(signedIn ? "signed in" : "signed out");
-        RecordedCloud cloud;
+        RecordingAccount cloud;
         cloud.signedIn = signedIn;
-        pet::CloudSave::SetCurrent(&cloud);
+        pet::Account::Install(&cloud);
         store->SetFloat(keys::kMoney, 400);
         pet::Stats::money = 400;
         Start();
@@ -688,7 +678,7 @@ TEST_F(WardrobeTest, SignedInTheWardrobeAsksForTheWearListAndSendsTheBalanceAfte
         ASSERT_TRUE(store->SetRefuseWrites(false));
         Click("Yes");
         EXPECT_EQ(cloud.moneyWrites, signedIn ? std::vector<float>{150.0f} : std::vector<float>{});
-        pet::CloudSave::SetCurrent(nullptr);
+        pet::Account::Install(nullptr);
         store->SetInt(keys::PartColorUnlocked("shell", 5), 0);
     }
 }

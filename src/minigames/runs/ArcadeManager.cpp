@@ -63,16 +63,11 @@ void ArcadeManager::JackPot() {
     StartRoutine(wheel_.Turn(Coins, multiplyBy, allCoins, summary));
 }
 
-void ArcadeManager::PayOut() { RunLeaving::Pay(Coins); }
+void ArcadeManager::Exit() { leaving_.Exit(GetEngine(), Coins); }
 
-void ArcadeManager::Exit() {
-    leaving_.Exit(GetEngine(), [this] { PayOut(); });
-}
-
-void ArcadeManager::Restart() {
-    leaving_.Restart(GetEngine(), [this] { PayOut(); }, RestartResumesTime());
-}
+void ArcadeManager::Restart() { leaving_.Restart(GetEngine(), Coins, RestartResumesTime()); }
 
 void ArcadeManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] { GameOver(RunEnd::Left); }, [this] { PayOut(); });
+    auto endRun = [this] { GameOver(RunEnd::Left); };
+    leaving_.Back(GetEngine(), gameStarted, over_, endRun, Coins);
 }

@@ -60,10 +60,8 @@ protected:
     virtual bool RestartResumesTime() const = 0;
 
 private:
-    void PayOut();
-
     int scoreDecimals_;
     bool over_ = false;
-    RunLeaving leaving_;
+    RunLeaving leaving_{/*tellsAccount=*/false};
     JackpotWheel wheel_;
 };

@@ -1,8 +1,8 @@
 #include "minigames/runs/MinigamesManager.h"
 
-#include "foundation/SaveKeys.h"
 #include "foundation/SceneAds.h"
 #include "foundation/Utilities.h"
+#include "pet/Account.h"
 #include "pet/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,7 +16,6 @@
 #include <string_view>
 
 using namespace engine;
-namespace keys = foundation::SaveKeys;
 
 namespace {
 
@@ -46,7 +45,7 @@ void MinigamesManager::OnStart() {
     SaveStore& store = SaveStore::Current();
     if (store.HasKey(gameName))
         ShowKey(highscore.Get(), "minigames.gameover.highscore", NumberFormat::Fixed(store.GetFloat(gameName), 0));
-    if (SignedIn()) {
+    if (pet::Account::IsSignedIn()) {
         GetLastScore();
         return;
     }
@@ -60,7 +59,7 @@ void MinigamesManager::OnStart() {
 
 void MinigamesManager::GetLastScore() {
     Ref<MinigamesManager> self(this);
-    cloud->ReadEntry(gameName, [self](const std::string* entry) {
+    pet::Account::Current()->ReadEntry(gameName, [self](const std::string* entry) {
         if (MinigamesManager* m = self.Get()) m->ReceiveLastScore(entry);
     });
 }
@@ -95,7 +94,7 @@ void MinigamesManager::GameOver(RunEnd why) {
     if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
     if (score > store.GetFloat(gameName)) store.SetFloat(gameName, score);
     // Before the board entry has been read lastScore is 0, so a first run's score still goes up.
-    if (SignedIn() && score > lastScore_) cloud->UpdateLeaderboard(gameName, score);
+    if (pet::Account::IsSignedIn() && score > lastScore_) pet::Account::Current()->SendRunResult({gameName, score});
     ShowInterstitialWhenDue();
 }
 
@@ -117,9 +116,9 @@ void MinigamesManager::JackPot() {
 
 void MinigamesManager::LoadGlobalRanking() {
     foundation::Utilities::DestroyChildrens(gridTransform.Get());
-    if (!SignedIn()) return;
+    if (!pet::Account::IsSignedIn()) return;
     Ref<MinigamesManager> self(this);
-    cloud->ReadTopTen(gameName, [self](const std::vector<std::pair<std::string, double>>& rows) {
+    pet::Account::Current()->ReadTopTen(gameName, [self](const pet::Account::Rows& rows) {
         if (MinigamesManager* m = self.Get()) m->ShowRanking(rows);
     });
 }
@@ -130,18 +129,12 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
         text += name + ": " + NumberFormat::TwoDigits(value) + "|";
         Log(text);
     }
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t bar = text.find('|', from);
-        pieces.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-        if (bar == std::string::npos) break;
-        from = bar + 1;
-    }
+    std::vector<std::string> pieces = foundation::Utilities::Split(text, '|');
     std::reverse(pieces.begin(), pieces.end());
     SceneObject* grid = gridTransform.Get();
     if (!grid || !listTemplate) return;
-    const std::string own = cloud ? cloud->Nickname() + ": " : std::string();
+    const pet::Account* account = pet::Account::Current();
+    const std::string own = account ? account->Nickname() + ": " : std::string();
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         SceneObject& row = GetEngine().Spawn(listTemplate, {.parent = grid});
         Text* t = row.GetComponentInChildren<Text>(true);
@@ -154,23 +147,15 @@ void MinigamesManager::ShowRanking(const std::vector<std::pair<std::string, doub
     }
 }
 
-// When the save refuses the pay, the cloud is not told of a balance the save does not hold.
-void MinigamesManager::PayOut() {
-    if (RunLeaving::Pay(money) && SignedIn()) cloud->WriteMoney(SaveStore::Current().GetFloat(keys::kMoney));
-}
+void MinigamesManager::Exit() { leaving_.Exit(GetEngine(), money); }
 
-void MinigamesManager::Exit() {
-    leaving_.Exit(GetEngine(), [this] { PayOut(); });
-}
-
-void MinigamesManager::Restart() {
-    leaving_.Restart(GetEngine(), [this] { PayOut(); }, /*resumeTime=*/false);
-}
+void MinigamesManager::Restart() { leaving_.Restart(GetEngine(), money, /*resumeTime=*/false); }
 
 void MinigamesManager::Back() {
-    leaving_.Back(GetEngine(), gameStarted, over_, [this] {
-        // A player who pressed back wants out, not an ad.
+    // A player who pressed back wants out, not an ad.
+    auto endRun = [this] {
         endedByBack_ = true;
         GameOver(RunEnd::Left);
-    }, [this] { PayOut(); });
+    };
+    leaving_.Back(GetEngine(), gameStarted, over_, endRun, money);
 }

@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +20,6 @@
 // list and paying the run out when the player leaves.
 class MinigamesManager : public foundation::StaticInstance<MinigamesManager> {
 public:
-    MinigamesManager() { (void)kResets; }
-
     // --- scene data
     std::string gameName;
     std::vector<engine::Ref<engine::Button>> globalRankingButton;
@@ -44,25 +41,6 @@ public:
     RunSummary summary;
     // Why a run ends when the minigame's objects do not say.
     RunEnd endsBy = RunEnd::Unsaid;
-
-    // What a run needs of accounts and the cloud, plugged in by the program; without one nobody
-    // is signed in and no board is read or written.
-    class Cloud {
-    public:
-        virtual ~Cloud() = default;
-        virtual bool SignedIn() const = 0;
-        // The signed-in player's display name, which keys its ranking entries.
-        virtual std::string Nickname() const { return {}; }
-        // "scoreboards"/{board}/{display name}: the entry's text, or none (failed or absent).
-        virtual void ReadEntry(const std::string& board, std::function<void(const std::string*)> done) = 0;
-        // The ten highest entries of "scoreboards"/{board}, ascending; not called back on failure.
-        virtual void ReadTopTen(const std::string& board,
-                                std::function<void(const std::vector<std::pair<std::string, double>>&)> done) = 0;
-        virtual void UpdateLeaderboard(const std::string& board, float value) = 0;
-        // "users"/{user ID}/"userData"/"money", sent without waiting.
-        virtual void WriteMoney(float value) = 0;
-    };
-    inline static Cloud* cloud = nullptr;
 
     void OnStart() override;
 
@@ -92,18 +70,13 @@ public:
     float JackpotWait() const { return wheel_.Wait(); }
     int JackpotMultiplier() const { return wheel_.Multiplier(); }
 
-    static bool SignedIn() { return cloud && cloud->SignedIn(); }
-
 private:
     void GetLastScore();
-    void PayOut();
     void ShowInterstitialWhenDue();
 
     bool over_ = false;
     bool endedByBack_ = false;
-    RunLeaving leaving_;
+    RunLeaving leaving_{/*tellsAccount=*/true};
     float lastScore_ = 0.0f;
     JackpotWheel wheel_;
-
-    inline static const bool kResets = engine::StaticState::OnReset([] { cloud = nullptr; });
 };

@@ -187,6 +187,7 @@ void Engine::DoLoadScene() {
     EraseIf(pendingRemoval_, [&](SceneObject* o) { return !o->IsPersistent(); });
     DeleteObjects(roots);
     ProcessRemovals();
+    for (auto work = std::exchange(betweenScenes_, {}); auto& w : work) w();
 
     activeScene_ = index;
     ++buildDepth_;

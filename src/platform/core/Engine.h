@@ -78,6 +78,9 @@ public:
     bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
     // Asks for a load at the start of the next frame; the calling code runs on to its end.
     void LoadScene(int buildIndex);
+    // Runs `work` once at the next scene load, after the old scene's objects are gone (and have
+    // made their last saves) and before the new scene is built: the moment to swap the whole save.
+    void BetweenScenes(std::function<void()> work) { betweenScenes_.push_back(std::move(work)); }
     int ActiveSceneIndex() const { return activeScene_; }
 
     // --- frames
@@ -212,6 +215,7 @@ private:
     std::map<int, std::pair<std::string, SceneBuilder>> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    std::vector<std::function<void()>> betweenScenes_;
     int buildDepth_ = 0;
 
     std::vector<HookEntry> updateList_;

@@ -22,7 +22,9 @@
 #include "platform/runtime/FrameSchedule.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
+#include "platform/storage/SaveCommands.h"
 #include "platform/storage/SaveFolderLock.h"
+#include "platform/storage/SaveHistory.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -559,7 +561,7 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
         player = std::make_unique<InputPlayer>(std::move(script.actions));
     }
 
-    const bool runs = o.seconds || o.frames || player || !o.screenshot.empty() || !o.dumpSave;
+    const bool runs = o.seconds || o.frames || player || !o.screenshot.empty() || (!o.dumpSave && !o.SaveCommand());
     if (runs && !o.headless && !DisplayLikely()) {
         std::cerr << kNoDisplay;
         return 2;
@@ -577,11 +579,23 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
     if (lock.Result() == SaveFolderLock::Outcome::Unavailable)
         LogWarning("Cannot lock the save folder " + folder.string() + " (" + lock.Problem() +
                    "): a second copy of the game on it would go unnoticed");
+    // Set before the save opens: a rescue's and the history's copies are named by the game's clock.
+    if (o.now) Clock::Set(*o.now);
+    SaveHistory history(folder);  // outlives the store, whose last writes may call on it
     std::unique_ptr<SaveStore> save = SaveStore::Open(folder / "save.db");
     SaveStore::SetCurrent(save.get());
 
     int code = 0;
-    if (runs) {
+    if (o.SaveCommand()) {
+        if (o.listSaves) code = SaveCommands::List(*save, std::cout, std::cerr);
+        // What they did goes with the log, leaving standard output to the list and --dump-save.
+        if (o.restoreSave) code = SaveCommands::Restore(*save, *o.restoreSave, std::cerr, std::cerr);
+        if (!o.exportSave.empty()) code = SaveCommands::Export(*save, o.exportSave, std::cerr, std::cerr);
+        if (!o.importSave.empty()) code = SaveCommands::Import(*save, o.importSave, std::cerr, std::cerr);
+    }
+    if (runs && code == 0) {
+        history.TakeDailyIfDue(*save);
+        save->SetAfterSave([&history, store = save.get()] { history.TakeDailyIfDue(*store); });
         StaticState::ResetAll();
         if (o.now) Clock::Set(*o.now);
         Random::Seed(o.seed ? *o.seed : std::random_device{}());
@@ -593,6 +607,7 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
         SDL_Quit();
     }
     if (runs) save->Flush();  // the last try for what a full or busy disk held back
+    save->SetAfterSave(nullptr);
     if (o.dumpSave && code == 0) std::cout << save->Dump();
     SaveStore::SetCurrent(nullptr);
     Logger::SetFile({});

@@ -35,6 +35,10 @@ std::string CommandLine::Help() {
         {"playing", "--help", "show this text"},
         {"playing", "--version", "show the version"},
         {"playing", "--save-dir DIR", "keep the save (save.db), the cloud copy and the log here instead of the user folder"},
+        {"playing", "--list-saves", "list the earlier copies of the save kept in its history/ folder: number, time, kind, level, coins"},
+        {"playing", "--restore-save N", "bring back copy N of --list-saves (the save it replaces is kept as a copy first)"},
+        {"playing", "--export-save FILE", "write the whole pet to FILE, to keep or to carry to another device"},
+        {"playing", "--import-save FILE", "replace the save with the pet in FILE (made by --export-save or the settings' Export)"},
         {"playing", "--verbose", "write the debug log to the terminal too (it always goes to log.txt)"},
         {"testing", "--headless", "no window, no sound device: for tests and automation"},
         {"testing", "--seconds S", "run S seconds (headless: of simulated time at 60 frames per second)"},
@@ -93,6 +97,20 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             o.dumpSave = true;
         } else if (a == "--save-dir") {
             if (!value(o.saveDir)) return r;
+        } else if (a == "--list-saves") {
+            o.listSaves = true;
+        } else if (a == "--export-save") {
+            if (!value(o.exportSave)) return r;
+        } else if (a == "--import-save") {
+            if (!value(o.importSave)) return r;
+        } else if (a == "--restore-save") {
+            long n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--restore-save needs the number of a copy that --list-saves shows, not \"" + v + "\"";
+                return r;
+            }
+            o.restoreSave = n;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
         } else if (a == "--screenshot") {
@@ -166,6 +184,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         }
     }
     if (o.seconds && o.frames) r.error = "give --seconds or --frames, not both";
+    if (int(o.listSaves) + int(o.restoreSave.has_value()) + int(!o.exportSave.empty()) + int(!o.importSave.empty()) > 1)
+        r.error = "give one of --list-saves, --restore-save, --export-save and --import-save at a time";
     if (o.screenshotAt && o.screenshot.empty()) r.error = "--at needs --screenshot";
     return r;
 }

@@ -26,6 +26,12 @@ struct RunOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     bool dumpSave = false;
+    // The save's history and export file: at most one of them, done before any run.
+    bool listSaves = false;
+    std::optional<long> restoreSave;
+    std::string exportSave;
+    std::string importSave;
+    bool SaveCommand() const { return listSaves || restoreSave || !exportSave.empty() || !importSave.empty(); }
 };
 
 // Parses the command line. Options of later subsystems (a cloud server's address, say) are

@@ -1,5 +1,7 @@
 #include "platform/storage/SaveStore.h"
 
+#include "platform/storage/SaveHistory.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -215,10 +217,12 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file) {
         LogError("The save file " + file.string() + " is damaged (" + reading.problem + "); it was moved to " +
                  aside.string() + ", but a fresh save cannot be written (" + problem + "); " + kept +
                  " in memory, where this session's progress stays");
+        store->KeepRescued(aside);
         return store;
     }
     LogError("The save file " + file.string() + " is damaged (" + reading.problem + "); it was moved to " + aside.string() +
              " and a fresh save was started: " + kept);
+    store->KeepRescued(aside);
     return store;
 }
 
@@ -294,6 +298,7 @@ bool SaveStore::ReadOnly(bool& clean, std::string& problem) {
         }
         sqlite3_busy_timeout(raw, kOpenBusyMs);
         sqlite3_extended_result_codes(raw, 1);
+        DistrustSchema(raw);
         Reading reading = Read();
         db_.reset();
         if (!reading.usable) {
@@ -366,6 +371,7 @@ bool SaveStore::ReadSchema(Reading& reading, bool& hasSave, std::string& foreign
         const std::string type = Text(s, 0), name = Text(s, 1);
         // An index SQLite makes for a table's own constraint has no SQL: it goes with its table.
         if (sqlite3_column_type(s, 2) == SQLITE_NULL && type == "index") continue;
+        if (!otherTable_.empty() && type == "table" && name == otherTable_) continue;
         if (name == "save" && (type == "table" || type == "view")) {
             hasSave = true;
             ours = type == "table" && Text(s, 2) == kSchema;
@@ -487,6 +493,17 @@ bool SaveStore::CopyIn(std::string& problem) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     return ok;
+}
+
+// The history keeps what a rescue saved: a snapshot of the fresh save, which holds exactly the
+// rows that could be read, taken before play changes it; or, where no fresh save could be
+// written, the damaged file itself, moved aside and no longer open.
+void SaveStore::KeepRescued(const std::filesystem::path& aside) const {
+    SaveHistory history(path_.parent_path());
+    if (db_)
+        history.Take(*this, SaveHistory::kRescue);
+    else
+        history.KeepDamaged(aside);
 }
 
 // Moves the file and its journal beside it, under a name no earlier rescue has taken.
@@ -718,6 +735,7 @@ bool SaveStore::StartAfresh(const std::string& damage) {
     sqlite3_busy_timeout(db_.get(), kPlayBusyMs);
     LogError("The save file " + path_.string() + " turned out damaged at a write (" + damage + "); it was moved to " + aside.string() +
              " and a fresh save was started with all " + Rows(values_.size()));
+    KeepRescued(aside);
     return true;
 }
 
@@ -726,6 +744,7 @@ void SaveStore::Saved() {
     unsaved_.clear();
     failing_ = false;
     retryDelay_ = 0.0;
+    if (afterSave_) afterSave_();
 }
 
 // One autocommit for a single value, one transaction for several.
@@ -833,6 +852,14 @@ std::vector<SaveStore::Entry> SaveStore::All() const {
     return out;
 }
 
+const char* SaveStore::TableSql() { return kSchema; }
+
+void SaveStore::DistrustSchema(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+}
+
 const char* SaveStore::TypeName(Type type) {
     switch (type) {
         case Type::Float: return "float";
@@ -857,6 +884,98 @@ std::string SaveStore::Dump() const {
         out += '\n';
     }
     return out;
+}
+
+// ---------------------------------------------------------------- copies
+
+bool SaveStore::BackupTo(const std::filesystem::path& file, std::string& problem) const {
+    if (!db_) {
+        problem = "the save file is not open";
+        return false;
+    }
+    std::filesystem::path part = file;
+    part += ".part";
+    std::error_code ec;
+    std::filesystem::remove(part, ec);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(part.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db copy(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db_.get(), "main");
+        if (!backup) {
+            rc = sqlite3_errcode(raw);
+        } else {
+            // All at once: the save is small, and a step that stopped halfway would let a write in.
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    // The copy takes the save's write-ahead mode with its pages; as a file of its own it needs
+    // none, and a reader that may not write beside it could not open it otherwise.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        copy.reset();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    copy.reset();
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        problem = ec.message();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+bool SaveStore::ReplaceAll(std::map<std::string, Value> values, std::string& problem) {
+    if (transaction_) {
+        problem = "a change to the save is under way";
+        return false;
+    }
+    if (!db_) {
+        problem = "the save file cannot be written";
+        return false;
+    }
+    sqlite3* db = db_.get();
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "DELETE FROM save", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = Store(it->first, it->second);
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        problem = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    values_ = std::move(values);
+    unsaved_.clear();
+    refused_.clear();
+    unreadable_.clear();
+    Saved();
+    return true;
+}
+
+std::optional<std::map<std::string, SaveStore::Value>> SaveStore::ReadFile(const std::filesystem::path& file,
+                                                                          std::string& problem,
+                                                                          const std::string& otherTable) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problem = "there is no such file";
+        return std::nullopt;
+    }
+    SaveStore reader;
+    reader.path_ = file;
+    reader.otherTable_ = otherTable;
+    bool clean = false;
+    if (!reader.ReadOnly(clean, problem)) return std::nullopt;
+    if (!clean) {
+        if (problem.empty()) problem = "it is not a whole save";
+        return std::nullopt;
+    }
+    problem.clear();
+    return std::move(reader.values_);
 }
 
 }  // namespace engine

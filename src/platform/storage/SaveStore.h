@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -73,6 +74,8 @@ public:
     // Every stored key in key order.
     std::vector<Entry> All() const;
     static const char* TypeName(Type type);
+    // The statement that makes the save's table, as SQLite keeps it: a file of ours holds exactly it.
+    static const char* TableSql();
     // "key<TAB>type<TAB>value" lines, as --dump-save prints them.
     std::string Dump() const;
 
@@ -112,6 +115,25 @@ public:
         SaveStore& store_;
         bool finished_ = false;
     };
+
+    // A copy of the save as it stands, made with SQLite's online backup from this store's own
+    // connection (a copy of the file's bytes could catch a write halfway), into a file of its own
+    // with no journal beside it. Written under a temporary name and renamed, so a copy cut off
+    // leaves nothing that looks whole. False with the reason when the store keeps no open file.
+    bool BackupTo(const std::filesystem::path& file, std::string& problem) const;
+    // Replaces every value with `values`, on the file in one transaction and then in memory, or
+    // changes nothing (false, with the reason).
+    bool ReplaceAll(std::map<std::string, Value> values, std::string& problem);
+    // The rows of the save table in another file of ours (a snapshot, an export), read strictly:
+    // nothing, with the reason, unless the file is a whole, valid save. `otherTable` names one
+    // more table the file may hold beside it.
+    static std::optional<std::map<std::string, Value>> ReadFile(const std::filesystem::path& file, std::string& problem,
+                                                               const std::string& otherTable = "");
+    // A file from outside (an import, a copy) is read with its schema distrusted: no function of
+    // a side effect from its views or triggers, pages checked as they are read.
+    static void DistrustSchema(sqlite3* db);
+    // Called after every write that reached the file (the save history's daily snapshot).
+    void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
     // Makes the file refuse every write from now on, as a full or locked disk does, through
     // SQLite's own read-only switch (tests). False for a store that keeps no file.
@@ -163,6 +185,7 @@ private:
     void FallBackToMemory(const std::string& why, bool valuesRead);
     bool ReadOnly(bool& clean, std::string& problem);
     std::filesystem::path MoveAside(std::error_code& ec) const;
+    void KeepRescued(const std::filesystem::path& aside) const;
 
     struct OpenTransaction {
         int depth = 0;
@@ -176,6 +199,8 @@ private:
     void RememberBefore(const std::string& key);
 
     std::filesystem::path path_;
+    std::string otherTable_;  // a table a file read with ReadFile may hold beside the save
+    std::function<void()> afterSave_;
     Db db_;
     Stmt upsert_;
     std::map<std::string, Value> values_;
