@@ -11,12 +11,15 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/resources/RasterCache.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Strings.h"
 #include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/EventWait.h"
 #include "platform/runtime/FramePacer.h"
+#include "platform/runtime/FrameSchedule.h"
 #include "platform/runtime/HeadlessPace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -313,17 +317,14 @@ void PumpSignals(Engine& engine) {
         }
 }
 
-// Sleeps until the tick that starts `interval` seconds after `start` is due, and wakes early for
-// any event but a bare pointer move: an input is answered in the frame it arrives, while a mouse
-// merely passing over the window would otherwise run frames at its own report rate.
-void WaitForTick(std::chrono::steady_clock::time_point start, double interval) {
-    using Clock = std::chrono::steady_clock;
-    const auto left = [&] { return interval - std::chrono::duration<double>(Clock::now() - start).count(); };
-    const int ms = static_cast<int>(left() * 1000.0);
-    if (ms <= 0) return;
-    if (!SDL_WaitEventTimeout(nullptr, ms)) return;
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_MOUSEMOTION - 1) || SDL_HasEvents(SDL_MOUSEMOTION + 1, SDL_LASTEVENT)) return;
-    if (const int rest = static_cast<int>(left() * 1000.0); rest > 0) SDL_Delay(static_cast<Uint32>(rest));
+// A window's wait before its next frame, begun at `last` (`now` on the schedule's clock): at the
+// pace while things change, asleep at rest until something is due, never past the run's end.
+void WaitForNextFrame(const EventWait& events, const FrameSchedule& schedule, const Engine& engine, double pace,
+                      std::chrono::steady_clock::time_point last, double now, bool keepTime, double secondsLeft) {
+    Engine::Due due = engine.NextDue();
+    if (keepTime) due.nextFrame = true;
+    const double interval = std::min(schedule.Interval(now, pace, due, engine.TimeScale()), std::max(0.0, secondsLeft));
+    events.Until(last, interval, pace);
 }
 
 // A sound server's socket or a sound card, or a driver chosen on purpose (SDL_AUDIODRIVER).
@@ -389,6 +390,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     } else if (!OpenWindow(display, SaveStore::Current().GetInt(kWindowSizeKey, 0))) {
         return display.videoStarted ? 1 : 2;
     }
+    // A window's start keeps its rasterised pictures for the next; headless runs keep nothing.
+    RasterCache::Shared().SetFolder(o.headless ? fs::path() : RasterCache::DefaultFolder());
     // Sound is optional everywhere: no device means a silent game, not an error. Headless runs
     // open no mixer at all (sources keep time without one), and neither does a machine with
     // nothing to play on, where the sound libraries would only print their own complaints.
@@ -425,22 +428,40 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         const double step = 1.0 / 60.0;
         long frameLimit = -1;
         if (o.frames) frameLimit = *o.frames;
-        else if (o.seconds) frameLimit = std::max(1L, static_cast<long>(std::ceil(*o.seconds / step - 1e-6)));
+        else if (o.seconds && o.headless) frameLimit = std::max(1L, static_cast<long>(std::ceil(*o.seconds / step - 1e-6)));
+        else if (o.seconds) frameLimit = -1;  // a window's seconds are the wall clock's: it may sleep through many frames
         else if (o.headless) frameLimit = player ? static_cast<long>(std::ceil((player->EndTime() + 0.5) / step)) : 60;
         const double shotAt = o.screenshotAt.value_or(-1.0);
 
         unsigned orientation = Screen::OrientationVersion();
         if (!o.headless && Screen::Orientation() == ScreenOrientation::Landscape) orientation = ~0u;
         auto last = std::chrono::steady_clock::now();
+        // A window sleeps between frames until something is due; headless runs never wait.
+        const auto epoch = last;
+        const auto seconds = [&](std::chrono::steady_clock::time_point t) {
+            return std::chrono::duration<double>(t - epoch).count();
+        };
+        const bool wallEnd = !o.headless && o.seconds && !o.frames;
+        FrameSchedule schedule;
+        std::optional<EventWait> events;
+        if (!o.headless) events.emplace();
         double elapsed = 0.0;
         long frame = 1;
         for (; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
             double dt = step;
+            bool input = false;
             if (!o.headless) {
-                if (frame > 1) WaitForTick(last, pacer.Interval(Screen::TargetFrameRate()));
+                if (frame > 1) {
+                    // A played input file and a screenshot asked for a moment keep their times.
+                    const bool keepTime = (player && !player->Done()) || (shot && !systems.render->ScreenshotTaken());
+                    WaitForNextFrame(*events, schedule, engine, pacer.Interval(Screen::TargetFrameRate()), last,
+                                     seconds(std::chrono::steady_clock::now()), keepTime,
+                                     wallEnd ? *o.seconds - elapsed : std::numeric_limits<double>::infinity());
+                }
                 const auto now = std::chrono::steady_clock::now();
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
                 last = now;
+                input = events->InputWaiting();
                 PumpEvents(display, engine, *systems.input, pacer);
             } else {
                 if (hold) hold->BeforeFrame(StopAsked);
@@ -449,12 +470,18 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
-            const bool lastFrame = frameLimit > 0 && frame == frameLimit;
+            const bool lastFrame = wallEnd ? elapsed + 1e-9 >= *o.seconds : frameLimit > 0 && frame == frameLimit;
             const bool wantShot = shot && !systems.render->ScreenshotTaken() &&
                                   ((shotAt >= 0 && elapsed + 1e-9 >= shotAt) || (shotAt < 0 && lastFrame) ||
                                    (shotAt >= 0 && lastFrame));
             if (wantShot) systems.render->RequestScreenshot(o.screenshot);
+            const long drawnBefore = systems.render->FramesDrawn();
             engine.Frame(dt);
+            schedule.FrameDone(seconds(last), systems.render->FramesDrawn() != drawnBefore, input);
+            if (!o.headless) {
+                if (frame == 1) Log("Window: first frame on screen");
+                RasterCache::Shared().WritePending();
+            }
             KeepMute(muted);
             if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
 
@@ -471,6 +498,10 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 } else {
                     Screen::SetSize(w, h);
                 }
+            }
+            if (wallEnd && lastFrame) {
+                ++frame;
+                break;
             }
         }
         Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
