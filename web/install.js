@@ -9,10 +9,17 @@
     link.href = 'app.webmanifest';
     document.head.appendChild(link);
   }
+  if (!document.querySelector('link[rel~="icon"]')) {
+    const icon = document.createElement('link');
+    icon.rel = 'icon';
+    icon.type = 'image/svg+xml';
+    icon.href = 'icons/turtle-pet.svg';
+    document.head.appendChild(icon);
+  }
   if (!document.querySelector('meta[name="theme-color"]')) {
     const meta = document.createElement('meta');
     meta.name = 'theme-color';
-    meta.content = '#eddebd';
+    meta.content = '#3a8a5c';
     document.head.appendChild(meta);
   }
 
