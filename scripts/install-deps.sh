@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test|server]
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test|serve]
 #   play: what building and playing the game needs (scripts/run.sh)
 #   test: that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
-#   server: what building and playing need, and the cloud server's libraries (scripts/serve-web.sh)
+#   serve: what building and playing need, the web build's toolchain and the cloud server's
+#          libraries (scripts/serve-web.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -24,8 +25,8 @@ case "$set_name" in
       clang-16 libclang-rt-16-dev
     )
     ;;
-  server) packages+=(libpqxx-dev libboost-dev zlib1g-dev) ;;
-  *) echo "usage: $0 [play|test|server]" >&2; exit 2 ;;
+  serve) packages+=(libpqxx-dev libboost-dev zlib1g-dev emscripten dpkg-dev) ;;
+  *) echo "usage: $0 [play|test|serve]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()
