@@ -77,6 +77,11 @@ struct RwClose {
 }  // namespace
 
 fs::path RasterCache::DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+    // A page's files live in its memory until it closes: keeping pictures there would only cost
+    // memory the next start never sees.
+    return {};
+#endif
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "turtle-pet";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "turtle-pet";

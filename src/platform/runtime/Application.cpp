@@ -18,6 +18,7 @@
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/EventWait.h"
+#include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/FrameSchedule.h"
 #include "platform/runtime/HeadlessPace.h"
@@ -344,6 +345,10 @@ bool AudioDeviceLikely() {
 
 fs::path SaveFolder(const RunOptions& o) {
     if (!o.saveDir.empty()) return o.saveDir;
+#ifdef __EMSCRIPTEN__
+    // The page's storage, which browser-save.js mounts and reads in before the game starts.
+    return "/save";
+#endif
     char* pref = SDL_GetPrefPath("TurtlePet", "turtle-pet");
     if (!pref) return fs::current_path() / "save";
     fs::path p(pref);
@@ -375,6 +380,22 @@ int AnotherCopyRuns(const fs::path& folder, bool window) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Turtle Pet", Tr("common.savelocked").c_str(), nullptr);
     }
     return 2;
+}
+
+void EndRunLoop() {
+    UiSystem::SetTextInputHook(nullptr);
+    UiSystem::SetClipboardHook(nullptr);
+    AudioSystem::Close();
+}
+
+// What follows a run: the last try for what a full or busy disk held back, and the dump.
+int EndRun(const RunOptions& o, SaveStore& save, bool runs, int code) {
+    if (runs) save.Flush();  // the last try for what a full or busy disk held back
+    save.SetAfterSave(nullptr);
+    if (o.dumpSave && code == 0) std::cout << save.Dump() << std::flush;
+    SaveStore::SetCurrent(nullptr);
+    Logger::SetFile({});
+    return code;
 }
 
 int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
@@ -447,11 +468,14 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         if (!o.headless) events.emplace();
         double elapsed = 0.0;
         long frame = 1;
-        for (; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
+        // One frame a call, so that a browser's page can call it; false once the run is over.
+        const std::function<bool()> frameStep = [&]() -> bool {
+            if (engine.QuitRequested() || (frameLimit >= 0 && frame > frameLimit)) return false;
             double dt = step;
             bool input = false;
             if (!o.headless) {
-                if (frame > 1) {
+                // The browser paces a page's frames itself; a window sleeps until something is due.
+                if (frame > 1 && !FrameLoop::PacedByBrowser()) {
                     // A played input file and a screenshot asked for a moment keep their times.
                     const bool keepTime = (player && !player->Done()) || (shot && !systems.render->ScreenshotTaken());
                     WaitForNextFrame(*events, schedule, engine, pacer.Interval(Screen::TargetFrameRate()), last,
@@ -466,7 +490,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             } else {
                 if (hold) hold->BeforeFrame(StopAsked);
                 PumpSignals(engine);
-                if (engine.QuitRequested()) break;
+                if (engine.QuitRequested()) return false;
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
@@ -499,22 +523,22 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                     Screen::SetSize(w, h);
                 }
             }
-            if (wallEnd && lastFrame) {
-                ++frame;
-                break;
+            ++frame;
+            return !(wallEnd && lastFrame);
+        };
+        exitCode = FrameLoop::Run(frameStep, [&] {
+            Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
+            int code = 0;
+            if (shot && !systems.render->ScreenshotTaken()) {
+                LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
+                code = 1;
             }
-        }
-        Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
-        if (shot && !systems.render->ScreenshotTaken()) {
-            LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
-            exitCode = 1;
-        }
-        if (!engine.QuitRequested()) engine.Quit();
-        if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
+            if (!engine.QuitRequested()) engine.Quit();
+            if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
+            return code;
+        });
     }
-    UiSystem::SetTextInputHook(nullptr);
-    UiSystem::SetClipboardHook(nullptr);
-    AudioSystem::Close();
+    EndRunLoop();
     return exitCode;
 }
 
@@ -619,15 +643,15 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
             std::cerr << "turtle-pet: cannot start SDL: " << SDL_GetError() << "\n";
             return 1;
         }
+        // The browser's loop never comes back here: its end runs the same tail.
+        FrameLoop::AtExit([&o, &save](int status) {
+            EndRunLoop();
+            EndRun(o, *save, true, status);
+        });
         code = RunLoop(o, scenes, player.get());
         SDL_Quit();
     }
-    if (runs) save->Flush();  // the last try for what a full or busy disk held back
-    save->SetAfterSave(nullptr);
-    if (o.dumpSave && code == 0) std::cout << save->Dump();
-    SaveStore::SetCurrent(nullptr);
-    Logger::SetFile({});
-    return code;
+    return EndRun(o, *save, runs, code);
 }
 
 }  // namespace engine
