@@ -25,7 +25,7 @@ case "$set_name" in
       clang-16 libclang-rt-16-dev
     )
     ;;
-  serve) packages+=(libpqxx-dev libboost-dev zlib1g-dev emscripten dpkg-dev) ;;
+  serve) packages+=(libpqxx-dev libboost-dev zlib1g-dev emscripten dpkg-dev autoconf automake libtool) ;;
   *) echo "usage: $0 [play|test|serve]" >&2; exit 2 ;;
 esac
 

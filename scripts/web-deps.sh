@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2, SDL2_image, FreeType, SDL2_ttf, SDL2_mixer,
-# Box2D, SQLite, fmt, nlohmann_json) for Emscripten from Debian's source packages, into a cache
+# Box2D, SQLite, fmt, nlohmann_json, libsodium) for Emscripten from Debian's source packages, into a cache
 # outside the work tree:
 #   ${TP_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/turtle-pet/web-deps}/<key>/
 # where <key> names the Emscripten version, the source versions and this script's recipe (its
@@ -21,7 +21,7 @@ exec 9>"$deps/.lock"
 flock 9
 
 # Debian's source packages, by the package names apt-get source takes.
-sources=(libsdl2 libsdl2-image freetype libsdl2-ttf libsdl2-mixer box2d sqlite3 fmtlib nlohmann-json3)
+sources=(libsdl2 libsdl2-image freetype libsdl2-ttf libsdl2-mixer box2d sqlite3 fmtlib nlohmann-json3 libsodium)
 
 # deb-src beside deb for the same archive, once.
 ensure_deb_src() {
@@ -158,6 +158,22 @@ if [ ! -f "$out/done-sqlite" ]; then
   emar rcs "$sysroot/lib/libsqlite3.a" "$build/sqlite/sqlite3.o"
   cp "$build/sqlite/sqlite3.h" "$build/sqlite/sqlite3ext.h" "$sysroot/include/"
   touch "$out/done-sqlite"
+fi
+
+# libsodium: the export file's check sum. Plain C, no assembly and no threads in the page.
+if [ ! -f "$out/done-sodium" ]; then
+  echo "web-deps: libsodium"
+  s="$(unpacked libsodium)"
+  rm -rf "$build/sodium"
+  cp -a "$s" "$build/sodium"
+  # Debian's source has no generated configure: make it with autoconf, automake and libtool
+  # (not its autogen.sh, which downloads config.sub).
+  (cd "$build/sodium" && autoreconf -fi >autogen.log 2>&1 \
+     && emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$sysroot" --disable-shared --enable-static \
+     --disable-asm --disable-ssp --without-pthreads --disable-pie >configure.log 2>&1 \
+     && emmake make -j "$jobs" install >make.log 2>&1) \
+    || { tail -40 "$build/sodium/autogen.log" "$build/sodium/configure.log" "$build/sodium/make.log" 2>/dev/null; exit 1; }
+  touch "$out/done-sodium"
 fi
 
 rm -rf "$build"
