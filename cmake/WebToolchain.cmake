@@ -13,6 +13,8 @@ endif()
 file(READ "${_tp_web_deps}/current" _tp_web_key)
 string(STRIP "${_tp_web_key}" _tp_web_key)
 set(TP_EM_CONFIG "${_tp_web_deps}/${_tp_web_key}/emscripten.config")
+# scripts/build.sh configures afresh when the set changes: the cache names its files.
+set(TP_WEB_DEPS_KEY "${_tp_web_key}" CACHE INTERNAL "the set of web libraries this build uses")
 set(ENV{EM_CONFIG} "${TP_EM_CONFIG}")
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # The compiler and the linker read the same config at build time, whatever the shell holds.
