@@ -29,27 +29,30 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "web-smoke: the page server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
 
-# One visit: the page's console lines in OUT/NAME.console, what it shows in OUT/NAME.png. The
-# time budget is the page's own clock; the game keeps its own, from the command line's --now.
-# Headless Chromium's virtual time runs on while IndexedDB answers from another process, so now
-# and then the budget is spent before the storage is read and the game never starts (the console
-# stays empty): such a visit is made again, up to three times.
-visit() { # name query
-  for _ in 1 2 3; do
-    visit_once "$@"
-    [ -s "$out/$1.console" ] && return
-  done
-}
-visit_once() { # name query
-  chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
-    --disable-component-update --disable-sync --enable-logging=stderr --user-data-dir="$profile" \
-    --virtual-time-budget=8000 --window-size=412,915 --screenshot="$out/$1.png" \
-    "http://127.0.0.1:$port/index.html$2" >"$out/$1.log" 2>&1 || true
-  sed -n 's/.*INFO:CONSOLE[^"]*"\(.*\)", source:.*/\1/p' "$out/$1.log" >"$out/$1.console"
-}
 fail() {
   echo "web-smoke: $1 (see $out)" >&2
   exit 1
+}
+
+# One visit: the page's console lines in OUT/NAME.console, what it shows in OUT/NAME.png. The
+# time budget is the page's own clock; the game keeps its own, from the command line's --now.
+# Headless Chromium's virtual time runs on while IndexedDB answers from another process, so now
+# and then the budget is spent before the storage is read and the game never starts (the page
+# still shows its loading sign, which it hides once the storage is read): such a visit is made
+# again, up to three times.
+visit() { # name query
+  for _ in 1 2 3; do
+    chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+      --disable-component-update --disable-sync --enable-logging=stderr --user-data-dir="$profile" \
+      --virtual-time-budget=8000 --window-size=412,915 --screenshot="$out/$1.png" --dump-dom \
+      "http://127.0.0.1:$port/index.html$2" >"$out/$1.html" 2>"$out/$1.log" || true
+    sed -n 's/.*INFO:CONSOLE[^"]*"\(.*\)", source:.*/\1/p' "$out/$1.log" >"$out/$1.console"
+    # Hidden once the storage is read; marked "failed" when the program stopped.
+    if grep -q -e '<div id="loading" style="display: none;">' -e 'id="loading"[^>]*class="failed"' "$out/$1.html"; then
+      return 0
+    fi
+  done
+  fail "the page never got past its loading sign"
 }
 stopped() { grep -E 'Uncaught|Aborted|RuntimeError' "$1"; }
 
