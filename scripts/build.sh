@@ -9,7 +9,7 @@ fresh=()
 # made with another set of them is configured afresh.
 if [ "$preset" = web ]; then
   scripts/web-deps.sh
-  key=$(cat "${TP_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/turtle-pet/web-deps}/current")
+  key=$(cat build/web-deps-key)
   if [ -f build/web/CMakeCache.txt ] && ! grep -qx "TP_WEB_DEPS_KEY:INTERNAL=$key" build/web/CMakeCache.txt; then
     fresh=(--fresh)
   fi

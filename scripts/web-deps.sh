@@ -8,7 +8,8 @@
 # an unchanged run does nothing.
 # The folder holds its own Emscripten config and a writable copy of Emscripten's cache (the
 # packaged one is frozen); the libraries install into that copy's sysroot, where the Emscripten
-# toolchain finds them. cmake/WebToolchain.cmake reads "current" to find the set.
+# toolchain finds them. The set's key goes to build/web-deps-key in this work tree (and to the
+# cache's "current", for other trees), where cmake/WebToolchain.cmake reads it.
 # Usage: scripts/web-deps.sh            (run by scripts/build.sh web and scripts/test.sh)
 set -euo pipefail
 
@@ -49,8 +50,13 @@ recipe_hash=$( { for s in "${sources[@]}"; do echo "$s=${ver[$s]}"; done; echo "
   | sha256sum | cut -c1-12)
 key="em${em_version}-${recipe_hash}"
 out="$deps/$key"
-if [ -f "$out/complete" ]; then
+mark_current() {
   echo "$key" >"$deps/current"
+  mkdir -p "$repo/build"
+  echo "$key" >"$repo/build/web-deps-key"
+}
+if [ -f "$out/complete" ]; then
+  mark_current
   echo "web-deps: up to date ($out)"
   exit 0
 fi
@@ -163,5 +169,5 @@ fi
 
 rm -rf "$build"
 touch "$out/complete"
-echo "$key" >"$deps/current"
+mark_current
 echo "web-deps: built $out"
