@@ -32,6 +32,8 @@ export TP_REQUIRE_POSTGRES=1
 web_stage() {
   echo "=== build: web (its libraries, then the web preset)"
   scripts/build.sh web
+  echo "=== test: web (its C++20 pieces against the desktop's)"
+  scripts/web-compat-check.sh
   echo "=== test: web (the page in headless Chromium)"
   scripts/web-smoke.sh build/web/site build/web/smoke
 }
