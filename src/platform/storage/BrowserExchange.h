@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/storage/SaveExchange.h"
+
+namespace engine {
+
+// The browser's exchange: an export is written into the page's memory and handed to the
+// browser as a download; an import asks the browser for a file (its own chooser), copies the
+// chosen one into the page's memory and hands that path on, in a later frame. The name shown is
+// the download's, the one the player finds in the downloads folder.
+class BrowserExchange : public SaveExchange {
+public:
+    static constexpr const char* kFileName = "turtle-pet-save.db";
+
+    std::filesystem::path ExportFile() override;
+    std::string Deliver(const std::filesystem::path& written) override;
+    void PickImport(std::function<void(std::optional<std::filesystem::path>)> picked) override;
+    std::string ImportPlace() override;
+};
+
+}  // namespace engine
