@@ -83,7 +83,8 @@ struct OnlineProgramTest : ::testing::Test {
 };
 
 TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevice) {
-    cloudtest::TurtleCloudProcess server((dir / "server.db").string());
+    // The game still writes its best scores itself; a server that proves runs refuses that.
+    cloudtest::TurtleCloudProcess server((dir / "server.db").string(), {"--threads", "4", "--unproven-scores"});
     ASSERT_FALSE(server.Url().empty()) << "turtle-cloud did not start";
     SavedPet("ala");
     SavedPet("bob");
