@@ -13,6 +13,11 @@ std::string OnlineAccount::Nickname() const {
     return u ? u->displayName : std::string();
 }
 
+std::string OnlineAccount::Uid() const {
+    auto u = FirebaseManager::CurrentUser();
+    return u ? u->userId : std::string();
+}
+
 void OnlineAccount::SignOut() {
     if (LoginPanelUI* button = LoginPanelUI::Instance()) {
         button->SignOut();
