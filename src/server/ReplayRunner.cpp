@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 namespace cloudserver {
 namespace {
 
@@ -32,7 +34,7 @@ constexpr std::size_t kMaxAnswerBytes = 4096;
 
 // Everything between fork and exec is a plain system call: the server has many threads, and
 // only async-signal-safe work is allowed in the child until it runs the game.
-[[noreturn]] void RunChild(const std::vector<char*>& argv, int out, const ReplayLimits& limits, bool isolate) {
+[[noreturn]] void RunChild(const std::vector<char*>& argv, char* const* env, int out, const ReplayLimits& limits, bool isolate) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a replay never outlives the server that started it
     setpgid(0, 0);
     if (isolate && unshare(CLONE_NEWNET) != 0) unshare(CLONE_NEWUSER | CLONE_NEWNET);
@@ -49,8 +51,17 @@ constexpr std::size_t kMaxAnswerBytes = 4096;
     }
     rlimit noCores{0, 0};
     setrlimit(RLIMIT_CORE, &noCores);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), env);
     _exit(127);
+}
+
+// The server's environment, with no sound device for the replay to open.
+std::vector<std::string> ReplayEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0) env.emplace_back(*e);
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    return env;
 }
 
 // "verify-run: ok score=S coins=C" -> S and C.
@@ -69,7 +80,9 @@ bool ReadFigures(const std::string& line, double& score, std::int64_t& coins) {
 
 std::string FirstLine(const std::string& out) { return out.substr(0, out.find('\n')); }
 
-bool SameScore(double a, double b) { return a == b || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); }
+// The game keeps scores as floats and prints the shortest text of one; the proof may carry the
+// same float widened to a double.
+bool SameScore(double printed, double claimed) { return static_cast<float>(printed) == static_cast<float>(claimed); }
 
 }  // namespace
 
@@ -143,11 +156,16 @@ cloud::ReplayVerdict ReplayRunner::Replay(const cloud::ProofClaim& proof) const 
         return can;
     }();
 
+    std::vector<std::string> envText = ReplayEnvironment();
+    std::vector<char*> env;
+    for (auto& e : envText) env.push_back(e.data());
+    env.push_back(nullptr);
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {false, "internal: no pipe for the replay"};
     const auto started = SteadyClock::now();
     const pid_t pid = fork();
-    if (pid == 0) RunChild(argv, fds[1], limits_, isolate);
+    if (pid == 0) RunChild(argv, env.data(), fds[1], limits_, isolate);
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
