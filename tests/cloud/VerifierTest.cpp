@@ -220,7 +220,7 @@ TEST_F(VerifierTest, ARunClaimedByAServerThatDiedIsReplayedAfterTheRestartOnce) 
     Player alice;
     std::int64_t id = 0;
     {
-        Server first(db, ServeWithStandIn({"--verifiers", "1"}));
+        Server first(db, ServeWithStandIn({"--verifiers", "1", "--verify-lease", "1"}));
         ASSERT_FALSE(first.Url().empty());
         Client client(first);
         alice = client.SignUp("alice@example.com", "Alice");
@@ -232,7 +232,7 @@ TEST_F(VerifierTest, ARunClaimedByAServerThatDiedIsReplayedAfterTheRestartOnce) 
         ASSERT_EQ(Lines(log).size(), 1u) << "the replay began";
         first.Kill();
     }
-    Server second(db, ServeWithStandIn({"--verifiers", "2"}));
+    Server second(db, ServeWithStandIn({"--verifiers", "2", "--verify-lease", "1"}));
     ASSERT_FALSE(second.Url().empty());
     Client client(second);
     const json settled = client.Settled(alice, id);
