@@ -37,6 +37,14 @@ constexpr std::size_t kMaxAnswerBytes = 4096;
 [[noreturn]] void RunChild(const std::vector<char*>& argv, char* const* env, int out, const ReplayLimits& limits, bool isolate) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a replay never outlives the server that started it
     setpgid(0, 0);
+    // The server blocks the stop signals for its waiting thread and ignores SIGPIPE; the game
+    // starts with neither.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction deflt {};
+    deflt.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &deflt, nullptr);
     if (isolate && unshare(CLONE_NEWNET) != 0) unshare(CLONE_NEWUSER | CLONE_NEWNET);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
