@@ -3,6 +3,7 @@
 #include "online/DatabaseManager.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
+#include "platform/core/Log.h"
 
 namespace online {
 
@@ -36,7 +37,14 @@ void OnlineAccount::UpdateUserWearData() { DatabaseManager::UpdateUserWearData()
 
 void OnlineAccount::LoadUserWear() { DatabaseManager::LoadUserWear(); }
 
-void OnlineAccount::SendRunResult(const RunResult& run) { DatabaseManager::UpdateLeaderboard(run.board, run.score); }
+// Only the server writes a ranking, once it has replayed the run: a score goes up as its proof.
+void OnlineAccount::SendRunResult(const RunResult& run) {
+    if (run.proof.empty()) {
+        engine::Log("A run of " + run.board + " without a proof is not ranked");
+        return;
+    }
+    DatabaseManager::PostRunProof(run.proof);
+}
 
 void OnlineAccount::ReadEntry(const std::string& board, std::function<void(const std::string*)> done) {
     FirebaseManager* m = FirebaseManager::Instance();

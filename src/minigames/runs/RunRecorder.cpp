@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace engine;
@@ -50,8 +51,18 @@ const bool kResets = StaticState::OnReset([] {
     S().replaySeed = replay;
 });
 
+// A device's first run counts from a random place: two devices of one player (or one wiped and
+// set up again) would otherwise give the same nonces, which the server takes once only. Below
+// 2^52, so the nonce stays an exact JSON number for a long while yet.
+std::uint64_t FirstNonce() {
+    std::random_device device;
+    const std::uint64_t r = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    return r & ((1ull << 52) - 1);
+}
+
 std::uint64_t NextNonce() {
     SaveStore& store = SaveStore::Current();
+    if (!store.HasKey(RunRecorder::kNonceKey)) store.SetString(RunRecorder::kNonceKey, std::to_string(FirstNonce()));
     const std::string last = store.GetString(RunRecorder::kNonceKey, "0");
     std::uint64_t n = 0;
     const auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), n);

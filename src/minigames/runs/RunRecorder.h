@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SaveKeys.h"
 #include "minigames/runs/RunProof.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
     // Called with each run's proof at its end (the command line's --record-run, a replay's check).
     static void OnEnd(std::function<void(const RunProof&)> hook);
 
-    // The save's key of the last nonce given, a decimal string.
-    static constexpr const char* kNonceKey = "runNonce";
+    // The save's key of the last nonce given, a decimal string; a device's first counts on from
+    // a random number.
+    static constexpr const char* kNonceKey = foundation::SaveKeys::kRunNonce;
 };
