@@ -222,7 +222,7 @@ void InstallRunRoutes(Router& server, cloud::CloudService& service, cloud::RunPr
     server.Post(std::string(kRunsRoute), Guarded([svc, proofs, posted](const Request& req, Response& res) {
         auto caller = CallerOf(*svc, req, res);
         if (!caller) return;
-        if (!proofs) return SendError(res, ErrorCode::Unavailable, "this server replays no runs (it was started without --game)");
+        if (!proofs) return SendError(res, ErrorCode::NotFound, "this server replays no runs (it was started without --game)");
         auto id = proofs->Submit(*caller, req.body());
         if (!id.ok()) return SendError(res, id.error());
         if (posted) posted();
@@ -235,7 +235,7 @@ void InstallRunRoutes(Router& server, cloud::CloudService& service, cloud::RunPr
         if (it == body->end() || !it->is_number_integer()) return SendError(res, ErrorCode::BadRequest, "'id' must be a whole number");
         auto caller = CallerOf(*svc, req, res);
         if (!caller) return;
-        if (!proofs) return SendError(res, ErrorCode::Unavailable, "this server replays no runs (it was started without --game)");
+        if (!proofs) return SendError(res, ErrorCode::NotFound, "this server replays no runs (it was started without --game)");
         auto status = proofs->Status(*caller, it->get<std::int64_t>());
         if (!status.ok()) return SendError(res, status.error());
         json answer{{"state", status.value().state}};

@@ -27,7 +27,7 @@ Usage:
                      [--max-connections N] [--max-connections-per-address N]
                      [--request-timeout SECONDS] [--idle-timeout SECONDS]
                      [--game PATH] [--verifiers N] [--verify-time SECONDS]
-                     [--verify-memory MB] [--verify-lease SECONDS] [--unproven-scores]
+                     [--verify-memory MB] [--verify-lease SECONDS]
   turtle-cloud set-version TEXT --db STORE
   turtle-cloud --help
 
@@ -46,8 +46,6 @@ at least 1) replays at once, each in a child process of its own with --verify-ti
 (default 20; killed at twice that on the clock), --verify-memory MB of address space (default
 1024, 0 for no limit), no network and a throw-away save folder. A run claimed by a server that
 stopped is replayed again after --verify-lease seconds (default: twice the time, plus 10).
---unproven-scores (not with --game) lets players write their ranking entries directly, as
-before runs were proven: for a game that does not post runs yet; anyone can forge a score then.
 set-version publishes the text the game compares with its own version.
 See docs/cloud-protocol.md for the HTTP protocol.
 )";
@@ -62,7 +60,6 @@ struct Options {
     std::chrono::milliseconds verifyTime{20'000};
     std::size_t verifyMemoryMb = 1024;
     std::chrono::milliseconds verifyLease{0};
-    bool unprovenScores = false;
 };
 
 int Fail(const std::string& message) {
@@ -114,7 +111,7 @@ int Serve(const Options& o) {
     cloud::TuneSqliteForManyThreads();
     RaiseFileLimit();
     cloud::ServiceOptions serviceOptions;
-    serviceOptions.scoreWriter = o.unprovenScores ? cloud::ScoreWriter::Player : cloud::ScoreWriter::Verifier;
+    serviceOptions.scoreWriter = cloud::ScoreWriter::Verifier;
     cloud::CloudService service(cloud::OpenStore(o.db), serviceOptions);
     cloudserver::Router routes;
     cloudserver::InstallRoutes(routes, service);
@@ -144,8 +141,6 @@ int Serve(const Options& o) {
     }
     std::printf("listening on http://%s:%d\n", serve.host.c_str(), port);
     std::fflush(stdout);
-    if (o.unprovenScores)
-        cloud::Log(cloud::LogLevel::Warning, "turtle-cloud: --unproven-scores: players write their own ranking entries, unchecked");
     cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), serve.host, port));
 
     std::thread waiter([&] {
@@ -186,8 +181,6 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--unproven-scores") {
-            o.unprovenScores = true;
         } else if (a == "--db" || a == "--host" || a == "--port" || a == "--threads" || a == "--max-connections" ||
                    a == "--max-connections-per-address" || a == "--request-timeout" || a == "--idle-timeout" ||
                    a == "--game" || a == "--verifiers" || a == "--verify-time" || a == "--verify-memory" ||
@@ -221,7 +214,6 @@ int main(int argc, char** argv) {
     }
     if (o.command != "serve" && o.command != "set-version") return Fail("unknown command " + o.command);
     if (o.db.empty()) return Fail("--db is needed");
-    if (o.unprovenScores && !o.game.empty()) return Fail("--unproven-scores and --game exclude each other");
     if (o.command == "set-version" && o.text.empty()) return Fail("set-version needs the version text");
     try {
         return o.command == "serve" ? Serve(o) : SetVersion(o);

@@ -114,8 +114,11 @@ protected:
     std::unique_ptr<httplib::Client> http_;
 };
 
-constexpr const char* kAliceClimb = "at 0.5 down 540 1500\nat 0.7 move 700 1500\nat 1.5 move 300 1500\nat 2.5 move 500 1500\nat 3 up 500 1500\n";
-constexpr const char* kBobClimb = "at 0.5 down 540 1500\nat 0.8 move 400 1500\nat 1.6 move 650 1500\nat 2.2 move 450 1500\nat 3.5 up 450 1500\n";
+// Each ends with the back key: how long a released turtle lasts hangs on the player's seed.
+constexpr const char* kAliceClimb =
+    "at 0.5 down 540 1500\nat 0.7 move 700 1500\nat 1.5 move 300 1500\nat 2.5 move 500 1500\nat 3 up 500 1500\nat 8 key Escape\n";
+constexpr const char* kBobClimb =
+    "at 0.5 down 540 1500\nat 0.8 move 400 1500\nat 1.6 move 650 1500\nat 2.2 move 450 1500\nat 3.5 up 450 1500\nat 8 key Escape\n";
 
 TEST_F(VerifierGameTest, ForgedScoresNeverRankTwoPlayersVerifiedScoresDo) {
     const Player alice = SignUp("alice@example.com", "Alice");
@@ -156,7 +159,9 @@ TEST_F(VerifierGameTest, ForgedScoresNeverRankTwoPlayersVerifiedScoresDo) {
     json changedScore = Record(alice, 5, kAliceClimb);
     changedScore["score"] = changedScore["score"].get<double>() + 100;
     json editedInput = Record(alice, 6, kAliceClimb);
-    editedInput["input"] = std::string(kAliceClimb).replace(std::string(kAliceClimb).find("move 700"), 8, "move 900");
+    // The climb's figures with an input that gives up at once.
+    ASSERT_GT(editedInput["score"].get<double>(), 0.0);
+    editedInput["input"] = "at 0.5 key Escape\n";
     // Alice's run made out to Bob: his seed replays another climb than the one that scored.
     json rebound = Record(alice, 7, kAliceClimb);
     rebound["uid"] = bob.uid;

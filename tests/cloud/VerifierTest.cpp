@@ -205,7 +205,7 @@ TEST_F(VerifierTest, WithoutAGameTheServerTakesNoRunsAndStillRefusesDirectScores
     ASSERT_FALSE(server.Url().empty());
     Client client(server);
     const Player alice = client.SignUp("alice@example.com", "Alice");
-    EXPECT_EQ(client.Post(alice, "/v1/runs", Proof(alice, 1, 5)).first, 503);
+    EXPECT_EQ(client.Post(alice, "/v1/runs", Proof(alice, 1, 5)).first, 404) << "as a server that has no such route";
     EXPECT_EQ(client.Post(alice, "/v1/db/set", {{"path", "scoreboards/Climber/Alice"}, {"value", 5}}).first, 403);
     EXPECT_TRUE(client.Board("Climber").empty());
 }
