@@ -6,6 +6,7 @@
 #include "minigames/foodcatch/FoodCatchScene.h"
 #include "minigames/jet/JetScene.h"
 #include "minigames/jumpup/JumpUpScene.h"
+#include "minigames/runs/RunRecorder.h"
 #include "minigames/skate/SkateScene.h"
 #include "minigames/tiles/TilesScene.h"
 #include "wardrobe/WardrobeScene.h"
@@ -24,5 +25,15 @@ std::vector<engine::SceneEntry> GameScenes() {
         {90, "Demo", BuildDemoScene},
         {99, "LandscapeDemo", BuildLandscapeDemoScene},
     };
+    // Every minigame run is recorded from its scene's first moment, before its objects draw a
+    // number: the seed, the look and each input, for the run's proof.
+    for (engine::SceneEntry& s : scenes)
+        if (IsMinigameScene(s.buildIndex))
+            s.build = [index = s.buildIndex, build = std::move(s.build)](engine::Engine& e) {
+                RunRecorder::Begin(index);
+                build(e);
+            };
     return scenes;
 }
+
+bool IsMinigameScene(int buildIndex) { return buildIndex >= 2 && buildIndex <= 7; }

@@ -1,6 +1,7 @@
 #include "GameSaveKeys.h"
 #include "OnlineWiring.h"
 #include "SceneTable.h"
+#include "VerifyRun.h"
 #include "WallClockPace.h"
 #include "WorldPicker.h"
 
@@ -9,6 +10,7 @@
 #include "foundation/SaveSign.h"
 #include "foundation/Settings.h"
 #include "home/HomeContent.h"
+#include "minigames/runs/RunRecorder.h"
 #include "online/OnlineAccount.h"
 #include "pet/CatalogueManager.h"
 #include "platform/core/Log.h"
@@ -21,8 +23,11 @@
 #include "platform/storage/SaveHistory.h"
 #include "platform/storage/SaveStore.h"
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,10 +49,43 @@ void StartCloudServices(engine::Engine&) {
     engine::SetDefaultCloudServices(engine::MakeCloudServices(g_cloudUrl, saveDir));
 }
 
+// --record-run FILE: each minigame run's proof, as it would be sent, written to FILE at its end.
+void RecordRunsInto(const std::string& file) {
+    RunRecorder::OnEnd([file](const RunProof& proof) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << proof.ToJson() << "\n";
+        if (!out) engine::LogWarning("Cannot write the run's proof to " + file);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::KeepHeapTop();
+    std::vector<std::string> args(argv, argv + argc);
+    std::string proofFile;
+    const bool verifying = VerifyRun::Take(args, proofFile);
+    VerifyRun verify;
+    for (std::size_t i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "--seed") {
+            // A bad number is the command line's to refuse; a good one is the launch's seed.
+            std::uint64_t seed = 0;
+            const std::string& v = args[i + 1];
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec == std::errc() && end == v.data() + v.size()) RunRecorder::SeedFirstRunWith(seed);
+        }
+    if (verifying)
+        if (const int refused = verify.Prepare(proofFile, args); refused >= 0) return refused;
+    engine::CommandLine::AddOption({"--verify-run", "FILE",
+                                    "replay the run proof FILE (headless, with --save-dir): prints \"verify-run: ok|mismatch|"
+                                    "malformed|unknown version ...\", exit status 0, 3, 4 or 5",
+                                    [](const std::string&) -> std::string { return {}; }, "testing"});
+    engine::CommandLine::AddOption({"--record-run", "FILE", "write each minigame run's proof to FILE as the run ends",
+                                    [](const std::string& file) -> std::string {
+                                        RecordRunsInto(file);
+                                        return {};
+                                    },
+                                    "testing"});
     engine::CommandLine::AddOption({"--cloud", "URL", "use this turtle-cloud server instead of the embedded services",
                                     [](const std::string& url) -> std::string {
                                         if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
@@ -82,15 +120,21 @@ int main(int argc, char** argv) {
     engine::Application::OnEngineReady([](engine::Engine& e) { foundation::SaveSign::Install(e); });
     engine::Application::OnEngineReady(InstallWorldPicker);
     engine::Application::OnEngineReady(StartWallClockPace);
-    engine::Application::OnEngineReady(StartCloudServices);
-    engine::Application::OnEngineReady([](engine::Engine&) { online::InstallAccount(); });
+    // A replay is played by no one: no cloud, no account.
+    if (!verifying) {
+        engine::Application::OnEngineReady(StartCloudServices);
+        engine::Application::OnEngineReady([](engine::Engine&) { online::InstallAccount(); });
+    }
     // A broken catalogue is refused before any scene, with the record it names.
     if (!pet::CatalogueManager::LoadShared(engine::Resources::Root())) return 1;
     InstallHomeContent();
     InstallOnlineHome();
     engine::SaveStore::SetRescueKeys(foundation::SaveKeys::Every(GameKeyNames()));
     engine::SaveHistory::SetSummaryKeys(foundation::SaveKeys::kLvl, foundation::SaveKeys::kMoney);
-    const int status = engine::Application::Run(argc, argv, GameScenes());
+    std::vector<char*> argvKept;
+    for (std::string& a : args) argvKept.push_back(a.data());
+    int status = engine::Application::Run(static_cast<int>(argvKept.size()), argvKept.data(), GameScenes());
+    if (verifying) status = verify.Verdict(status);
     engine::SetDefaultCloudServices(nullptr);
     ads::InstallHouseAds(nullptr);
     return status;

@@ -85,6 +85,10 @@ Result<Nothing> ValidateUserWrite(const Path& path, const json& v) {
 
 bool IsOwner(const Caller& caller, const std::string& uid) { return caller.IsUser() && caller.uid == uid; }
 
+bool IsScore(const json& value) {
+    return value.is_null() || (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0.0);
+}
+
 }  // namespace
 
 bool IsValidNickname(std::string_view name) {
@@ -109,12 +113,17 @@ Result<Nothing> CheckRead(const Caller& caller, const Path& path) {
     return Denied(path, "no such part of the tree");
 }
 
-Result<WriteRule> CheckWrite(const Caller& caller, const Path& path, const json& value) {
+Result<WriteRule> CheckWrite(const Caller& caller, const Path& path, const json& value, ScoreWriter scores) {
     if (caller.kind == Caller::Kind::Operator) {
         if (!path.empty() && path[0] == "version" && (path.size() != 1 || !(value.is_string() || value.is_null())))
             return Invalid(path, "the version is one text");
         if (path.empty() && !(value.is_object() || value.is_null())) return Invalid(path, "the root is an object");
         return WriteRule{};
+    }
+    if (caller.kind == Caller::Kind::Verifier) {
+        if (path.size() != 3 || path[0] != "scoreboards") return Denied(path, "the verifier writes ranking entries only");
+        if (!IsScore(value)) return Invalid(path, "a score is a finite number, 0 or more");
+        return WriteRule{false, true};
     }
     if (!caller.IsUser()) return Denied(path, "sign in to write");
     if (path.empty()) return Denied(path, "the root is not writable");
@@ -134,10 +143,12 @@ Result<WriteRule> CheckWrite(const Caller& caller, const Path& path, const json&
         return WriteRule{};
     }
     if (top == "scoreboards") {
+        if (scores == ScoreWriter::Verifier)
+            return Denied(path, "scores are posted as runs (POST /v1/runs); only the server's verifier writes rankings");
         if (path.size() != 3) return Denied(path, "write only your own entry of one board");
         if (caller.displayName.empty() || caller.displayName != path[2])
             return Denied(path, "a ranking entry is written only by the player of that nickname");
-        if (!value.is_null() && !(value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0.0))
+        if (!IsScore(value))
             return Invalid(path, "a score is a finite number, 0 or more");
         return WriteRule{false, true};
     }

@@ -12,7 +12,7 @@ namespace cloud {
 // Who is asking. The operator (the command line on the server's machine) is the only one who
 // may write "version"; nobody reaches the operator over the network.
 struct Caller {
-    enum class Kind { SignedOut, User, Operator };
+    enum class Kind { SignedOut, User, Operator, Verifier };
     Kind kind = Kind::SignedOut;
     std::string uid;
     std::string displayName;
@@ -22,6 +22,8 @@ struct Caller {
         return {Kind::User, std::move(uid), std::move(displayName)};
     }
     static Caller Operator() { return {Kind::Operator, {}, {}}; }
+    // The server's own replay of a run, the one writer of ranking entries where scores are proven.
+    static Caller Verifier() { return {Kind::Verifier, {}, {}}; }
     bool IsUser() const { return kind == Kind::User; }
 };
 
@@ -34,8 +36,13 @@ struct WriteRule {
     bool keepsBest = false;       // a ranking entry: a best score, which never goes down
 };
 
+// Who may write a ranking entry. A server proves each score by replaying its run, so there only
+// its verifier writes; the game's own single-device service keeps the player's direct write.
+enum class ScoreWriter { Player, Verifier };
+
 // Checked on every request, before the store is touched.
 Result<Nothing> CheckRead(const Caller& caller, const Path& path);
-Result<WriteRule> CheckWrite(const Caller& caller, const Path& path, const nlohmann::json& value);
+Result<WriteRule> CheckWrite(const Caller& caller, const Path& path, const nlohmann::json& value,
+                             ScoreWriter scores = ScoreWriter::Player);
 
 }  // namespace cloud

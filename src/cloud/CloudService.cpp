@@ -383,7 +383,7 @@ Result<std::optional<std::int64_t>> CloudService::SetIfRevision(const Caller& ca
     using Written = std::optional<std::int64_t>;
     auto path = ParsePath(pathText);
     if (!path.ok()) return path.error();
-    auto rule = CheckWrite(caller, path.value(), value);
+    auto rule = CheckWrite(caller, path.value(), value, options_.scoreWriter);
     if (!rule.ok()) return rule.error();
     auto leaves = tree::CheckValue(path.value(), value);
     if (!leaves.ok()) return leaves.error();

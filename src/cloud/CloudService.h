@@ -33,6 +33,8 @@ struct ServiceOptions {
     // The Argon2id check of a password against its stored hash; tests wrap it to count how many
     // checks the sign-ins paid for. Empty: the real one.
     std::function<bool(const std::string& hash, std::string_view password)> verifyPassword;
+    // turtle-cloud: Verifier, so a ranking entry comes only from a replayed run (RunProofs).
+    ScoreWriter scoreWriter = ScoreWriter::Player;
 };
 
 struct UserInfo {

@@ -39,6 +39,22 @@ CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
 CREATE TABLE IF NOT EXISTS nickname_claims (nickname TEXT COLLATE "C" PRIMARY KEY, uid TEXT COLLATE "C" NOT NULL);
 CREATE INDEX IF NOT EXISTS nickname_claims_by_uid ON nickname_claims(uid);
 CREATE TABLE IF NOT EXISTS revisions (record TEXT COLLATE "C" PRIMARY KEY, rev BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS proofs (
+  id BIGSERIAL PRIMARY KEY,
+  uid TEXT COLLATE "C" NOT NULL,
+  nonce TEXT COLLATE "C" NOT NULL,
+  board TEXT COLLATE "C" NOT NULL,
+  score DOUBLE PRECISION NOT NULL,
+  coins BIGINT NOT NULL,
+  body TEXT NOT NULL,
+  state TEXT NOT NULL,
+  reason TEXT,
+  claimed_by TEXT,
+  lease_until BIGINT NOT NULL DEFAULT 0,
+  replays INTEGER NOT NULL DEFAULT 0,
+  posted_at BIGINT NOT NULL,
+  UNIQUE(uid, nonce));
+CREATE INDEX IF NOT EXISTS proofs_by_state ON proofs(state, id);
 )sql";
 
 // "?" placeholders of the shared SQL become PostgreSQL's "$1", "$2", …

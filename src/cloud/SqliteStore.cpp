@@ -45,6 +45,22 @@ CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
 CREATE TABLE IF NOT EXISTS nickname_claims (nickname TEXT PRIMARY KEY, uid TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS nickname_claims_by_uid ON nickname_claims(uid);
 CREATE TABLE IF NOT EXISTS revisions (record TEXT PRIMARY KEY, rev INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS proofs (
+  id INTEGER PRIMARY KEY,
+  uid TEXT NOT NULL,
+  nonce TEXT NOT NULL,
+  board TEXT NOT NULL,
+  score REAL NOT NULL,
+  coins INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  state TEXT NOT NULL,
+  reason TEXT,
+  claimed_by TEXT,
+  lease_until INTEGER NOT NULL DEFAULT 0,
+  replays INTEGER NOT NULL DEFAULT 0,
+  posted_at INTEGER NOT NULL,
+  UNIQUE(uid, nonce));
+CREATE INDEX IF NOT EXISTS proofs_by_state ON proofs(state, id);
 )sql";
 
 bool IsBusy(int rc) {

@@ -17,7 +17,7 @@ std::string FrameForRoom(int roomId) { return "FrameForRoom" + std::to_string(ro
 
 std::vector<std::string> Every(const KeyNames& names) {
     std::vector<std::string> out = {kHunger, kHealth, kHappy,  kEnergy, kLvl,      kExperience, kMoney,
-                                    kSleeping, kSysString, kStains, kOwnedIDs, kFirstRun, kRoomID, kGuideShown, kCloudOutbox,
+                                    kSleeping, kSysString, kStains, kOwnedIDs, kFirstRun, kRoomID, kGuideShown, kCloudOutbox, kRunNonce,
                                     kMuted,  kLanguage, kTextSize, kMusic, kQuietStart, kQuietEnd,
                                     kAdsDay, kAdsCoins, kAdsItem, kAdsWardrobe, kAdsJackpot};
     out.insert(out.end(), std::begin(kWearSlots), std::end(kWearSlots));

@@ -44,6 +44,8 @@ inline constexpr int kRoomPartDefaults[] = {0, 2, 4};
 // string: the cloud writes not yet accepted by the service, oldest first, as a JSON array of
 // {"uid", "path", "value"}; they are sent again once the service answers, also after a restart.
 inline constexpr const char* kCloudOutbox = "cloudOutbox";
+// string, the last nonce a ranked run was seeded with (decimal): never given twice
+inline constexpr const char* kRunNonce = "runNonce";
 // string: the player's cloud records as this device last saw them, the base of its writes: a
 // JSON object of {record path: {"revision", "value"}}.
 inline constexpr const char* kCloudBase = "cloudBase";

@@ -35,6 +35,12 @@ std::optional<std::string> CloudWrites::RecordOf(const std::string& path) {
 
 bool CloudWrites::IsBestScore(const std::string& path) { return path.rfind("scoreboards/", 0) == 0; }
 
+bool CloudWrites::IsRunProof(const std::string& path) { return path.rfind(kRunsLine, 0) == 0; }
+
+std::string CloudWrites::RunProofPath(const std::string& uid, std::uint64_t nonce) {
+    return std::string(kRunsLine) + uid + "/" + std::to_string(nonce);
+}
+
 void CloudWrites::Load() {
     entries_.clear();
     bases_.clear();
@@ -145,6 +151,15 @@ void CloudWrites::Pump(const std::string& uid, float now) {
     inFlight_ = true;
     std::weak_ptr<int> alive = alive_;
     const Entry& e = entries_.front();
+    if (IsRunProof(e.path)) {
+        // Once the server has the proof it is the server's: the replay's verdict comes later.
+        database_->PostRunAsync(e.value).ContinueWith([this, alive, uid](const engine::Task<engine::Nothing>& t) {
+            if (alive.expired()) return;
+            if (t.IsCompletedSuccessfully()) Answered(uid, true, false, 0, "");
+            else Answered(uid, false, WorthRetrying(t.Error().code), t.Error().code, t.Error().message);
+        });
+        return;
+    }
     // A record's write is based on the revision last seen; on nothing when none was.
     std::optional<std::int64_t> basedOn;
     if (auto record = RecordOf(e.path)) {

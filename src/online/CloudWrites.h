@@ -55,6 +55,11 @@ public:
     static std::optional<std::string> RecordOf(const std::string& path);
     // A ranking entry, which holds a best score.
     static bool IsBestScore(const std::string& path);
+    // A run's proof waits in the line as "runs/UID/NONCE": one path a run, so no proof replaces
+    // another, and each is posted to the server's runs rather than written to a path.
+    static constexpr const char* kRunsLine = "runs/";
+    static bool IsRunProof(const std::string& path);
+    static std::string RunProofPath(const std::string& uid, std::uint64_t nonce);
 
     // Reads the line kept in the save store.
     void Load();

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/SaveStore.h"
 
+#include <charconv>
 #include <regex>
 
 namespace online {
@@ -265,6 +266,24 @@ void DatabaseManager::UpdateLeaderboard(const std::string& leaderboardname, floa
     // Entries are kept under the nickname: an account without one waits until it has one.
     if (!UsableNickname(user->displayName) || !UsableNickname(leaderboardname)) return;
     FirebaseManager::Write("scoreboards/" + leaderboardname + "/" + user->displayName, score);
+}
+
+void DatabaseManager::PostRunProof(const std::string& proof) {
+    auto user = FirebaseManager::CurrentUser();
+    if (!user) return;
+    nlohmann::json value = nlohmann::json::parse(proof, nullptr, false);
+    if (!value.is_object() || value.value("uid", std::string()) != user->userId || !value.contains("nonce")) {
+        engine::LogWarning("A run's proof that is not the signed-in player's is not sent");
+        return;
+    }
+    const nlohmann::json& nonce = value["nonce"];
+    std::uint64_t n = 0;
+    if (nonce.is_number_unsigned()) n = nonce.get<std::uint64_t>();
+    else if (nonce.is_string()) {
+        const std::string& s = nonce.get_ref<const std::string&>();
+        std::from_chars(s.data(), s.data() + s.size(), n);
+    }
+    FirebaseManager::Write(CloudWrites::RunProofPath(user->userId, n), std::move(value));
 }
 
 void DatabaseManager::GetCurrentVersion() {

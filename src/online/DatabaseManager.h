@@ -33,6 +33,10 @@ public:
     void LoadUserRoomData();
     static void LoadUserWear();
     static void UpdateLeaderboard(const std::string& leaderboardname, float score);
+    // A run's proof (its JSON text) into the kept line, posted to the server, which replays the
+    // run and only then writes its score to the ranking. A proof of another player, or none the
+    // game can read, is not sent.
+    static void PostRunProof(const std::string& proof);
     void GetCurrentVersion();
 
     // A nickname the tree can take as a key, so a ranking path cannot reach elsewhere.

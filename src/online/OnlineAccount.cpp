@@ -3,6 +3,7 @@
 #include "online/DatabaseManager.h"
 #include "online/FirebaseManager.h"
 #include "online/LoginPanelUI.h"
+#include "platform/core/Log.h"
 
 namespace online {
 
@@ -11,6 +12,11 @@ bool OnlineAccount::SignedIn() const { return FirebaseManager::CurrentUser().has
 std::string OnlineAccount::Nickname() const {
     auto u = FirebaseManager::CurrentUser();
     return u ? u->displayName : std::string();
+}
+
+std::string OnlineAccount::Uid() const {
+    auto u = FirebaseManager::CurrentUser();
+    return u ? u->userId : std::string();
 }
 
 void OnlineAccount::SignOut() {
@@ -31,7 +37,14 @@ void OnlineAccount::UpdateUserWearData() { DatabaseManager::UpdateUserWearData()
 
 void OnlineAccount::LoadUserWear() { DatabaseManager::LoadUserWear(); }
 
-void OnlineAccount::SendRunResult(const RunResult& run) { DatabaseManager::UpdateLeaderboard(run.board, run.score); }
+// Only the server writes a ranking, once it has replayed the run: a score goes up as its proof.
+void OnlineAccount::SendRunResult(const RunResult& run) {
+    if (run.proof.empty()) {
+        engine::Log("A run of " + run.board + " without a proof is not ranked");
+        return;
+    }
+    DatabaseManager::PostRunProof(run.proof);
+}
 
 void OnlineAccount::ReadEntry(const std::string& board, std::function<void(const std::string*)> done) {
     FirebaseManager* m = FirebaseManager::Instance();

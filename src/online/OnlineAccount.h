@@ -10,6 +10,7 @@ class OnlineAccount final : public pet::Account {
 public:
     bool SignedIn() const override;
     std::string Nickname() const override;
+    std::string Uid() const override;
     // Signs out the way the account button does, which repaints the button.
     void SignOut() override;
 

@@ -15,10 +15,12 @@ namespace pet {
 // without it every player counts as signed out and nothing is sent or loaded.
 class Account {
 public:
-    // What a finished run enters into its board.
+    // What a finished run enters into its board: its score, and the proof the server replays
+    // before the score may enter (a JSON text; empty for a run that recorded none).
     struct RunResult {
         std::string board;
         float score = 0.0f;
+        std::string proof;
     };
     using Rows = std::vector<std::pair<std::string, double>>;
 
@@ -27,6 +29,8 @@ public:
     virtual bool SignedIn() const = 0;
     // The signed-in player's display name, which keys its ranking entries; empty signed out.
     virtual std::string Nickname() const = 0;
+    // The signed-in player's user ID, which a ranked run's seed is bound to; empty signed out.
+    virtual std::string Uid() const { return {}; }
     virtual void SignOut() = 0;
 
     // Each is sent without waiting for the answer: the balance given, the saved room colours, the

@@ -221,6 +221,33 @@ void InstallRoutes(Router& server, cloud::CloudService& service) {
     });
 }
 
+void InstallRunRoutes(Router& server, cloud::CloudService& service, cloud::RunProofs* proofs, std::function<void()> posted) {
+    cloud::CloudService* svc = &service;
+    server.Post(std::string(kRunsRoute), Guarded([svc, proofs, posted](const Request& req, Response& res) {
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        if (!proofs) return SendError(res, ErrorCode::NotFound, "this server replays no runs (it was started without --game)");
+        auto id = proofs->Submit(*caller, req.body());
+        if (!id.ok()) return SendError(res, id.error());
+        if (posted) posted();
+        SendJson(res, 200, json{{"id", id.value()}, {"state", "pending"}});
+    }));
+    server.Post(std::string(kRunsRoute) + "/status", Guarded([svc, proofs](const Request& req, Response& res) {
+        auto body = Body(req, res);
+        if (!body) return;
+        auto it = body->find("id");
+        if (it == body->end() || !it->is_number_integer()) return SendError(res, ErrorCode::BadRequest, "'id' must be a whole number");
+        auto caller = CallerOf(*svc, req, res);
+        if (!caller) return;
+        if (!proofs) return SendError(res, ErrorCode::NotFound, "this server replays no runs (it was started without --game)");
+        auto status = proofs->Status(*caller, it->get<std::int64_t>());
+        if (!status.ok()) return SendError(res, status.error());
+        json answer{{"state", status.value().state}};
+        if (!status.value().reason.empty()) answer["reason"] = status.value().reason;
+        SendJson(res, 200, answer);
+    }));
+}
+
 Response Refusal(unsigned status, ErrorCode code, const std::string& message) {
     Response res{static_cast<http::status>(status), 11};
     SendError(res, code, message);

@@ -98,6 +98,7 @@ void HttpConnection::ReadHead() {
 void HttpConnection::OnHead(const error_code& ec) {
     if (ec) return Fail(ec);
     if (auto refusal = server_.Options().limits.CheckHead(parser_->get())) return Write(std::move(*refusal), false);
+    server_.Options().limits.ApplyToBody(*parser_);
     if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
         // A client that asks first (libcurl does for larger bodies) sends the body only after this.
         auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);

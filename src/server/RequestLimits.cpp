@@ -17,6 +17,10 @@ void RequestLimits::Apply(RequestParser& parser) const {
     parser.body_limit(maxBodyBytes);
 }
 
+void RequestLimits::ApplyToBody(RequestParser& parser) const {
+    if (Router::PathOf(parser.get()) == kRunsRoute) parser.body_limit(maxProofBodyBytes);
+}
+
 std::optional<Response> RequestLimits::CheckHead(const Request& head) const {
     if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) <= maxHeaders) return std::nullopt;
     return Refusal(431, ErrorCode::BadRequest, fmt::format("a request may carry at most {} headers", maxHeaders));

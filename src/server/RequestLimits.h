@@ -18,9 +18,12 @@ struct RequestLimits {
     std::size_t maxHeadBytes = 16 * 1024;
     std::size_t maxHeaders = 100;
     std::size_t maxBodyBytes = kMaxBodyBytes;
+    std::size_t maxProofBodyBytes = kMaxProofBytes;  // POST /v1/runs alone
 
     // A fresh parser for the next request, held to these limits.
     void Apply(RequestParser& parser) const;
+    // Once the head is in: the body limit of its route.
+    void ApplyToBody(RequestParser& parser) const;
     // The refusal of a whole head that breaks a limit the parser does not know (the count).
     std::optional<Response> CheckHead(const Request& head) const;
     // The answer to a request that could not be read because of `ec`; none when there is nobody

@@ -4,6 +4,7 @@
 #include "server/HttpApi.h"
 #include "server/HttpServer.h"
 #include "server/StaticSite.h"
+#include "server/VerifierPool.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <memory>
 #include <pthread.h>
 #include <string>
 #include <sys/resource.h>
@@ -26,6 +28,8 @@ Usage:
   turtle-cloud serve --db STORE [--host ADDRESS] [--port N] [--threads N]
                      [--max-connections N] [--max-connections-per-address N]
                      [--request-timeout SECONDS] [--idle-timeout SECONDS] [--web DIR]
+                     [--game PATH] [--verifiers N] [--verify-time SECONDS]
+                     [--verify-memory MB] [--verify-lease SECONDS]
   turtle-cloud set-version TEXT --db STORE
   turtle-cloud --help
 
@@ -40,6 +44,12 @@ serve listens on 127.0.0.1 unless --host says otherwise; --port 0 picks a free p
 half its connections.
 --web serves the built game in DIR (build/web/site) at /, beside the API at /v1/, so that a
 browser that opens http://ADDRESS:PORT/ plays and signs in to this server.
+--game names the game program (turtle-pet) that replays each posted run (POST /v1/runs) before
+its score enters a ranking; without it the server takes no runs. --verifiers (default: the cores,
+at least 1) replays at once, each in a child process of its own with --verify-time seconds of CPU
+(default 20; killed at twice that on the clock), --verify-memory MB of address space (default
+1024, 0 for no limit), no network and a throw-away save folder. A run claimed by a server that
+stopped is replayed again after --verify-lease seconds (default: twice the time, plus 10).
 set-version publishes the text the game compares with its own version.
 See docs/cloud-protocol.md for the HTTP protocol.
 )";
@@ -50,6 +60,11 @@ struct Options {
     cloudserver::ServerOptions serve;
     std::string text;
     std::string web;
+    std::string game;
+    int verifiers = 0;
+    std::chrono::milliseconds verifyTime{20'000};
+    std::size_t verifyMemoryMb = 1024;
+    std::chrono::milliseconds verifyLease{0};
 };
 
 int Fail(const std::string& message) {
@@ -100,7 +115,9 @@ int Serve(const Options& o) {
 
     cloud::TuneSqliteForManyThreads();
     RaiseFileLimit();
-    cloud::CloudService service(cloud::OpenStore(o.db));
+    cloud::ServiceOptions serviceOptions;
+    serviceOptions.scoreWriter = cloud::ScoreWriter::Verifier;
+    cloud::CloudService service(cloud::OpenStore(o.db), serviceOptions);
     cloudserver::Router routes;
     cloudserver::InstallRoutes(routes, service);
     std::optional<cloudserver::StaticSite> site;
@@ -112,6 +129,22 @@ int Serve(const Options& o) {
         }
         cloudserver::InstallSite(routes, *site);
     }
+    std::unique_ptr<cloud::RunProofs> proofs;
+    std::unique_ptr<cloudserver::VerifierPool> verifiers;
+    if (!o.game.empty()) {
+        const std::string version = cloudserver::ReplayRunner::GameVersion(o.game);
+        if (version.empty()) return Fail(fmt::format("--game {} does not answer --version", o.game));
+        proofs = std::make_unique<cloud::RunProofs>(service, version);
+        cloudserver::ReplayLimits limits{o.verifyTime, 2 * o.verifyTime, o.verifyMemoryMb << 20};
+        const auto lease = o.verifyLease.count() ? std::max(o.verifyLease, limits.wall + std::chrono::seconds(1))
+                                                 : 2 * limits.wall + std::chrono::seconds(10);
+        const int workers = o.verifiers ? o.verifiers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        verifiers = std::make_unique<cloudserver::VerifierPool>(*proofs, cloudserver::ReplayRunner(o.game, limits), workers, lease);
+        cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: {} verifiers replay runs of version {} with {}", workers, version, o.game));
+    }
+    cloudserver::InstallRunRoutes(routes, service, proofs.get(), [&verifiers] {
+        if (verifiers) verifiers->Wake();
+    });
     const cloudserver::ServerOptions& serve = o.serve;
     cloudserver::HttpServer server(routes, serve);
     int port = -1;
@@ -134,6 +167,7 @@ int Serve(const Options& o) {
     // If serving ended for another reason, wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
+    verifiers.reset();
     cloud::Log(cloud::LogLevel::Info, "turtle-cloud: stopped");
     return 0;
 }
@@ -163,7 +197,9 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (a == "--db" || a == "--host" || a == "--port" || a == "--threads" || a == "--max-connections" ||
-                   a == "--max-connections-per-address" || a == "--request-timeout" || a == "--idle-timeout" || a == "--web") {
+                   a == "--max-connections-per-address" || a == "--request-timeout" || a == "--idle-timeout" ||
+                   a == "--web" || a == "--game" || a == "--verifiers" || a == "--verify-time" ||
+                   a == "--verify-memory" || a == "--verify-lease") {
             const std::string* v = value(a.c_str());
             if (!v) return Fail(a + " needs a value");
             if (a == "--db") o.db = *v;
@@ -177,6 +213,11 @@ int main(int argc, char** argv) {
             else if (a == "--request-timeout" && !ParseSeconds(*v, o.serve.requestTimeout))
                 return Fail("--request-timeout takes seconds, more than 0");
             else if (a == "--idle-timeout" && !ParseSeconds(*v, o.serve.idleTimeout)) return Fail("--idle-timeout takes seconds, more than 0");
+            else if (a == "--game") o.game = *v;
+            else if (a == "--verifiers" && (!ParseInt(*v, o.verifiers) || o.verifiers < 1)) return Fail("--verifiers takes a number, 1 or more");
+            else if (a == "--verify-time" && !ParseSeconds(*v, o.verifyTime)) return Fail("--verify-time takes seconds, more than 0");
+            else if (a == "--verify-memory" && !ParseCount(*v, o.verifyMemoryMb)) return Fail("--verify-memory takes megabytes (0: no limit)");
+            else if (a == "--verify-lease" && !ParseSeconds(*v, o.verifyLease)) return Fail("--verify-lease takes seconds, more than 0");
         } else if (a.rfind("--", 0) == 0) {
             return Fail("unknown option " + a);
         } else if (o.command.empty()) {

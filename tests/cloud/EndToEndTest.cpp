@@ -2,6 +2,7 @@
 #include "TestServer.h"
 #include "TestStores.h"
 
+#include "cloud/CloudService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/CloudServices.h"
@@ -52,7 +53,11 @@ TEST(CloudEndToEndTest, RegisterSignInWriteAndReadThroughTheNetworkedClient) {
         auto score = root.Child("scoreboards/dinghy/Netty").SetValueAsync(77);
         ASSERT_TRUE(Pump(engine, score));
         ASSERT_TRUE(record.IsCompletedSuccessfully()) << record.Error().message;
-        ASSERT_TRUE(score.IsCompletedSuccessfully());
+        EXPECT_EQ(score.Error().code, ServiceErrorCode::PermissionDenied) << "the server ranks only replayed runs";
+        // The entry as the server's verifier writes it once a run is proven.
+        ASSERT_TRUE(cloud::CloudService(cloud::OpenStore((dir / "server.db").string()))
+                        .Set(cloud::Caller::Verifier(), "scoreboards/dinghy/Netty", 77)
+                        .ok());
 
         services->Auth().SignOut();
         EXPECT_FALSE(services->Auth().CurrentUser());
@@ -114,13 +119,16 @@ TEST(CloudEndToEndTest, TwoServersShareOneDatabase) {
         ASSERT_TRUE(Pump(engine, paused));
         EXPECT_EQ(paused.Error().code, ServiceErrorCode::TooManyAttempts);
 
-        // The session a opened on the first server is good on the second.
-        auto score = a->Database().SetValueAsync("scoreboards/jet/Twin", 5);
-        ASSERT_TRUE(Pump(engine, score));
-        auto board = b->Database().GetLastChildrenByValueAsync("scoreboards/jet", 10);
-        ASSERT_TRUE(Pump(engine, board));
-        ASSERT_EQ(board.Result().ChildrenCount(), 1u);
-        EXPECT_EQ(board.Result().Children()[0].Value(), 5);
+        // What a writes through the first server, b reads through the second. (A token of one
+        // server serving on the other: VerifierTest.TwoServersOnOnePostgresReplayEachRunOnce.)
+        const std::string uid = a->Auth().CurrentUser()->userId;
+        auto wrote = a->Database().SetValueAsync("nicknames/" + uid, "Twin");
+        ASSERT_TRUE(Pump(engine, wrote));
+        ASSERT_TRUE(wrote.IsCompletedSuccessfully()) << wrote.Error().message;
+        auto read = b->Database().GetValueAsync("nicknames/" + uid);
+        ASSERT_TRUE(Pump(engine, read));
+        ASSERT_TRUE(read.IsCompletedSuccessfully()) << read.Error().message;
+        EXPECT_EQ(read.Result().Value(), "Twin");
     }
     MainThreadQueue::Clear();
     std::error_code ec;
@@ -182,7 +190,8 @@ TEST(CloudEndToEndTest, ServesAPostgresDatabase) {
         ASSERT_TRUE(Pump(engine, named));
         auto score = services->Database().SetValueAsync("scoreboards/skate/Elephant", 99.5);
         ASSERT_TRUE(Pump(engine, score));
-        ASSERT_TRUE(score.IsCompletedSuccessfully()) << score.Error().message;
+        EXPECT_EQ(score.Error().code, ServiceErrorCode::PermissionDenied) << "the server ranks only replayed runs";
+        ASSERT_TRUE(cloud::CloudService(store.Open()).Set(cloud::Caller::Verifier(), "scoreboards/skate/Elephant", 99.5).ok());
         auto board = services->Database().GetLastChildrenByValueAsync("scoreboards/skate", 10);
         ASSERT_TRUE(Pump(engine, board));
         ASSERT_EQ(board.Result().ChildrenCount(), 1u);

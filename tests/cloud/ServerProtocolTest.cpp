@@ -1,6 +1,8 @@
 #include "TestServer.h"
 #include "TestStores.h"
 
+#include "cloud/CloudService.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -125,11 +127,13 @@ TEST_F(ServerProtocolTest, ARecordAnswersItsRevisionAndAWriteBasedOnAnOlderOneIs
     EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", record}, {"value", {{"money", 5}}}, {"ifRevision", "1"}})), std::make_pair(400, 2));
     EXPECT_EQ(json::parse(post("/v1/db/get", {{"path", record + "/money"}})->body), (json{{"value", 100}, {"revision", 1}}));
 
-    // A ranking entry has no revision, and keeps its best.
-    auto best = post("/v1/db/set", {{"path", "scoreboards/jump/Rev"}, {"value", 10}});
-    ASSERT_TRUE(best);
-    EXPECT_EQ(json::parse(best->body), json::object());
-    EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", "scoreboards/jump/Rev"}, {"value", 2}})), std::make_pair(409, 17));
+    // A ranking entry has no revision; a player never writes one here (the verifier does, see
+    // VerifierTest), not even with a revision.
+    ASSERT_TRUE(cloud::CloudService(cloud::OpenStore((dir_ / "server.db").string()))
+                    .Set(cloud::Caller::Verifier(), "scoreboards/jump/Rev", 10)
+                    .ok());
+    EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", "scoreboards/jump/Rev"}, {"value", 20}})), std::make_pair(403, 4));
+    EXPECT_EQ(Refusal(post("/v1/db/set", {{"path", "scoreboards/jump/Rev"}, {"value", 20}, {"ifRevision", 0}})), std::make_pair(403, 4));
     EXPECT_EQ(json::parse(post("/v1/db/get", {{"path", "scoreboards/jump/Rev"}})->body), (json{{"value", 10}}));
 }
 

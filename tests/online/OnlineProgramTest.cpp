@@ -1,4 +1,5 @@
 #include "ServerRelay.h"
+#include "cloud/RunSeed.h"
 #include "cloud/TestServer.h"
 #include "online/DebugLines.h"
 #include "support/FakeServer.h"
@@ -7,6 +8,7 @@
 #include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,41 +78,72 @@ struct OnlineProgramTest : ::testing::Test {
     // rankings, and Exit home.
     static std::string Climb(double at) {
         auto t = [&](double dt) { return "at " + std::to_string(at + dt) + " "; };
+        // Ended soon after it starts: how long a held turtle lasts hangs on the player's own seed.
         return t(0) + "click OpenButton\n" + t(0.3) + "click Game3\n" + t(0.9) + "down 540 1452\n" + t(1.1) +
-               "move 545 1452\n" + t(6.5) + "key Escape\n" + t(7.0) + "click RankingButton\n" + t(9.0) +
+               "move 545 1452\n" + t(1.8) + "key Escape\n" + t(7.0) + "click RankingButton\n" + t(9.0) +
                "click CloseRankingButton\n" + t(9.5) + "click ExitButton\n";
     }
 };
 
-TEST_F(OnlineProgramTest, TwoPlayersRankTogetherAndGetTheirCoinsBackOnAFreshDevice) {
+// The proof the run's end wrote with --record-run.
+nlohmann::json ProofIn(const fs::path& file) {
+    std::ifstream in(file);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
+
+std::uint64_t Nonce(const nlohmann::json& proof) {
+    const auto& n = proof["nonce"];
+    return n.is_string() ? std::stoull(n.get<std::string>()) : n.get<std::uint64_t>();
+}
+
+TEST_F(OnlineProgramTest, TwoPlayersPostTheirRunsAsProofsAndGetTheirCoinsBackOnAFreshDevice) {
     cloudtest::TurtleCloudProcess server((dir / "server.db").string());
     ASSERT_FALSE(server.Url().empty()) << "turtle-cloud did not start";
     SavedPet("ala");
     SavedPet("bob");
 
     const ProgramRun ala = Play("ala", server.Url(), Register(1, "Ala", "ala@example.com") + "at 5 click CloseForm\n" + Climb(5.5),
-                                20);
+                                20, "--record-run '" + (dir / "ala-1.json").string() + "'");
     ASSERT_EQ(ala.status, 0) << ala.err;
     ASSERT_NE(ala.All().find(online::DebugLines::kServicesReady), std::string::npos) << "the services started:\n" << ala.All();
     EXPECT_EQ(ala.All().find("to click"), std::string::npos) << ala.All();
-    const float alaMoney = ParseDump(ala.out).at("money").AsFloat();
-    EXPECT_GT(alaMoney, 100.0f) << "the run paid in";
+    // The coins a run takes hang on the seed, which is bound to Ala's account: the happiness is
+    // what every run pays.
+    EXPECT_EQ(ParseDump(ala.out).at("happy").AsFloat(), 60.0f) << "the run paid in";
 
-    // Bob plays after Ala, sees both on the board, then signs out and in as Ala.
+    // A signed-in run is seeded for its player: the seed the server checks, from a nonce the save
+    // counts on.
+    const nlohmann::json alaProof = ProofIn(dir / "ala-1.json");
+    ASSERT_TRUE(alaProof.is_object()) << ala.All();
+    const std::string alaUid = alaProof["uid"].get<std::string>();
+    EXPECT_FALSE(alaUid.empty());
+    EXPECT_EQ(alaProof["nickname"], "Ala");
+    EXPECT_EQ(alaProof["board"], "JumpUp");
+    EXPECT_EQ(alaProof["seed"], std::to_string(cloud::RunSeed(alaUid, Nonce(alaProof))));
+    EXPECT_EQ(ParseDump(ala.out).at("runNonce").text, std::to_string(Nonce(alaProof)));
+    // This server replays no runs: it refuses the proof, and nothing writes Ala's score by hand.
+    EXPECT_NE(ala.All().find("refused the write of runs/" + alaUid + "/"), std::string::npos) << ala.All();
+
+    // Bob plays after Ala, then signs out and in as Ala.
     const ProgramRun bob = Play("bob", server.Url(),
                                 Register(1, "Bob", "bob@example.com") + "at 5 click CloseForm\n" + Climb(5.5) +
                                     "at 17 click AccountButton\nat 17.2 click SignOutYes\n" + SignIn(17.5, "ala@example.com"),
                                 22);
     ASSERT_EQ(bob.status, 0) << bob.err;
     EXPECT_EQ(bob.All().find("to click"), std::string::npos) << bob.All();
-    EXPECT_NE(bob.All().find("Ala: "), std::string::npos) << "Bob's rankings list Ala:\n" << bob.All();
-    EXPECT_NE(bob.All().find("Bob: "), std::string::npos) << bob.All();
+    EXPECT_EQ(bob.All().find("Ala: "), std::string::npos) << "no score enters a ranking unreplayed:\n" << bob.All();
+    EXPECT_EQ(bob.All().find("Bob: "), std::string::npos) << bob.All();
     EXPECT_NE(bob.All().find("User signed in successfully: Ala (ala@example.com)"), std::string::npos) << bob.All();
 
-    // Ala again, still signed in from her first run: her rankings list Bob.
-    const ProgramRun ala2 = Play("ala", server.Url(), Climb(2), 14);
+    // Ala again, still signed in from her first run.
+    const ProgramRun ala2 = Play("ala", server.Url(), Climb(2), 14, "--record-run '" + (dir / "ala-2.json").string() + "'");
     ASSERT_EQ(ala2.status, 0) << ala2.err;
-    EXPECT_NE(ala2.All().find("Bob: "), std::string::npos) << "Ala's rankings list Bob:\n" << ala2.All();
+    // The next launch's run has a nonce of its own: none is given twice.
+    const nlohmann::json alaProof2 = ProofIn(dir / "ala-2.json");
+    ASSERT_TRUE(alaProof2.is_object()) << ala2.All();
+    EXPECT_EQ(alaProof2["uid"], alaUid);
+    EXPECT_EQ(Nonce(alaProof2), Nonce(alaProof) + 1);
+    EXPECT_NE(alaProof2["seed"], alaProof["seed"]);
     const float alaMoney2 = ParseDump(ala2.out).at("money").AsFloat();
 
     // Ala's folder is wiped: a fresh game, signed in, gets her coins back from the cloud.

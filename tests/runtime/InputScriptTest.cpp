@@ -215,3 +215,116 @@ TEST_F(PlaybackTest, ActionsAddedWhilePlayingKeepTimeOrderAndLateOnesPlayAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind of action in its shortest text, awkward numbers and all, reads back as written.
+TEST(InputScriptWriter, WhatItWritesReadsBackAsTheSameActions) {
+    const auto make = [](InputAction::Kind kind, double at, Vector2 p, std::string text = {}, Key key = Key::None) {
+        InputAction a;
+        a.kind = kind;
+        a.at = at;
+        a.from = a.to = p;
+        a.text = std::move(text);
+        a.key = key;
+        return a;
+    };
+    std::vector<InputAction> actions = {
+        make(InputAction::Kind::Down, 1.0 / 60.0, {540.25f, 1452.0f}),
+        make(InputAction::Kind::Move, 0.033333, {1.0f / 3.0f, 1e-7f}),
+        make(InputAction::Kind::Up, 179.983333, {-12.5f, 1919.9999f}),
+        make(InputAction::Kind::Tap, 180, {0, 0}),
+        make(InputAction::Kind::Click, 181, {}, "Item (Clone)"),
+        make(InputAction::Kind::Type, 182, {}, " Żółw  Franek"),
+    };
+    for (Key k : {Key::Escape, Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Return,
+                  Key::Tab, Key::Space, Key::Up, Key::Down, Key::Paste})
+        actions.push_back(make(InputAction::Kind::Key, 190, {}, {}, k));
+    InputAction drag = make(InputAction::Kind::Drag, 200, {1, 2});
+    drag.to = {3.5f, 4.25f};
+    drag.seconds = 0.1;
+    actions.push_back(drag);
+
+    const auto read = ParseInputScript(WriteInputScript(actions));
+    ASSERT_TRUE(read.errors.empty()) << read.errors.front();
+    ASSERT_EQ(read.actions.size(), actions.size()) << WriteInputScript(actions);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.actions[i].kind, actions[i].kind);
+        EXPECT_EQ(read.actions[i].at, actions[i].at);
+        EXPECT_EQ(read.actions[i].from, actions[i].from);
+        EXPECT_EQ(read.actions[i].to, actions[i].to);
+        EXPECT_EQ(read.actions[i].seconds, actions[i].seconds);
+        EXPECT_EQ(read.actions[i].key, actions[i].key);
+        if (actions[i].kind != InputAction::Kind::Key) {
+            EXPECT_EQ(read.actions[i].text, actions[i].text);
+        }
+    }
+    // A text no line can hold is left out rather than written as two lines.
+    EXPECT_EQ(WriteInputScript({make(InputAction::Kind::Type, 1, {}, "two\nlines")}), "");
+}
+
+// What the device did, watched as it takes effect, written and played back, is what the
+// world saw, frame by frame: a tap inside one frame, a press that lost its release, a drag.
+struct WatchedRecording : UiFixture {
+    void TestBody() override {}
+};
+
+TEST(InputScriptWriter, AWatchedGesturePlaysBackFrameForFrame) {
+    std::vector<PointerLog::Seen> played, replayed;
+    std::string written;
+    {
+        WatchedRecording live;
+        live.engine.CreateObject("log").AddComponent<PointerLog>(&played);
+        std::vector<InputAction> recorded;
+        std::int64_t frame = 0;
+        InputSystem::Watch([&](const InputAction& a) {
+            InputAction timed = a;
+            timed.at = static_cast<double>(frame) / 60.0;
+            recorded.push_back(timed);
+        });
+        InputSystem& in = *live.systems.input;
+        const auto next = [&] {
+            ++frame;
+            live.Frame();
+        };
+        next();
+        in.QueuePointerDown({100, 100});
+        in.QueuePointerUp({100, 100});  // a tap inside one frame: its release waits a frame
+        next();
+        next();
+        in.QueuePointerDown({200, 300});
+        next();
+        in.QueuePointerMove({250, 320});
+        in.QueuePointerMove({260, 330});
+        next();
+        in.QueuePointerDown({400, 500});  // the release was lost: the old press ends first
+        next();
+        next();
+        in.QueueKey(Key::Space);
+        in.QueuePointerUp({410, 510});
+        next();
+        for (int i = 0; i < 3; ++i) next();
+        InputSystem::Watch(nullptr);
+        written = WriteInputScript(recorded);
+    }
+    WatchedRecording replay;
+    replay.engine.CreateObject("log").AddComponent<PointerLog>(&replayed);
+    const auto parsed = ParseInputScript(written);
+    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+    InputPlayer player(parsed.actions);
+    for (std::size_t f = 1; f <= played.size(); ++f) {
+        player.Advance(static_cast<double>(f) / 60.0, *replay.systems.input);
+        replay.Frame();
+    }
+    ASSERT_EQ(replayed.size(), played.size());
+    for (std::size_t f = 0; f < played.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1) + "\n" + written);
+        EXPECT_EQ(replayed[f].down, played[f].down);
+        EXPECT_EQ(replayed[f].held, played[f].held);
+        EXPECT_EQ(replayed[f].up, played[f].up);
+        EXPECT_EQ(replayed[f].at, played[f].at);
+    }
+}
+
+}  // namespace

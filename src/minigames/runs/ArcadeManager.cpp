@@ -1,5 +1,7 @@
 #include "minigames/runs/ArcadeManager.h"
 
+#include "minigames/runs/RunRecorder.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Time.h"
@@ -40,6 +42,8 @@ void ArcadeManager::UpdateFields() {
 void ArcadeManager::GameOver(RunEnd why) {
     // A run ends once, however many of its ends arrive together.
     if (over_) return;
+    // No ranking takes the skate runner's runs, but its proof replays all the same.
+    RunRecorder::End(higscoreBoardName, score, Coins);
     SaveStore& store = SaveStore::Current();
     summary.Ended(why, score, store.GetFloat(higscoreBoardName), scoreDecimals_, Coins);
     if (score > store.GetFloat(higscoreBoardName)) store.SetFloat(higscoreBoardName, score);

@@ -1,5 +1,7 @@
 #include "minigames/runs/MinigamesManager.h"
 
+#include "minigames/runs/RunRecorder.h"
+
 #include "foundation/SceneAds.h"
 #include "foundation/Utilities.h"
 #include "pet/Account.h"
@@ -92,9 +94,14 @@ void MinigamesManager::GameOver(RunEnd why) {
     // The panel tells the best counting this run, so it is read before this run is kept.
     summary.Ended(why, score, store.GetFloat(gameName), 0, money);
     if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+    const std::optional<RunProof> proof = RunRecorder::End(gameName, score, money);
     if (score > store.GetFloat(gameName)) store.SetFloat(gameName, score);
     // Before the board entry has been read lastScore is 0, so a first run's score still goes up.
-    if (pet::Account::IsSignedIn() && score > lastScore_) pet::Account::Current()->SendRunResult({gameName, score});
+    // The score enters the board only once the server has replayed the run that made it.
+    if (pet::Account::IsSignedIn() && score > lastScore_) {
+        pet::Account::Current()->SendRunResult({gameName, score, proof ? proof->ToJson() : std::string()});
+        if (proof && !proof->uid.empty()) summary.BestBeingChecked(score, 0);
+    }
     ShowInterstitialWhenDue();
 }
 

@@ -19,6 +19,12 @@ const char* RunSummary::ReasonKey(RunEnd why) {
     return "minigames.gameover.title";
 }
 
+void RunSummary::BestBeingChecked(float score, int decimals) const {
+    if (Text* t = best.Get())
+        t->SetKey(bestNumberOnly ? "minigames.gameover.best.checking" : "minigames.gameover.highscore.checking",
+                  {NumberFormat::Fixed(score, decimals)});
+}
+
 void RunSummary::Ended(RunEnd why, float score, float bestBefore, int decimals, int coinsToPay) const {
     if (Text* t = reason.Get()) t->SetKey(ReasonKey(why));
     if (Text* t = best.Get()) {

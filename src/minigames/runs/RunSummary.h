@@ -31,6 +31,8 @@ public:
 
     // At game over. `bestBefore` is the best score kept before this run.
     void Ended(RunEnd why, float score, float bestBefore, int decimals, int coinsToPay) const;
+    // The run's new best went to the server, which replays the run before the ranking shows it.
+    void BestBeingChecked(float score, int decimals) const;
     // The coins to be paid changed: the jackpot's result.
     void CoinsToPay(int coinsToPay) const;
     // One draw of the jackpot's wheel.

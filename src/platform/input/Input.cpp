@@ -76,9 +76,34 @@ std::vector<InputSystem::NamedClick> InputSystem::TakeClicks() {
     return out;
 }
 
+namespace {
+
+std::function<void(const InputAction&)>& Watcher() {
+    static std::function<void(const InputAction&)> w;
+    return w;
+}
+
+const bool kWatcherResets = StaticState::OnReset([] { Watcher() = nullptr; });
+
+void Tell(InputAction::Kind kind, Vector2 screen, std::string text = {}, Key key = Key::None) {
+    if (!Watcher()) return;
+    InputAction a;
+    a.kind = kind;
+    a.from = a.to = InputPlayer::ScreenToReference(screen);
+    a.text = std::move(text);
+    a.key = key;
+    Watcher()(a);
+}
+
+}  // namespace
+
+void InputSystem::Watch(std::function<void(const InputAction&)> watcher) { Watcher() = std::move(watcher); }
+
 void InputSystem::ProcessInput() {
+    (void)kWatcherResets;
     frameClicks_.swap(pendingClicks_);
     pendingClicks_.clear();
+    for (const NamedClick& c : frameClicks_) Tell(InputAction::Kind::Click, {}, c.name);
     InputState& s = S();
     s.down = false;
     s.up = false;
@@ -93,6 +118,7 @@ void InputSystem::ProcessInput() {
             // A second change of the button waits for the next frame.
             if (buttonChanged) break;
             if (e.kind == Kind::Down && s.held) {  // a lost release: end the old press first
+                Tell(InputAction::Kind::Up, s.position);
                 s.held = false;
                 s.up = true;
                 buttonChanged = true;
@@ -103,6 +129,7 @@ void InputSystem::ProcessInput() {
                 continue;
             }
             s.position = e.position;
+            Tell(e.kind == Kind::Down ? InputAction::Kind::Down : InputAction::Kind::Up, e.position);
             s.down = e.kind == Kind::Down;
             s.up = e.kind == Kind::Up;
             s.held = e.kind == Kind::Down;
@@ -110,10 +137,13 @@ void InputSystem::ProcessInput() {
             buttonChanged = true;
         } else if (e.kind == Kind::Move) {
             s.position = e.position;
+            Tell(InputAction::Kind::Move, e.position);
         } else if (e.kind == Kind::Text) {
             s.text += e.text;
+            Tell(InputAction::Kind::Type, {}, e.text);
         } else if (e.kind == Kind::Key) {
             s.keys[static_cast<std::size_t>(e.key)] = true;
+            Tell(InputAction::Kind::Key, {}, {}, e.key);
         } else {
             s.wheel += e.wheel;
         }

@@ -150,12 +150,83 @@ InputScriptParse ParseInputScript(std::string_view text) {
     return out;
 }
 
-Vector2 InputPlayer::ReferenceToScreen(Vector2 r) {
-    // The same scale a 1080 x 1920 canvas gets, so reference pixels land on the same UI.
+namespace {
+
+// The same scale a 1080 x 1920 canvas gets, so reference pixels land on the same UI.
+float ReferenceScale() {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     const float lw = std::log2(w / 1080.0f), lh = std::log2(h / 1920.0f);
-    const float s = std::exp2((lw + lh) * 0.5f);
-    return {r.x * s, h - r.y * s};
+    return std::exp2((lw + lh) * 0.5f);
+}
+
+template <class T>
+std::string Shortest(T v) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string Point(Vector2 p) { return Shortest(p.x) + " " + Shortest(p.y); }
+
+}  // namespace
+
+Vector2 InputPlayer::ReferenceToScreen(Vector2 r) {
+    const float s = ReferenceScale();
+    return {r.x * s, static_cast<float>(Screen::Height()) - r.y * s};
+}
+
+Vector2 InputPlayer::ScreenToReference(Vector2 p) {
+    const float s = ReferenceScale();
+    return {p.x / s, (static_cast<float>(Screen::Height()) - p.y) / s};
+}
+
+std::string KeyName(Key key) {
+    switch (key) {
+        case Key::None: return {};
+        case Key::Escape: return "Escape";
+        case Key::Backspace: return "Backspace";
+        case Key::Delete: return "Delete";
+        case Key::Left: return "Left";
+        case Key::Right: return "Right";
+        case Key::Home: return "Home";
+        case Key::End: return "End";
+        case Key::Return: return "Return";
+        case Key::Tab: return "Tab";
+        case Key::Space: return "Space";
+        case Key::Up: return "Up";
+        case Key::Down: return "Down";
+        case Key::Paste: return "Paste";
+    }
+    return {};
+}
+
+std::string WriteInputScript(const std::vector<InputAction>& actions) {
+    std::string out;
+    for (const InputAction& a : actions) {
+        std::string line = "at " + Shortest(a.at) + " ";
+        switch (a.kind) {
+            case InputAction::Kind::Tap: line += "tap " + Point(a.from); break;
+            case InputAction::Kind::Drag: line += "drag " + Point(a.from) + " " + Point(a.to) + " " + Shortest(a.seconds); break;
+            case InputAction::Kind::Click:
+                if (a.text.empty() || a.text.find('\n') != std::string::npos) continue;
+                line += "click " + a.text;
+                break;
+            case InputAction::Kind::Type:
+                if (a.text.empty() || a.text.find('\n') != std::string::npos || a.text.find('\r') != std::string::npos) continue;
+                line += "type " + a.text;
+                break;
+            case InputAction::Kind::Key:
+                if (a.key == Key::None) continue;
+                line += "key " + KeyName(a.key);
+                break;
+            case InputAction::Kind::Down: line += "down " + Point(a.from); break;
+            case InputAction::Kind::Move: line += "move " + Point(a.from); break;
+            case InputAction::Kind::Up: line += "up " + Point(a.from); break;
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
 }
 
 void InputPlayer::Add(InputAction action) {

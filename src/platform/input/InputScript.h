@@ -60,6 +60,15 @@ bool ReadInputText(std::istream& in, std::string& text);
 // refused.
 InputScriptParse ParseInputScript(std::string_view text);
 
+// The name an input file gives `key` ("Escape", "Space", ...); empty for Key::None.
+std::string KeyName(Key key);
+
+// Writes actions in the language ParseInputScript reads, one line each, in the order given:
+// times and points in the shortest form that reads back to the same number, so a recording
+// plays back exactly. Drags are written whole; a typed text with a line break in it, which no
+// line can hold, is left out (the platform's text events carry none).
+std::string WriteInputScript(const std::vector<InputAction>& actions);
+
 // Plays parsed actions into an InputSystem, frame by frame.
 class InputPlayer {
 public:
@@ -75,6 +84,8 @@ public:
 
     // Canvas reference pixels (top-left origin) to screen pixels (bottom-left origin).
     static Vector2 ReferenceToScreen(Vector2 reference);
+    // And back, for what a player did on the screen to be written as an input file says it.
+    static Vector2 ScreenToReference(Vector2 screen);
 
 private:
     struct ActiveDrag {

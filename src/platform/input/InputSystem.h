@@ -3,6 +3,9 @@
 #include "platform/core/Subsystem.h"
 #include "platform/core/Vector2.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+
+#include <functional>
 
 #include <deque>
 #include <string>
@@ -39,6 +42,12 @@ public:
 
     // Marks this frame's press as taken by a UI control (the UI system calls it).
     static void SetPressTakenByUi(bool taken);
+
+    // Hands every event as it takes effect in a frame (not as it was queued: a second press of
+    // one frame waits for the next) to `watcher`, as an input-file action with its point in
+    // reference pixels and no time: what a recording must write to play the same frames again.
+    // An empty function stops it.
+    static void Watch(std::function<void(const InputAction&)> watcher);
 
 private:
     enum class Kind { Down, Move, Up, Text, Key, Wheel };

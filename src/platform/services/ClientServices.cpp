@@ -104,6 +104,7 @@ public:
     Task<std::optional<std::int64_t>> SetValueIfRevisionAsync(const std::string& path, json value,
                                                               std::optional<std::int64_t> ifRevision) override;
     Task<DataSnapshot> GetLastChildrenByValueAsync(const std::string& path, int limitToLast) override;
+    Task<Nothing> PostRunAsync(json proof) override;
 
 private:
     ClientServices& s_;
@@ -295,6 +296,17 @@ Task<std::optional<std::int64_t>> ClientDatabase::SetValueIfRevisionAsync(const 
             if (!r.ok()) return source.SetError(ToServiceError(r.error()));
             source.SetResult(r.value());
         });
+    return source.GetTask();
+}
+
+Task<Nothing> ClientDatabase::PostRunAsync(json proof) {
+    TaskSource<Nothing> source;
+    const std::string token = s_.State()->token;
+    s_.Submit<cloud::Nothing>([token, proof = std::move(proof)](CloudBackend& b) { return b.PostRun(token, proof); },
+                              [source](cloud::Result<cloud::Nothing> r) mutable {
+                                  if (!r.ok()) return source.SetError(ToServiceError(r.error()));
+                                  source.SetResult({});
+                              });
     return source.GetTask();
 }
 

@@ -25,6 +25,13 @@ public:
     virtual cloud::Result<std::optional<std::int64_t>> Set(const std::string& token, const std::string& path,
                                                            const nlohmann::json& value, std::optional<std::int64_t> ifRevision) = 0;
     virtual cloud::Result<cloud::Children> LastChildrenByValue(const std::string& token, const std::string& path, int limit) = 0;
+    // Hands a run's proof to the server, which replays it before its score enters a ranking.
+    // Only a server replays runs: the cloud in this process refuses them for good.
+    virtual cloud::Result<cloud::Nothing> PostRun(const std::string& token, const nlohmann::json& proof) {
+        (void)token;
+        (void)proof;
+        return cloud::Error{cloud::ErrorCode::NotFound, "runs are replayed by a turtle-cloud server, not the embedded cloud"};
+    }
 
     // Names where the data lives; a kept session is only reused with the same backend.
     virtual std::string Identity() const = 0;

@@ -21,6 +21,10 @@ std::vector<DataSnapshot> DataSnapshot::Children() const {
 
 DatabaseReference CloudDatabase::RootReference() { return DatabaseReference(*this, ""); }
 
+Task<Nothing> CloudDatabase::PostRunAsync(nlohmann::json) {
+    return Task<Nothing>::FromError({ServiceErrorCode::NotFound, "this database replays no runs"});
+}
+
 Query Query::LimitToLast(int count) const {
     Query q = *this;
     q.limit_ = count;

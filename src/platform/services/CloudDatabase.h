@@ -60,6 +60,9 @@ public:
                                                                       std::optional<std::int64_t> ifRevision) = 0;
     // The last `limitToLast` children of `path` ordered by value, delivered in ascending order.
     virtual Task<DataSnapshot> GetLastChildrenByValueAsync(const std::string& path, int limitToLast) = 0;
+    // A run's proof (POST /v1/runs): answered once the server has it, not once it is replayed.
+    // A database that replays no runs refuses it for good.
+    virtual Task<Nothing> PostRunAsync(nlohmann::json proof);
 
     DatabaseReference RootReference();
 };

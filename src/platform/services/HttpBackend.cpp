@@ -51,6 +51,11 @@ public:
         if (!r.ok()) return r.error();
         return RevisionOf(r.value());
     }
+    cloud::Result<cloud::Nothing> PostRun(const std::string& token, const json& proof) override {
+        auto r = Call("POST", "/v1/runs", proof, token);
+        if (!r.ok()) return r.error();
+        return cloud::Nothing{};
+    }
     cloud::Result<cloud::Children> LastChildrenByValue(const std::string& token, const std::string& path, int limit) override {
         auto r = Call("POST", "/v1/db/children", json{{"path", path}, {"limitToLast", limit}}, token);
         if (!r.ok()) return r.error();
