@@ -89,6 +89,8 @@ public:
     void RunQuitHooks();
     // Runs every live component's background hook and plays on.
     void RunBackgroundHooks();
+    // Runs every live component's foreground hook.
+    void RunForegroundHooks();
     bool QuitRequested() const { return quitRequested_; }
 
     // --- time (see also Time.h)

@@ -19,6 +19,9 @@
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/runtime/WebPhone.h"
+#endif
 #include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -56,16 +59,19 @@ SettingsKeeper& Keeper() {
     return k;
 }
 
-void PressBack(Engine& engine) {
+// True when something went back; false at home with nothing open, where a phone's back leaves.
+bool PressBack(Engine& engine) {
     // The newest claim wins: what opened over the scene (an ad's card) answers before the scene.
     const std::vector<BackKey*> claims = engine.FindObjectsOfType<BackKey>();
     for (auto it = claims.rbegin(); it != claims.rend(); ++it)
         if ((*it)->IsActiveAndEnabled() && (*it)->onBack) {
             (*it)->onBack();
-            return;
+            return true;
         }
     // Unclaimed, the back key goes home from any other scene.
-    if (engine.ActiveSceneIndex() != 0 && engine.HasScene(0)) engine.LoadScene(0);
+    if (engine.ActiveSceneIndex() == 0 || !engine.HasScene(0)) return false;
+    engine.LoadScene(0);
+    return true;
 }
 
 struct WindowDeleter {
@@ -214,7 +220,12 @@ bool OpenWindow(Display& d, int rememberedLongSide) {
     UpdateScreenFromWindow(d);
     // Text input only while a text field has focus, so typing never reaches anything else.
     SDL_StopTextInput();
-    UiSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    UiSystem::SetTextInputHook([](bool on) {
+        on ? SDL_StartTextInput() : SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        WebPhone::ShowKeyboard(on);
+#endif
+    });
     UiSystem::SetClipboardHook([] {
         char* text = SDL_GetClipboardText();
         std::string out = text ? text : "";
@@ -254,13 +265,20 @@ Vector2 PointerToScreen(Display& d, int x, int y) {
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy};
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageSizesCanvas = true;
+#else
+constexpr bool kPageSizesCanvas = false;
+#endif
+
 void PumpEvents(Display& d, Engine& engine, InputSystem& input, FramePacer& pacer) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_WINDOWEVENT:
                 pacer.OnWindowEvent(e.window.event);
-                if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                // In a browser the page fits the canvas to the screen, in the scene's shape.
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED && !kPageSizesCanvas) {
                     // The player's drag keeps the canvas's shape: nothing is cut off or letterboxed.
                     const bool portrait = PortraitNow();
                     const WindowSize want = WindowGeometry::KeepAspect({e.window.data1, e.window.data2}, portrait);
@@ -398,6 +416,9 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         // Of a headless run's frames only the one saved is seen.
         if (o.headless && shot) systems.render->SetDrawOnlyScreenshots(true);
         for (auto& hook : ReadyHooks()) hook(engine);
+#ifdef __EMSCRIPTEN__
+        WebPhone::Attach(engine, *systems.input, display.window.get());
+#endif
         for (const SceneEntry& s : scenes) engine.RegisterScene(s.buildIndex, s.name, s.build);
         if (!engine.HasScene(o.scene)) {
             std::cerr << "turtle-pet: no scene with build index " << o.scene << "\n";
@@ -438,13 +459,22 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             if (wantShot) systems.render->RequestScreenshot(o.screenshot);
             engine.Frame(dt);
             KeepMute(muted);
-            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
+            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) {
+                [[maybe_unused]] const bool claimed = PressBack(engine);
+#ifdef __EMSCRIPTEN__
+                WebPhone::BackAnswered(claimed);
+#endif
+            }
 
             if (Screen::OrientationVersion() != orientation) {
                 orientation = Screen::OrientationVersion();
                 int w = Screen::Width(), h = Screen::Height();
                 PortraitSize(w, h);
-                if (display.window) {
+                if (display.window && kPageSizesCanvas) {
+#ifdef __EMSCRIPTEN__
+                    WebPhone::SetLandscape(!PortraitNow());
+#endif
+                } else if (display.window) {
                     FitWindow(display, WindowLongSide(display));
                     UpdateScreenFromWindow(display);
                 } else if (display.surface) {
@@ -454,7 +484,13 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                     Screen::SetSize(w, h);
                 }
             }
+#ifdef __EMSCRIPTEN__
+            WebPhone::FrameDone(engine.ActiveSceneIndex(), systems.render->FramesDrawn());
+#endif
         }
+#ifdef __EMSCRIPTEN__
+        WebPhone::Detach();
+#endif
         Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
         if (shot && !systems.render->ScreenshotTaken()) {
             LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");

@@ -1,0 +1,158 @@
+#include "platform/runtime/WebPhone.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/PersistentFiles.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/AppLifecycle.h"
+#include "platform/storage/SaveStore.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+
+struct Run {
+    Engine* engine = nullptr;
+    InputSystem* input = nullptr;
+    SDL_Window* window = nullptr;
+    bool hidden = false;
+    // The box the page asked for before the window existed.
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+};
+
+Run& Current() {
+    static Run r;
+    return r;
+}
+
+// The window in CSS pixels (what SDL measures the pointer in), the canvas's backing store in
+// device pixels, and the screen the game draws on told at once, as a resized window tells it.
+void SizeCanvas(int deviceWidth, int deviceHeight) {
+    Run& r = Current();
+    if (!r.window) {
+        r.pendingWidth = deviceWidth;
+        r.pendingHeight = deviceHeight;
+        return;
+    }
+    const double ratio = emscripten_get_device_pixel_ratio();
+    SDL_SetWindowSize(r.window, std::max(1, static_cast<int>(std::lround(deviceWidth / ratio))),
+                      std::max(1, static_cast<int>(std::lround(deviceHeight / ratio))));
+    emscripten_set_canvas_element_size("#canvas", deviceWidth, deviceHeight);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = SDL_GetWindowID(r.window);
+    e.window.data1 = deviceWidth;
+    e.window.data2 = deviceHeight;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void WebPhone::Attach(Engine& engine, InputSystem& input, SDL_Window* window) {
+    Run& r = Current();
+    r.engine = &engine;
+    r.input = &input;
+    r.window = window;
+    r.hidden = false;
+    // The page fitted the canvas before the game could hear it: it fits it again now.
+    EM_ASM({
+        if (Module.tpPhone && Module.tpPhone.refit) Module.tpPhone.refit();
+    });
+    if (r.pendingWidth > 0 && window) SizeCanvas(r.pendingWidth, r.pendingHeight);
+}
+
+void WebPhone::Detach() { Current() = Run{}; }
+
+void WebPhone::SetLandscape(bool landscape) {
+    EM_ASM(
+        {
+            if (Module.tpPhone && Module.tpPhone.orientation) Module.tpPhone.orientation($0 != 0);
+        },
+        landscape ? 1 : 0);
+}
+
+void WebPhone::ShowKeyboard(bool on) {
+    EM_ASM(
+        {
+            if (Module.tpPhone && Module.tpPhone.keyboard) Module.tpPhone.keyboard($0 != 0);
+        },
+        on ? 1 : 0);
+}
+
+void WebPhone::BackAnswered(bool claimed) {
+    EM_ASM(
+        {
+            if (Module.tpPhone && Module.tpPhone.backAnswered) Module.tpPhone.backAnswered($0 != 0);
+        },
+        claimed ? 1 : 0);
+}
+
+void WebPhone::FrameDone(int scene, long framesDrawn) {
+    EM_ASM(
+        {
+            if (Module.tpPhone && Module.tpPhone.frame) Module.tpPhone.frame($0, $1);
+        },
+        scene, static_cast<double>(framesDrawn));
+}
+
+}  // namespace engine
+
+using engine::Current;
+
+extern "C" {
+
+// phase 0 down, 1 move, 2 up; x and y from the canvas's top-left corner, 0..1 of its size.
+EMSCRIPTEN_KEEPALIVE void tp_phone_pointer(int phase, double x, double y) {
+    engine::InputSystem* input = Current().input;
+    if (!input) return;
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    const engine::Vector2 screen{static_cast<float>(x) * w, h - static_cast<float>(y) * h};
+    if (phase == 0) input->QueuePointerDown(screen);
+    else if (phase == 1) input->QueuePointerMove(screen);
+    else input->QueuePointerUp(screen);
+}
+
+EMSCRIPTEN_KEEPALIVE void tp_phone_back() {
+    if (engine::InputSystem* input = Current().input) input->QueueKey(engine::Key::Escape);
+}
+
+// The page hidden (1) saves at once: a hidden tab runs no frames and may be ended without a word.
+// Shown again (0), the game counts the time away. A page closed while hidden hears it twice.
+EMSCRIPTEN_KEEPALIVE void tp_phone_hidden(int hidden) {
+    engine::Run& r = Current();
+    if (!r.engine || r.hidden == (hidden != 0)) return;
+    r.hidden = hidden != 0;
+    SDL_Event e{};
+    e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    engine::AppLifecycle::Handle(e, *r.engine);
+    if (hidden) {
+        engine::SaveStore::Current().Flush();  // the time stamp, which reaches the file a second late
+        engine::PersistentFiles::Changed();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tp_phone_canvas(int deviceWidth, int deviceHeight) {
+    if (deviceWidth > 0 && deviceHeight > 0) engine::SizeCanvas(deviceWidth, deviceHeight);
+}
+
+EMSCRIPTEN_KEEPALIVE void tp_phone_text(const char* utf8) {
+    if (engine::InputSystem* input = Current().input; input && utf8) input->QueueText(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void tp_phone_key(const char* name) {
+    engine::InputSystem* input = Current().input;
+    if (!input || !name) return;
+    if (const engine::Key k = engine::KeyFromName(name); k != engine::Key::None) input->QueueKey(k);
+}
+
+}  // extern "C"
