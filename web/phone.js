@@ -334,9 +334,25 @@
 
   // ---- frames -----------------------------------------------------------------------------
 
+  // How long each of the page's animation frames keeps the main thread (the game's frame, its
+  // drawing calls and all), the last 600 of them: the benchmarks read it.
+  var times = (phone.frameTimes = { ms: new Float64Array(600), drawn: new Uint8Array(600), count: 0 });
+  var rAF = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = function (callback) {
+    return rAF(function (t) {
+      var begin = performance.now();
+      try {
+        callback(t);
+      } finally {
+        times.ms[times.count++ % times.ms.length] = performance.now() - begin;
+      }
+    });
+  };
+
   phone.frame = function (scene, frames) {
     var s = phone.state;
     if (s.firstFrameMs === null && frames > 0) s.firstFrameMs = performance.now();
+    times.drawn[times.count % times.drawn.length] = frames !== s.frames ? 1 : 0;
     s.scene = scene;
     s.frames = frames;
   };

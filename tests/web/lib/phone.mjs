@@ -105,7 +105,9 @@ export class Phone {
     page.on('console', (m) => {
       const line = { type: m.type(), text: m.text(), at: Date.now() };
       this.console.push(line);
-      if (m.type() === 'error') this.errors.push(line.text);
+      // The browser's own errors, and the game's log lines of level error ("TIME error SOURCE: ..."),
+      // which the page prints as warnings.
+      if (m.type() === 'error' || /^[\d-]+ [\d:.]+ error [^:\s]*:\d*: /.test(line.text)) this.errors.push(line.text);
     });
     page.on('pageerror', (e) => this.errors.push(`page error: ${e.message}`));
     this.fingers = new Map();
