@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test]
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test|server]
 #   play: what building and playing the game needs (scripts/run.sh)
 #   test: that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
+#   server: what building and playing need, and the cloud server's libraries (scripts/serve-web.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -18,12 +19,13 @@ case "$set_name" in
   test)
     packages+=(
       libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
-      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev
+      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev zlib1g-dev
       xvfb xauth locales dpkg-dev file
       clang-16 libclang-rt-16-dev
     )
     ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  server) packages+=(libpqxx-dev libboost-dev zlib1g-dev) ;;
+  *) echo "usage: $0 [play|test|server]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()
