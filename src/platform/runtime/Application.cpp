@@ -16,6 +16,7 @@
 #include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
@@ -346,6 +347,10 @@ bool AudioDeviceLikely() {
 
 fs::path SaveFolder(const RunOptions& o) {
     if (!o.saveDir.empty()) return o.saveDir;
+#ifdef __EMSCRIPTEN__
+    // The page's storage, which browser-save.js mounts and reads in before the game starts.
+    return "/save";
+#endif
     char* pref = SDL_GetPrefPath("TurtlePet", "turtle-pet");
     if (!pref) return fs::current_path() / "save";
     fs::path p(pref);
@@ -377,6 +382,21 @@ int AnotherCopyRuns(const fs::path& folder, bool window) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Turtle Pet", Tr("common.savelocked").c_str(), nullptr);
     }
     return 2;
+}
+
+void EndRunLoop() {
+    UiSystem::SetTextInputHook(nullptr);
+    UiSystem::SetClipboardHook(nullptr);
+    AudioSystem::Close();
+}
+
+// What follows a run: the last try for what a full or busy disk held back, and the dump.
+int EndRun(const RunOptions& o, SaveStore& save, bool runs, int code) {
+    if (runs) save.Flush();
+    if (o.dumpSave && code == 0) std::cout << save.Dump() << std::flush;
+    SaveStore::SetCurrent(nullptr);
+    Logger::SetFile({});
+    return code;
 }
 
 int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
@@ -438,17 +458,19 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         auto last = std::chrono::steady_clock::now();
         double elapsed = 0.0;
         long frame = 1;
-        for (; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
+        // One frame a call, so that a browser's page can call it; false once the run is over.
+        const std::function<bool()> frameStep = [&]() -> bool {
+            if (engine.QuitRequested() || (frameLimit >= 0 && frame > frameLimit)) return false;
             double dt = step;
             if (!o.headless) {
-                if (frame > 1) WaitForTick(last, pacer.Interval(Screen::TargetFrameRate()));
+                if (frame > 1 && !FrameLoop::PacedByBrowser()) WaitForTick(last, pacer.Interval(Screen::TargetFrameRate()));
                 const auto now = std::chrono::steady_clock::now();
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
                 last = now;
                 PumpEvents(display, engine, *systems.input, pacer);
             } else {
                 PumpSignals(engine);
-                if (engine.QuitRequested()) break;
+                if (engine.QuitRequested()) return false;
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
@@ -487,21 +509,25 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
 #ifdef __EMSCRIPTEN__
             WebPhone::FrameDone(engine.ActiveSceneIndex(), systems.render->FramesDrawn());
 #endif
-        }
+            ++frame;
+            return true;
+        };
+        exitCode = FrameLoop::Run(frameStep, [&] {
 #ifdef __EMSCRIPTEN__
-        WebPhone::Detach();
+            WebPhone::Detach();
 #endif
-        Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
-        if (shot && !systems.render->ScreenshotTaken()) {
-            LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
-            exitCode = 1;
-        }
-        if (!engine.QuitRequested()) engine.Quit();
-        if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
+            Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
+            int code = 0;
+            if (shot && !systems.render->ScreenshotTaken()) {
+                LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
+                code = 1;
+            }
+            if (!engine.QuitRequested()) engine.Quit();
+            if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
+            return code;
+        });
     }
-    UiSystem::SetTextInputHook(nullptr);
-    UiSystem::SetClipboardHook(nullptr);
-    AudioSystem::Close();
+    EndRunLoop();
     return exitCode;
 }
 
@@ -593,14 +619,15 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
             std::cerr << "turtle-pet: cannot start SDL: " << SDL_GetError() << "\n";
             return 1;
         }
+        // The browser's loop never comes back here: its end runs the same tail.
+        FrameLoop::AtExit([&o, &save](int status) {
+            EndRunLoop();
+            EndRun(o, *save, true, status);
+        });
         code = RunLoop(o, scenes, player.get());
         SDL_Quit();
     }
-    if (runs) save->Flush();  // the last try for what a full or busy disk held back
-    if (o.dumpSave && code == 0) std::cout << save->Dump();
-    SaveStore::SetCurrent(nullptr);
-    Logger::SetFile({});
-    return code;
+    return EndRun(o, *save, runs, code);
 }
 
 }  // namespace engine
