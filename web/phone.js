@@ -12,7 +12,12 @@
   // What the tests and benchmarks read: the scene shown, the frames drawn, when the first was.
   phone.state = { scene: -1, frames: 0, firstFrameMs: null, landscape: false, rotated: false, backs: 0 };
 
+  // The game's functions answer only once its run has begun (it says so by asking for the box):
+  // before, the build's wrappers exist but the code behind them is not there yet.
+  var ready = false;
+
   function call(name) {
+    if (!ready) return false;
     var f = Module['_' + name];
     if (typeof f !== 'function') return false;
     f.apply(null, Array.prototype.slice.call(arguments, 1));
@@ -117,7 +122,10 @@
   );
   window.addEventListener('orientationchange', fit);
   // The game, once its window is made, asks for the box it missed.
-  phone.refit = fit;
+  phone.refit = function () {
+    ready = true;
+    fit();
+  };
 
   // ---- touch: the first finger is the pointer -----------------------------------------------
 
@@ -263,11 +271,11 @@
   var KEEP = ' '; // one character always there, so a Backspace has something to delete
 
   function sendKey(name) {
-    if (Module.ccall) Module.ccall('tp_phone_key', null, ['string'], [name]);
+    if (ready && Module.ccall) Module.ccall('tp_phone_key', null, ['string'], [name]);
   }
 
   function sendText(text) {
-    if (text && Module.ccall) Module.ccall('tp_phone_text', null, ['string'], [text]);
+    if (ready && text && Module.ccall) Module.ccall('tp_phone_text', null, ['string'], [text]);
   }
 
   function makeKeyboard() {

@@ -57,6 +57,23 @@ void SizeCanvas(int deviceWidth, int deviceHeight) {
 
 }  // namespace
 
+// The page's side (web/phone.js); each a no-op on a page without it.
+EM_JS(void, tp_js_refit, (), {
+    if (Module.tpPhone && Module.tpPhone.refit) Module.tpPhone.refit();
+});
+EM_JS(void, tp_js_orientation, (int landscape), {
+    if (Module.tpPhone && Module.tpPhone.orientation) Module.tpPhone.orientation(landscape != 0);
+});
+EM_JS(void, tp_js_keyboard, (int on), {
+    if (Module.tpPhone && Module.tpPhone.keyboard) Module.tpPhone.keyboard(on != 0);
+});
+EM_JS(void, tp_js_back_answered, (int claimed), {
+    if (Module.tpPhone && Module.tpPhone.backAnswered) Module.tpPhone.backAnswered(claimed != 0);
+});
+EM_JS(void, tp_js_frame, (int scene, double frames), {
+    if (Module.tpPhone && Module.tpPhone.frame) Module.tpPhone.frame(scene, frames);
+});
+
 void WebPhone::Attach(Engine& engine, InputSystem& input, SDL_Window* window) {
     Run& r = Current();
     r.engine = &engine;
@@ -64,45 +81,16 @@ void WebPhone::Attach(Engine& engine, InputSystem& input, SDL_Window* window) {
     r.window = window;
     r.hidden = false;
     // The page fitted the canvas before the game could hear it: it fits it again now.
-    EM_ASM({
-        if (Module.tpPhone && Module.tpPhone.refit) Module.tpPhone.refit();
-    });
+    tp_js_refit();
     if (r.pendingWidth > 0 && window) SizeCanvas(r.pendingWidth, r.pendingHeight);
 }
 
 void WebPhone::Detach() { Current() = Run{}; }
 
-void WebPhone::SetLandscape(bool landscape) {
-    EM_ASM(
-        {
-            if (Module.tpPhone && Module.tpPhone.orientation) Module.tpPhone.orientation($0 != 0);
-        },
-        landscape ? 1 : 0);
-}
-
-void WebPhone::ShowKeyboard(bool on) {
-    EM_ASM(
-        {
-            if (Module.tpPhone && Module.tpPhone.keyboard) Module.tpPhone.keyboard($0 != 0);
-        },
-        on ? 1 : 0);
-}
-
-void WebPhone::BackAnswered(bool claimed) {
-    EM_ASM(
-        {
-            if (Module.tpPhone && Module.tpPhone.backAnswered) Module.tpPhone.backAnswered($0 != 0);
-        },
-        claimed ? 1 : 0);
-}
-
-void WebPhone::FrameDone(int scene, long framesDrawn) {
-    EM_ASM(
-        {
-            if (Module.tpPhone && Module.tpPhone.frame) Module.tpPhone.frame($0, $1);
-        },
-        scene, static_cast<double>(framesDrawn));
-}
+void WebPhone::SetLandscape(bool landscape) { tp_js_orientation(landscape ? 1 : 0); }
+void WebPhone::ShowKeyboard(bool on) { tp_js_keyboard(on ? 1 : 0); }
+void WebPhone::BackAnswered(bool claimed) { tp_js_back_answered(claimed ? 1 : 0); }
+void WebPhone::FrameDone(int scene, long framesDrawn) { tp_js_frame(scene, static_cast<double>(framesDrawn)); }
 
 }  // namespace engine
 

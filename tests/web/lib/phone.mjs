@@ -109,7 +109,7 @@ export class Phone {
       // which the page prints as warnings.
       if (m.type() === 'error' || /^[\d-]+ [\d:.]+ error [^:\s]*:\d*: /.test(line.text)) this.errors.push(line.text);
     });
-    page.on('pageerror', (e) => this.errors.push(`page error: ${e.message}`));
+    page.on('pageerror', (e) => this.errors.push(`page error: ${e.message} (${(e.stack ?? '').split('\n').slice(1, 4).join(' / ')})`));
     this.fingers = new Map();
   }
 
