@@ -88,10 +88,13 @@ describe('the game on a phone', { skip }, () => {
         const h = await phone.historyLength();
         assert.ok(h.url.startsWith(server.origin), 'the back from the panel stays in the game');
       },
-      save: { happy: 60, RoomID: 3 },
+      // Exit's 10 "happy", once for the run however many backs came after.
+      gain: { happy: 10 },
+      save: { RoomID: 3 },
     },
   ];
 
+  let lastSave = {};
   for (const [i, row] of journey.entries()) {
     test(row.name, async () => {
       if (i === 0) await start(phone, server.url(SEED));
@@ -100,6 +103,8 @@ describe('the game on a phone', { skip }, () => {
       if (row.save) {
         const seen = await readSave(phone, server.origin);
         for (const [k, v] of Object.entries(row.save)) same(k, num(seen, k), v, JSON.stringify(seen));
+        for (const [k, v] of Object.entries(row.gain ?? {})) same(k, num(seen, k) - num(lastSave, k), v, `the gain of ${k}`);
+        lastSave = seen;
         // The reload: the same save, the game at home again.
         await start(phone, server.url(SEED));
         const again = await readSave(phone, server.origin);
