@@ -58,7 +58,7 @@ describe('the save when the browser goes away', { skip }, () => {
 
   // Each round buys apples as fast as a finger taps and kills the browser at a different moment
   // of it; whatever survived, the coins and the apples add up to the 100 coins of the start.
-  test('the browser killed during purchases: every purchase is its coins and its apple, or neither', async () => {
+  test('the browser killed during purchases: every purchase is its coins and its apple, or neither', async (t) => {
     profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tp-phone-kill-'));
     let bought = 0;
     for (const [round, killAfterMs] of [130, 420, 777].entries()) {
@@ -78,6 +78,7 @@ describe('the save when the browser goes away', { skip }, () => {
       const apples = num(save, 'fruit0') ?? 0;
       assert.equal(num(save, 'money') + APPLE * apples, 100, `round ${round}: ${JSON.stringify(save)}`);
       assert.ok(apples >= bought, `round ${round}: apples bought earlier are kept (${apples} < ${bought})`);
+      t.diagnostic(`round ${round}: killed ${killAfterMs} ms into the taps, ${apples} apples and ${num(save, 'money')} coins after`);
       bought = apples;
       await phone.close();
     }
