@@ -115,6 +115,36 @@ describe('the game on a phone', { skip }, () => {
     });
   }
 
+  // Hidden, the page saves at once and runs no frames; shown again, the needs lose the time away
+  // as a restart then would (a point each five minutes), which play alone never takes.
+  test('the page hidden saves and pauses; back, the time away counts as at a restart', async () => {
+    await start(phone, server.url(SEED));
+    await sleep(1500);
+    const other = await phone.browser.newPage();
+    await other.bringToFront();
+    const hiddenAt = Date.now();
+    assert.equal(await phone.page.evaluate(() => document.visibilityState), 'hidden');
+    const framesHidden = (await state(phone)).frames;
+    // Another tab reads the save the hidden one left.
+    const reader = new Phone({ profile: phone.profile, name: 'reader' });
+    reader.browser = phone.browser;
+    await reader.attach(other);
+    const atHide = await readSave(reader, server.origin);
+    await sleep(4000);
+    assert.equal((await state(phone)).frames, framesHidden, 'no frame drawn while hidden');
+    await phone.page.bringToFront();
+    const away = (Date.now() - hiddenAt) / 1000;
+    await other.close();
+    await sleep(6500); // the next timed save of the needs
+    await phone.goto('about:blank');
+    const back = await readSave(phone, server.origin);
+    const lost = num(atHide, 'hunger') - num(back, 'hunger');
+    // The stamp stood at the hiding; the seconds since it, less than `away` by the read's moment.
+    assert.ok(lost > (away - 1.5) / 300 && lost < (away + 8) / 300, `hunger lost ${lost} over ${away} s away`);
+    assert.equal(num(back, 'money'), num(atHide, 'money'));
+    await start(phone, server.url(SEED));
+  });
+
   test('the back button at home with nothing open leaves the game', async () => {
     await phone.goto('about:blank');
     await start(phone, server.url());

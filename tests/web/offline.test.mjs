@@ -46,6 +46,7 @@ describe('offline after one visit', { skip }, () => {
     const save = await readSave(phone, server.origin);
     assert.equal(num(save, 'fruit0'), 1, JSON.stringify(save));
     assert.equal(num(save, 'money'), 96);
-    assert.deepEqual(phone.errors.filter((e) => !/Failed to fetch|ERR_CONNECTION_REFUSED|net::/.test(e)), []);
+    // With no network the services say they are unavailable, as on a desktop with no server.
+    assert.deepEqual(phone.errors.filter((e) => !/Unavailable|net::ERR_CONNECTION_REFUSED/.test(e)), []);
   });
 });
