@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test|server]
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test|server|web]
 #   play: what building and playing the game needs (scripts/run.sh)
 #   test: that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
 #   server: what building and playing need, and the cloud server's libraries (scripts/serve-web.sh)
+#   web: what building and playing need, and the web build with its browser tests (Emscripten,
+#        Node.js and npm for the tests' client, Chromium to play in)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -14,6 +16,7 @@ packages=(
   libicu-dev
   tzdata
 )
+web_packages=(emscripten nodejs npm chromium dpkg-dev)
 case "$set_name" in
   play) ;;
   test)
@@ -22,10 +25,12 @@ case "$set_name" in
       libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev zlib1g-dev
       xvfb xauth locales dpkg-dev file
       clang-16 libclang-rt-16-dev
+      "${web_packages[@]}"
     )
     ;;
   server) packages+=(libpqxx-dev libboost-dev zlib1g-dev) ;;
-  *) echo "usage: $0 [play|test|server]" >&2; exit 2 ;;
+  web) packages+=("${web_packages[@]}") ;;
+  *) echo "usage: $0 [play|test|server|web]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()

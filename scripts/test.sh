@@ -4,7 +4,9 @@
 # player builds it), is installed into a temporary prefix and packaged, and the installed game
 # is run; so neither the player's build nor the package can rot. Then every fuzz target runs
 # for a few seconds, from its seeds, with a fixed random seed so that the run is the same everywhere.
-# Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan)
+# Last the web build (its libraries from Debian's sources, cached), played on an emulated phone in
+# Chromium by the browser tests (tests/web/run.sh).
+# Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -28,7 +30,7 @@ export TP_REQUIRE_POSTGRES=1
 
 presets=("$@")
 build_release=0
-if [ ${#presets[@]} -eq 0 ]; then presets=(default asan); build_release=1; fi
+if [ ${#presets[@]} -eq 0 ]; then presets=(default asan web); build_release=1; fi
 if [ "$build_release" = 1 ]; then
   echo "=== build: release (no tests)"
   scripts/build.sh release
@@ -41,5 +43,11 @@ for p in "${presets[@]}"; do
   echo "=== build: $p"
   scripts/build.sh "$p"
   echo "=== test: $p"
-  ctest --preset "$p" -j "$(nproc)"
+  if [ "$p" = web ]; then
+    # The browser tests are served by the desktop build's turtle-cloud.
+    scripts/build.sh default --target turtle-cloud
+    tests/web/run.sh build/web build/default/src/server/turtle-cloud
+  else
+    ctest --preset "$p" -j "$(nproc)"
+  fi
 done
