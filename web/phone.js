@@ -10,7 +10,7 @@
   var phone = (Module.tpPhone = Module.tpPhone || {});
 
   // What the tests and benchmarks read: the scene shown, the frames drawn, when the first was.
-  phone.state = { scene: -1, frames: 0, firstFrameMs: null, landscape: false, rotated: false, backs: 0 };
+  phone.state = { scene: -1, frames: 0, ticks: 0, firstFrameMs: null, landscape: false, rotated: false, backs: 0 };
 
   // The game's functions answer only once its run has begun (it says so by asking for the box):
   // before, the build's wrappers exist but the code behind them is not there yet.
@@ -179,6 +179,16 @@
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
     window.addEventListener(type, onTouch, { capture: true, passive: false });
   });
+  // A desktop browser's mouse and keys go to the game its own way; they only wake its loop.
+  ['mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup'].forEach(function (type) {
+    window.addEventListener(
+      type,
+      function () {
+        call('tp_phone_wake');
+      },
+      { capture: true, passive: true },
+    );
+  });
 
   // ---- sound after the first touch ------------------------------------------------------------
 
@@ -257,7 +267,14 @@
   // The game saves at once (a hidden page may be ended without another word) and, hidden, is
   // not drawn; shown again it counts the time away as a new launch would.
   document.addEventListener('visibilitychange', function () {
-    call('tp_phone_hidden', document.visibilityState === 'hidden' ? 1 : 0);
+    var hidden = document.visibilityState === 'hidden';
+    call('tp_phone_hidden', hidden ? 1 : 0);
+    // The sound stops with the game: its mixer would otherwise go on filling buffers (on the
+    // main thread) for a page nobody sees.
+    contexts.forEach(function (ctx) {
+      if (hidden && ctx.state === 'running') ctx.suspend();
+      else if (!hidden && touched && ctx.state === 'suspended') ctx.resume();
+    });
   });
   window.addEventListener('pagehide', function () {
     call('tp_phone_hidden', 1);
@@ -363,6 +380,7 @@
     times.drawn[times.count % times.drawn.length] = frames !== s.frames ? 1 : 0;
     s.scene = scene;
     s.frames = frames;
+    s.ticks++;
   };
 
   function start() {

@@ -136,6 +136,10 @@ async function main() {
     result.chromium = await phone.browser.version();
     await phone.open();
     await phone.cdp.send('Performance.enable');
+    // The same browser showing an empty page: what it spends on its own, whatever the page.
+    await phone.goto('about:blank');
+    await sleep(1000);
+    result.blankPage = await cpuShare(phone, 10);
     await phone.goto(server.url('seed=1'));
     await phone.page.waitForFunction(() => Module.tpPhone?.state.frames > 0, { timeout: 60000 });
     // The guide of a new pet first, so home stands with nothing moving but itself.

@@ -124,14 +124,14 @@ describe('the game on a phone', { skip }, () => {
     await other.bringToFront();
     const hiddenAt = Date.now();
     assert.equal(await phone.page.evaluate(() => document.visibilityState), 'hidden');
-    const framesHidden = (await state(phone)).frames;
+    const ticksHidden = (await state(phone)).ticks;
     // Another tab reads the save the hidden one left.
     const reader = new Phone({ profile: phone.profile, name: 'reader' });
     reader.browser = phone.browser;
     await reader.attach(other);
     const atHide = await readSave(reader, server.origin);
     await sleep(4000);
-    assert.equal((await state(phone)).frames, framesHidden, 'no frame drawn while hidden');
+    assert.equal((await state(phone)).ticks, ticksHidden, 'not one tick of the game while hidden');
     await phone.page.bringToFront();
     const away = (Date.now() - hiddenAt) / 1000;
     await other.close();

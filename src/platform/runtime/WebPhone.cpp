@@ -18,11 +18,21 @@
 namespace engine {
 namespace {
 
+// A picture that stays the same for this many frames lets the loop tick on a timer of
+// kRestInterval instead of every animation frame: the browser then composes no frames at all, and
+// the game's timers, saves and stamps still run. A drawn frame or a touch brings the animation
+// frames back.
+constexpr int kFramesBeforeRest = 30;
+constexpr int kRestIntervalMs = 100;
+
 struct Run {
     Engine* engine = nullptr;
     InputSystem* input = nullptr;
     SDL_Window* window = nullptr;
     bool hidden = false;
+    long lastDrawn = -1;
+    int unchanged = 0;
+    bool resting = false;
     // The box the page asked for before the window existed.
     int pendingWidth = 0;
     int pendingHeight = 0;
@@ -53,6 +63,14 @@ void SizeCanvas(int deviceWidth, int deviceHeight) {
     e.window.data1 = deviceWidth;
     e.window.data2 = deviceHeight;
     SDL_PushEvent(&e);
+}
+
+void Wake() {
+    Run& r = Current();
+    r.unchanged = 0;
+    if (!r.resting) return;
+    r.resting = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 }  // namespace
@@ -90,7 +108,17 @@ void WebPhone::Detach() { Current() = Run{}; }
 void WebPhone::SetLandscape(bool landscape) { tp_js_orientation(landscape ? 1 : 0); }
 void WebPhone::ShowKeyboard(bool on) { tp_js_keyboard(on ? 1 : 0); }
 void WebPhone::BackAnswered(bool claimed) { tp_js_back_answered(claimed ? 1 : 0); }
-void WebPhone::FrameDone(int scene, long framesDrawn) { tp_js_frame(scene, static_cast<double>(framesDrawn)); }
+void WebPhone::FrameDone(int scene, long framesDrawn) {
+    tp_js_frame(scene, static_cast<double>(framesDrawn));
+    Run& r = Current();
+    if (framesDrawn != r.lastDrawn) {
+        r.lastDrawn = framesDrawn;
+        Wake();
+    } else if (!r.resting && ++r.unchanged >= kFramesBeforeRest) {
+        r.resting = true;
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestIntervalMs);
+    }
+}
 
 }  // namespace engine
 
@@ -102,6 +130,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tp_phone_pointer(int phase, double x, double y) {
     engine::InputSystem* input = Current().input;
     if (!input) return;
+    engine::Wake();
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
     const engine::Vector2 screen{static_cast<float>(x) * w, h - static_cast<float>(y) * h};
@@ -111,8 +140,13 @@ EMSCRIPTEN_KEEPALIVE void tp_phone_pointer(int phase, double x, double y) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tp_phone_back() {
+    engine::Wake();
     if (engine::InputSystem* input = Current().input) input->QueueKey(engine::Key::Escape);
 }
+
+// A mouse, wheel or keyboard of a desktop browser, which reach the game through SDL: the loop
+// answers them at the next animation frame rather than at the next resting tick.
+EMSCRIPTEN_KEEPALIVE void tp_phone_wake() { engine::Wake(); }
 
 // The page hidden (1) saves at once: a hidden tab runs no frames and may be ended without a word.
 // Shown again (0), the game counts the time away. A page closed while hidden hears it twice.
@@ -126,6 +160,11 @@ EMSCRIPTEN_KEEPALIVE void tp_phone_hidden(int hidden) {
     if (hidden) {
         engine::SaveStore::Current().Flush();  // the time stamp, which reaches the file a second late
         engine::PersistentFiles::Changed();
+        // Not a tick while hidden: a resting loop's timer would still fire once a second.
+        emscripten_pause_main_loop();
+    } else {
+        emscripten_resume_main_loop();
+        engine::Wake();
     }
 }
 
@@ -134,12 +173,14 @@ EMSCRIPTEN_KEEPALIVE void tp_phone_canvas(int deviceWidth, int deviceHeight) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tp_phone_text(const char* utf8) {
+    engine::Wake();
     if (engine::InputSystem* input = Current().input; input && utf8) input->QueueText(utf8);
 }
 
 EMSCRIPTEN_KEEPALIVE void tp_phone_key(const char* name) {
     engine::InputSystem* input = Current().input;
     if (!input || !name) return;
+    engine::Wake();
     if (const engine::Key k = engine::KeyFromName(name); k != engine::Key::None) input->QueueKey(k);
 }
 

@@ -147,9 +147,12 @@ export class Phone {
   }
 
   // A point of the game's screen (1080 x 1920 portrait, 1920 x 1080 landscape, from the top-left)
-  // to the page's CSS pixels.
+  // to the page's CSS pixels. A landscape scene on the upright phone is turned a quarter to the
+  // right: its top-left corner is at the page box's top-right.
   async toPage(x, y) {
     const b = await this.canvasBox();
+    const s = await this.page.evaluate(() => (window.Module?.tpPhone ? { ...Module.tpPhone.state } : {}));
+    if (s.rotated) return { x: b.left + b.width - (y / 1080) * b.width, y: b.top + (x / 1920) * b.height };
     const landscape = b.width > b.height;
     const w = landscape ? 1920 : 1080;
     const h = landscape ? 1080 : 1920;
