@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test|server|web]
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|web|server|test]
 #   play: what building and playing the game needs (scripts/run.sh)
-#   test: that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
+#   web:  that, and the web build (Emscripten; Debian's sources and their tools for
+#         scripts/web-deps.sh) with the browser that runs it and Node.js with npm for its tests' client
 #   server: what building and playing need, and the cloud server's libraries (scripts/serve-web.sh)
-#   web: what building and playing need, and the web build with its browser tests (Emscripten,
-#        Node.js and npm for the tests' client, Chromium to play in)
+#   test: all of that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -16,21 +16,21 @@ packages=(
   libicu-dev
   tzdata
 )
-web_packages=(emscripten nodejs npm chromium dpkg-dev)
+web_packages=(emscripten nodejs npm dpkg-dev tcl python3 chromium chromium-driver)
 case "$set_name" in
   play) ;;
+  web) packages+=("${web_packages[@]}") ;;
   test)
+    packages+=("${web_packages[@]}")
     packages+=(
       libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
       libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev zlib1g-dev
       xvfb xauth locales dpkg-dev file
       clang-16 libclang-rt-16-dev
-      "${web_packages[@]}"
     )
     ;;
   server) packages+=(libpqxx-dev libboost-dev zlib1g-dev) ;;
-  web) packages+=("${web_packages[@]}") ;;
-  *) echo "usage: $0 [play|test|server|web]" >&2; exit 2 ;;
+  *) echo "usage: $0 [play|web|server|test]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()

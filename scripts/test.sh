@@ -4,9 +4,11 @@
 # player builds it), is installed into a temporary prefix and packaged, and the installed game
 # is run; so neither the player's build nor the package can rot. Then every fuzz target runs
 # for a few seconds, from its seeds, with a fixed random seed so that the run is the same everywhere.
-# Last the web build (its libraries from Debian's sources, cached), played on an emulated phone in
-# Chromium by the browser tests (tests/web/run.sh).
-# Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan web)
+# After the release build comes the web build: its libraries (scripts/web-deps.sh, cached outside
+# the work tree), the web preset, the page run in headless Chromium and the browser tests
+# (tests/web/run.sh), which play it by touch on an emulated phone.
+# Usage: scripts/test.sh [preset ...]   (default: release and its install, web, then default asan;
+#        "web" names the web stage alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -28,26 +30,37 @@ export TP_PG_URL
 TP_PG_URL=$(cat "$pg_data.url")
 export TP_REQUIRE_POSTGRES=1
 
+web_stage() {
+  echo "=== build: web (its libraries, then the web preset)"
+  scripts/build.sh web
+  echo "=== test: web (its C++20 pieces against the desktop's)"
+  scripts/web-compat-check.sh
+  echo "=== test: web (the page in headless Chromium)"
+  scripts/web-smoke.sh build/web/site build/web/smoke
+  echo "=== test: web (played by touch on an emulated phone, served by the desktop's turtle-cloud)"
+  scripts/build.sh default --target turtle-cloud
+  tests/web/run.sh build/web build/default/src/server/turtle-cloud
+}
+
 presets=("$@")
 build_release=0
-if [ ${#presets[@]} -eq 0 ]; then presets=(default asan web); build_release=1; fi
+if [ ${#presets[@]} -eq 0 ]; then presets=(default asan); build_release=1; fi
 if [ "$build_release" = 1 ]; then
   echo "=== build: release (no tests)"
   scripts/build.sh release
   echo "=== install and package: release"
   scripts/check-install.sh build/release
+  web_stage
   echo "=== fuzz: every target, briefly"
   TP_FUZZ_SEED=1 scripts/fuzz.sh 15
 fi
 for p in "${presets[@]}"; do
+  if [ "$p" = web ]; then
+    web_stage
+    continue
+  fi
   echo "=== build: $p"
   scripts/build.sh "$p"
   echo "=== test: $p"
-  if [ "$p" = web ]; then
-    # The browser tests are served by the desktop build's turtle-cloud.
-    scripts/build.sh default --target turtle-cloud
-    tests/web/run.sh build/web build/default/src/server/turtle-cloud
-  else
-    ctest --preset "$p" -j "$(nproc)"
-  fi
+  ctest --preset "$p" -j "$(nproc)"
 done

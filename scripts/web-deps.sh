@@ -8,7 +8,8 @@
 # an unchanged run does nothing.
 # The folder holds its own Emscripten config and a writable copy of Emscripten's cache (the
 # packaged one is frozen); the libraries install into that copy's sysroot, where the Emscripten
-# toolchain finds them. cmake/WebToolchain.cmake reads "current" to find the set.
+# toolchain finds them. The set's key goes to build/web-deps-key in this work tree (and to the
+# cache's "current", for other trees), where cmake/WebToolchain.cmake reads it.
 # Usage: scripts/web-deps.sh            (run by scripts/build.sh web and scripts/test.sh)
 set -euo pipefail
 
@@ -26,7 +27,8 @@ sources=(libsdl2 libsdl2-image freetype libsdl2-ttf libsdl2-mixer box2d sqlite3 
 # deb-src beside deb for the same archive, once.
 ensure_deb_src() {
   local list=/etc/apt/sources.list.d/debian.sources
-  if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then return; fi
+  # (Readers that stop early would make apt-cache fail on a closed pipe: these read it all.)
+  if apt-cache showsrc libsdl2 2>/dev/null | grep '^Version:' >/dev/null; then return; fi
   local sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   if [ -f "$list" ] && ! grep -q 'deb-src' "$list"; then
@@ -36,20 +38,25 @@ ensure_deb_src() {
 }
 ensure_deb_src
 
-version_of() { apt-cache showsrc "$1" | awk '/^Version:/ {print $2; exit}'; }
+version_of() { apt-cache showsrc "$1" | awk '/^Version:/ && !v {v = $2} END {print v}'; }
 declare -A ver
 for s in "${sources[@]}"; do
   ver[$s]=$(version_of "$s")
   [ -n "${ver[$s]}" ] || { echo "web-deps: no source package $s" >&2; exit 1; }
 done
 
-em_version=$(emcc --version 2>/dev/null | head -1 | sed 's/.*) \([0-9.]*\).*/\1/')
+em_version=$(emcc --version 2>/dev/null | sed -n '1s/.*) \([0-9.]*\).*/\1/p')
 recipe_hash=$( { for s in "${sources[@]}"; do echo "$s=${ver[$s]}"; done; echo "emcc=$em_version"; grep -v -e '^ *#' -e '^jobs=' "$0"; } \
   | sha256sum | cut -c1-12)
 key="em${em_version}-${recipe_hash}"
 out="$deps/$key"
-if [ -f "$out/complete" ]; then
+mark_current() {
   echo "$key" >"$deps/current"
+  mkdir -p "$repo/build"
+  echo "$key" >"$repo/build/web-deps-key"
+}
+if [ -f "$out/complete" ]; then
+  mark_current
   echo "web-deps: up to date ($out)"
   exit 0
 fi
@@ -162,5 +169,5 @@ fi
 
 rm -rf "$build"
 touch "$out/complete"
-echo "$key" >"$deps/current"
+mark_current
 echo "web-deps: built $out"
