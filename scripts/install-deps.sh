@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|web|server|test]
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|web|serve|test]
 #   play: what building and playing the game needs (scripts/run.sh)
 #   web:  that, and the web build (Emscripten; Debian's sources and their tools for
 #         scripts/web-deps.sh) with the browser that runs it and Node.js with npm for its tests' client
-#   server: what building and playing need, and the cloud server's libraries (scripts/serve-web.sh)
+#   serve: what building and playing need, the web build's toolchain and the cloud server's
+#          libraries (scripts/serve-web.sh)
 #   test: all of that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
@@ -29,8 +30,8 @@ case "$set_name" in
       clang-16 libclang-rt-16-dev
     )
     ;;
-  server) packages+=(libpqxx-dev libboost-dev zlib1g-dev) ;;
-  *) echo "usage: $0 [play|web|server|test]" >&2; exit 2 ;;
+  serve) packages+=(libpqxx-dev libboost-dev zlib1g-dev emscripten dpkg-dev) ;;
+  *) echo "usage: $0 [play|web|serve|test]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()

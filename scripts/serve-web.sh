@@ -12,8 +12,7 @@ db=${TP_SERVE_DB:-build/serve-web/cloud.db}
 case "$port" in ''|*[!0-9]*) echo "usage: $0 [PORT]" >&2; exit 2 ;; esac
 
 echo "=== packages"
-scripts/install-deps.sh server
-scripts/install-deps.sh web
+scripts/install-deps.sh serve
 echo "=== the web libraries (cached outside the work tree; nothing to do once built)"
 scripts/web-deps.sh
 echo "=== the web build"

@@ -34,9 +34,9 @@ std::uint64_t Fnv1a(std::string_view bytes) {
     return h;
 }
 
-// Whether an If-None-Match list names `tag` (weak comparison, as the header is compared).
+// Whether an If-None-Match list names `tag` (weak comparison, as that header is compared; our
+// own tags are strong, so only the client's may carry W/).
 bool Matches(std::string_view header, std::string_view tag) {
-    const std::string_view opaque = tag;  // tags are kept without W/
     while (!header.empty()) {
         const std::size_t comma = header.find(',');
         std::string_view item = header.substr(0, comma);
@@ -45,7 +45,7 @@ bool Matches(std::string_view header, std::string_view tag) {
         while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
         if (item == "*") return true;
         if (item.starts_with("W/")) item.remove_prefix(2);
-        if (item == opaque) return true;
+        if (item == tag) return true;
     }
     return false;
 }

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -345,3 +346,50 @@ TEST(StaticSiteFolder, AFolderThatIsNotThereIsRefusedAtStart) {
 }
 
 }  // namespace
+
+// The repository's own web/ files as the server serves them: the manifest a browser installs
+// from, and every icon it names, with the types the browser checks.
+TEST(WebFolder, TheManifestAndEverythingItNamesAreServed) {
+    const cloudserver::StaticSite site(TP_WEB_DIR);
+    cloudserver::Router routes;
+    cloudserver::InstallSite(routes, site);
+    auto get = [&](const std::string& path) { return routes.Handle(Request{http::verb::get, path, 11}); };
+
+    const Response manifestAnswer = get("/app.webmanifest");
+    ASSERT_EQ(manifestAnswer.result_int(), 200);
+    EXPECT_EQ(std::string(manifestAnswer[http::field::content_type]), "application/manifest+json");
+    EXPECT_EQ(std::string(manifestAnswer[http::field::cache_control]), "no-cache");
+    const auto manifest = nlohmann::json::parse(manifestAnswer.body(), nullptr, false);
+    ASSERT_FALSE(manifest.is_discarded());
+    EXPECT_EQ(manifest.value("name", ""), "Turtle Pet");
+    EXPECT_EQ(manifest.value("display", ""), "fullscreen");
+    EXPECT_EQ(manifest.value("orientation", ""), "portrait");
+    EXPECT_EQ(manifest.value("start_url", ""), "./");
+    std::set<std::string> sizes;
+    bool maskable = false;
+    for (const auto& icon : manifest.at("icons")) {
+        const std::string src = icon.at("src");
+        const Response res = get("/" + src);
+        EXPECT_EQ(res.result_int(), 200) << src;
+        EXPECT_EQ(std::string(res[http::field::content_type]), icon.at("type").get<std::string>()) << src;
+        if (icon.at("type") == "image/png") {
+            // The PNG's own header says its size: it must be the one the manifest claims.
+            ASSERT_GE(res.body().size(), 24u) << src;
+            auto be32 = [&](std::size_t at) {
+                const auto* b = reinterpret_cast<const unsigned char*>(res.body().data() + at);
+                return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+            };
+            EXPECT_EQ(std::to_string(be32(16)) + "x" + std::to_string(be32(20)), icon.at("sizes").get<std::string>()) << src;
+            sizes.insert(icon.at("sizes").get<std::string>());
+        }
+        maskable = maskable || icon.value("purpose", "") == "maskable";
+    }
+    EXPECT_TRUE(sizes.count("192x192") && sizes.count("512x512")) << "browsers install with these two";
+    EXPECT_TRUE(maskable);
+    for (const std::string script : {"/sw.js", "/install.js"}) {
+        const Response res = get(script);
+        EXPECT_EQ(res.result_int(), 200) << script;
+        EXPECT_EQ(std::string(res[http::field::content_type]), "text/javascript; charset=utf-8") << script;
+        EXPECT_EQ(std::string(res[http::field::cache_control]), "no-cache") << script;
+    }
+}
