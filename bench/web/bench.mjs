@@ -146,7 +146,13 @@ async function main() {
     await phone.tap(...at.guideSkip);
     await sleep(3000);
     result.homeAtRest = { ...(await frameTimes(phone, 5000, () => sleep(100))), ...(await cpuShare(phone, 10)) };
-    result.homeTouched = await frameTimes(phone, 5000, () => phone.drag(200, 1300, 880, 1300, 500));
+    // Home drawn: its menu opened and closed, which redraws every frame while it moves.
+    result.homeDrawn = await frameTimes(phone, 6000, async () => {
+      await phone.tap(...at.menu);
+      await sleep(500);
+      await phone.tap(...at.menuClose);
+      await sleep(500);
+    });
     const other = await phone.browser.newPage();
     await other.bringToFront();
     await sleep(1000);
