@@ -145,6 +145,22 @@ describe('the game on a phone', { skip }, () => {
     await start(phone, server.url(SEED));
   });
 
+  // The runner holds still until Start: nothing is drawn before the tap, and a tap where Start
+  // shows on the turned canvas sets the world moving.
+  test('the skate runner, turned on the upright phone, starts by a tap on its Start', async () => {
+    await start(phone, server.url(`${SEED}&scene=4`), 4);
+    await sleep(1500);
+    const still = (await state(phone)).frames;
+    await sleep(1000);
+    assert.equal((await state(phone)).frames, still, 'nothing moves before Start');
+    assert.equal((await state(phone)).rotated, true);
+    await phone.tap(960, 713);
+    await sleep(1500);
+    await phone.shot('skate-running');
+    assert.ok((await state(phone)).frames > still + 30, 'the run draws once started');
+    assert.deepEqual(phone.errors, [], 'no errors on the console');
+  });
+
   test('the back button at home with nothing open leaves the game', async () => {
     await phone.goto('about:blank');
     await start(phone, server.url());
