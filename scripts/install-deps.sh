@@ -2,7 +2,7 @@
 # Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|web|serve|test]
 #   play:  what building and playing the game needs (scripts/run.sh)
 #   web:   that, and the web build (Emscripten; Debian's sources and their tools for
-#          scripts/web-deps.sh) with the browser that runs it
+#          scripts/web-deps.sh) with the browser that runs it and Node.js with npm for its tests' client
 #   serve: the web build and the cloud server's libraries (scripts/serve-web.sh)
 #   test:  all of that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
 # Safe to run again: apt-get skips what is already there.
@@ -16,7 +16,7 @@ packages=(
   libicu-dev
   tzdata
 )
-web_packages=(emscripten nodejs dpkg-dev tcl python3 autoconf automake libtool chromium chromium-driver)
+web_packages=(emscripten nodejs npm dpkg-dev tcl python3 autoconf automake libtool chromium chromium-driver)
 case "$set_name" in
   play) ;;
   web) packages+=("${web_packages[@]}") ;;

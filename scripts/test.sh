@@ -5,7 +5,8 @@
 # is run; so neither the player's build nor the package can rot. Then every fuzz target runs
 # for a few seconds, from its seeds, with a fixed random seed so that the run is the same everywhere.
 # After the release build comes the web build: its libraries (scripts/web-deps.sh, cached outside
-# the work tree), the web preset, and the page run in headless Chromium.
+# the work tree), the web preset, the page run in headless Chromium and the browser tests
+# (tests/web/run.sh), which play it by touch on an emulated phone.
 # Usage: scripts/test.sh [preset ...]   (default: release and its install, web, then default asan;
 #        "web" names the web stage alone)
 set -euo pipefail
@@ -36,6 +37,9 @@ web_stage() {
   scripts/web-compat-check.sh
   echo "=== test: web (the page in headless Chromium)"
   scripts/web-smoke.sh build/web/site build/web/smoke
+  echo "=== test: web (played by touch on an emulated phone, served by the desktop's turtle-cloud)"
+  scripts/build.sh default --target turtle-cloud
+  tests/web/run.sh build/web build/default/src/server/turtle-cloud
 }
 
 presets=("$@")

@@ -20,25 +20,39 @@ void Timer::OnStart() {
     const engine::DateTime now = engine::Clock::UtcNow();
     currentDate = now.ToLocal();
     if (store.HasKey(keys::kMoney)) {
-        auto stamp = keys::DecodeSysString(store.GetString(keys::kSysString));
-        if (stamp) {
-            engine::Log("oldDate: " + stamp->ToLocal().ToString());
-            // Between instants, not local readings: the hour a daylight-saving change adds to or
-            // takes from the clock is no time the turtle spent alone.
-            const engine::TimeSpan span = now - *stamp;
-            engine::Log("Difference: " + span.ToString());
-            difference = engine::NumberFormat::Double(span.TotalSeconds());
-        } else {
-            // A saved game without a readable stamp can only come from a first launch that ended
-            // within 0.1 s; there is no offline time to speak of.
-            engine::LogWarning("No readable sysString in the save: counting 0 offline seconds");
-            difference = "0";
-        }
+        MeasureAway(now);
         if (Stats* stats = Stats::Instance()) stats->LoadStats();
     } else if (Stats* stats = Stats::Instance()) {
         stats->FirstPlay();
     }
     StartRoutine(SaveTime());
+}
+
+void Timer::MeasureAway(const engine::DateTime& now) {
+    auto stamp = keys::DecodeSysString(engine::SaveStore::Current().GetString(keys::kSysString));
+    if (stamp) {
+        engine::Log("oldDate: " + stamp->ToLocal().ToString());
+        // Between instants, not local readings: the hour a daylight-saving change adds to or
+        // takes from the clock is no time the turtle spent alone.
+        const engine::TimeSpan span = now - *stamp;
+        engine::Log("Difference: " + span.ToString());
+        difference = engine::NumberFormat::Double(span.TotalSeconds());
+    } else {
+        // A saved game without a readable stamp can only come from a first launch that ended
+        // within 0.1 s; there is no offline time to speak of.
+        engine::LogWarning("No readable sysString in the save: counting 0 offline seconds");
+        difference = "0";
+    }
+}
+
+// The background save wrote the needs and the stamp stood still since: loading them again with
+// the time away is what the next launch would have done.
+void Timer::OnForeground() {
+    if (!engine::SaveStore::Current().HasKey(keys::kMoney)) return;
+    MeasureAway(engine::Clock::UtcNow());
+    decayHandedOut_ = false;
+    decayOwner_.Reset();
+    if (Stats* stats = Stats::Instance()) stats->LoadStats();
 }
 
 float Timer::OfflineSecondsFor(const Stats& stats) {

@@ -24,6 +24,10 @@ public:
     inline static float timeToInterestialAd = 120.0f;
 
     void OnStart() override;
+    // Back from the background (a phone's hidden browser tab, which ran no frames): the time
+    // away counts as the time between two launches does, once, for the pet shown now or the next
+    // one loaded.
+    void OnForeground() override;
 
     // The offline seconds `stats` should decay by. The launch's offline time belongs to the home
     // scene of the launch: a Stats of a later home scene loads values saved moments ago, so
@@ -32,6 +36,8 @@ public:
 
 private:
     engine::Routine SaveTime();
+    // The seconds from the save's time stamp to now, as text, into `difference`.
+    void MeasureAway(const engine::DateTime& now);
 
     bool decayHandedOut_ = false;
     engine::Ref<const Stats> decayOwner_;

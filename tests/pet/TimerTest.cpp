@@ -169,6 +169,51 @@ TEST_F(PetFixture, AdGraceCountsTheTimeThatWentByInLongFramesToo) {
     EXPECT_NE(store->GetString("sysString"), stamp) << "each frame that comes due stamps the clock";
 }
 
+// A phone's hidden browser tab runs no frames: back from the background, the hour away decays
+// the needs as a launch an hour later would, once, whether home shows then or a minigame did and
+// home comes later.
+struct AwayCase {
+    const char* name;
+    bool inMinigame;
+};
+
+struct AwayTest : PetFixture, ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(AwayTest, BackFromTheBackgroundTheTimeAwayDecaysAsARestartWould) {
+    WriteSave({.stampLocal = "2024-01-01T10:50:00"});
+    RegisterHome();
+    StartHome();
+    engine.RunFrames(10, 0.1);
+    if (GetParam().inMinigame) {
+        engine.LoadScene(2);
+        engine.RunFrames(10, 0.1);
+    }
+    engine.RunBackgroundHooks();
+    const DateTime hidden = Clock::Now();
+    Clock::Set(hidden + TimeSpan::FromSeconds(3600));
+    engine.RunForegroundHooks();
+    if (GetParam().inMinigame) {
+        engine.RunFrames(10, 0.1);
+        engine.LoadScene(0);
+        engine.Frame(0.0);
+    }
+    // The stamp stood at the moment the game went away; a launch now would count the same span.
+    const double away = std::stod(Timer::Instance()->difference);
+    EXPECT_NEAR(away, 3600.0, 0.15);
+    EXPECT_NEAR(stats().hunger, 60.0f - static_cast<float>(away) / 300.0f, 1e-4f);
+    EXPECT_NEAR(stats().energy, 60.0f - static_cast<float>(away) / 300.0f, 1e-4f);
+    // Counted once: a later home scene and more frames take nothing more.
+    const float after = stats().hunger;
+    engine.RunFrames(30, 0.1);
+    engine.LoadScene(2);
+    engine.Frame(0.1);
+    engine.LoadScene(0);
+    engine.Frame(0.0);
+    EXPECT_FLOAT_EQ(stats().hunger, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, AwayTest, ::testing::Values(AwayCase{"AtHome", false}, AwayCase{"InAMinigame", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 TEST_F(PetFixture, TheLaunchTimerOutlivesHomeReloadsAndMeasuresOnce) {
     WriteSave({});
     RegisterHome();

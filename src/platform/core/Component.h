@@ -65,6 +65,9 @@ public:
     // When the application goes to the background, where a phone may end it without another
     // word: the last safe moment to save. It plays on afterwards, so nothing is taken down.
     virtual void OnBackground() {}
+    // When the application comes back from the background, where it may have stood still for
+    // any time (a phone's hidden browser tab runs no frames).
+    virtual void OnForeground() {}
 
     // --- contact hooks (raised by the physics layer after a step)
     virtual void OnContactBegin(const Contact&) {}

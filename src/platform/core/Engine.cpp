@@ -672,5 +672,6 @@ void Engine::RunLiveHooks(void (Component::*hook)()) {
 
 void Engine::RunQuitHooks() { RunLiveHooks(&Component::OnQuit); }
 void Engine::RunBackgroundHooks() { RunLiveHooks(&Component::OnBackground); }
+void Engine::RunForegroundHooks() { RunLiveHooks(&Component::OnForeground); }
 
 }  // namespace engine

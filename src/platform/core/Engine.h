@@ -92,6 +92,8 @@ public:
     void RunQuitHooks();
     // Runs every live component's background hook and plays on.
     void RunBackgroundHooks();
+    // Runs every live component's foreground hook.
+    void RunForegroundHooks();
     bool QuitRequested() const { return quitRequested_; }
 
     // What the world waits for: a loop that has nothing to show may sleep until the earliest of

@@ -18,6 +18,10 @@ bool AppLifecycle::Handle(const SDL_Event& event, Engine& engine) {
             Log("App: going to the background, saving");
             engine.RunBackgroundHooks();
             return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Log("App: back from the background");
+            engine.RunForegroundHooks();
+            return true;
         default: return false;
     }
 }

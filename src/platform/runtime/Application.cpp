@@ -25,6 +25,9 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
 #include "platform/storage/SaveCommands.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/runtime/WebPhone.h"
+#endif
 #include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveHistory.h"
 #include "platform/storage/SaveStore.h"
@@ -76,16 +79,19 @@ bool StopAsked() {
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
-void PressBack(Engine& engine) {
+// True when something went back; false at home with nothing open, where a phone's back leaves.
+bool PressBack(Engine& engine) {
     // The newest claim wins: what opened over the scene (an ad's card) answers before the scene.
     const std::vector<BackKey*> claims = engine.FindObjectsOfType<BackKey>();
     for (auto it = claims.rbegin(); it != claims.rend(); ++it)
         if ((*it)->IsActiveAndEnabled() && (*it)->onBack) {
             (*it)->onBack();
-            return;
+            return true;
         }
     // Unclaimed, the back key goes home from any other scene.
-    if (engine.ActiveSceneIndex() != 0 && engine.HasScene(0)) engine.LoadScene(0);
+    if (engine.ActiveSceneIndex() == 0 || !engine.HasScene(0)) return false;
+    engine.LoadScene(0);
+    return true;
 }
 
 struct WindowDeleter {
@@ -234,7 +240,12 @@ bool OpenWindow(Display& d, int rememberedLongSide) {
     UpdateScreenFromWindow(d);
     // Text input only while a text field has focus, so typing never reaches anything else.
     SDL_StopTextInput();
-    UiSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    UiSystem::SetTextInputHook([](bool on) {
+        on ? SDL_StartTextInput() : SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        WebPhone::ShowKeyboard(on);
+#endif
+    });
     UiSystem::SetClipboardHook([] {
         char* text = SDL_GetClipboardText();
         std::string out = text ? text : "";
@@ -274,13 +285,20 @@ Vector2 PointerToScreen(Display& d, int x, int y) {
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy};
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageSizesCanvas = true;
+#else
+constexpr bool kPageSizesCanvas = false;
+#endif
+
 void PumpEvents(Display& d, Engine& engine, InputSystem& input, FramePacer& pacer) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_WINDOWEVENT:
                 pacer.OnWindowEvent(e.window.event);
-                if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                // In a browser the page fits the canvas to the screen, in the scene's shape.
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED && !kPageSizesCanvas) {
                     // The player's drag keeps the canvas's shape: nothing is cut off or letterboxed.
                     const bool portrait = PortraitNow();
                     const WindowSize want = WindowGeometry::KeepAspect({e.window.data1, e.window.data2}, portrait);
@@ -437,6 +455,9 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         // Of a headless run's frames only the one saved is seen.
         if (o.headless && shot) systems.render->SetDrawOnlyScreenshots(true);
         for (auto& hook : ReadyHooks()) hook(engine);
+#ifdef __EMSCRIPTEN__
+        WebPhone::Attach(engine, *systems.input, display.window.get());
+#endif
         for (const SceneEntry& s : scenes) engine.RegisterScene(s.buildIndex, s.name, s.build);
         if (!engine.HasScene(o.scene)) {
             std::cerr << "turtle-pet: no scene with build index " << o.scene << "\n";
@@ -507,13 +528,22 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 RasterCache::Shared().WritePending();
             }
             KeepMute(muted);
-            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
+            if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) {
+                [[maybe_unused]] const bool claimed = PressBack(engine);
+#ifdef __EMSCRIPTEN__
+                WebPhone::BackAnswered(claimed);
+#endif
+            }
 
             if (Screen::OrientationVersion() != orientation) {
                 orientation = Screen::OrientationVersion();
                 int w = Screen::Width(), h = Screen::Height();
                 PortraitSize(w, h);
-                if (display.window) {
+                if (display.window && kPageSizesCanvas) {
+#ifdef __EMSCRIPTEN__
+                    WebPhone::SetLandscape(!PortraitNow());
+#endif
+                } else if (display.window) {
                     FitWindow(display, WindowLongSide(display));
                     UpdateScreenFromWindow(display);
                 } else if (display.surface) {
@@ -523,10 +553,16 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                     Screen::SetSize(w, h);
                 }
             }
+#ifdef __EMSCRIPTEN__
+            WebPhone::FrameDone(engine.ActiveSceneIndex(), systems.render->FramesDrawn());
+#endif
             ++frame;
             return !(wallEnd && lastFrame);
         };
         exitCode = FrameLoop::Run(frameStep, [&] {
+#ifdef __EMSCRIPTEN__
+            WebPhone::Detach();
+#endif
             Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
             int code = 0;
             if (shot && !systems.render->ScreenshotTaken()) {

@@ -1,0 +1,80 @@
+// The game and the server that served it: a player registers through the account forms with the
+// phone's keyboard, plays a climber run, and the rankings it posted to come back from the same
+// turtle-cloud, with no address set anywhere.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { at, play, start, state, tap, waitFor } from './lib/game.mjs';
+import { findChromium, Phone, sleep } from './lib/phone.mjs';
+import { missing, Server, shots } from './lib/site.mjs';
+
+const skip = !findChromium() ? 'no chromium on PATH' : missing() ?? false;
+
+// The register form's fields and buttons; the sign-in form's close control.
+const form = {
+  toRegister: [539, 1048],
+  nickname: [540, 480],
+  email: [540, 630],
+  password: [540, 780],
+  again: [540, 930],
+  register: [540, 1088],
+  close: [939, 369],
+  rankingButton: [539, 1022],
+};
+
+describe('signed in to the serving turtle-cloud', { skip }, () => {
+  let server;
+  let phone;
+
+  before(async () => {
+    server = await new Server().start();
+    phone = await new Phone({ shots, name: 'cloud' }).launch();
+    await phone.open();
+  });
+
+  after(async () => {
+    await phone?.close();
+    await server?.close();
+  });
+
+  async function typeInto(field, text) {
+    await phone.tap(...field);
+    await sleep(250);
+    assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'tp-keyboard', 'the phone keyboard is up');
+    await phone.cdp.send('Input.insertText', { text });
+    await sleep(200);
+  }
+
+  test('register with the phone keyboard, post a climber score, see it in the rankings', async () => {
+    await start(phone, server.url('seed=3&verbose'));
+    await play(phone, [...tap(at.guideSkip, 800), ...tap(at.account, 800), ...tap(form.toRegister, 800)]);
+    await typeInto(form.nickname, 'Ala');
+    await typeInto(form.email, 'ala@example.com');
+    await typeInto(form.password, 'turtle-pass');
+    await typeInto(form.again, 'turtle-pass');
+    await phone.shot('register-form');
+    await play(phone, tap(form.register, 300));
+    await phone.waitForConsole(/signed in|Registered|new account|User signed/i, 15000).catch(() => {});
+    await sleep(2500);
+    await phone.shot('registered');
+    await play(phone, [...tap(form.close), ...tap(at.roomLeft), ...tap(at.roomLeft), ...tap(at.menu), ...tap(at.cell(1), 1200)]);
+    await waitFor(phone, 'the climber', (s) => s.scene === 3);
+    // A finger held on the ledge below the turtle keeps it bouncing there.
+    const p = await phone.toPage(540, 1452);
+    await phone.fingerDown(0, p.x, p.y);
+    await sleep(200);
+    await phone.fingerMove(0, p.x + 2, p.y);
+    await sleep(5000);
+    await phone.fingerUp(0);
+    await phone.back();
+    await sleep(1500);
+    await phone.shot('climber-panel');
+    const since = phone.console.length;
+    await play(phone, tap(form.rankingButton, 300));
+    const row = await phone.waitForConsole(/Ala: \d/, 15000, since);
+    await sleep(800);
+    await phone.shot('rankings');
+    assert.match(row.text, /Ala: \d/);
+    assert.equal((await state(phone)).scene, 3);
+    assert.deepEqual(phone.errors, [], 'no errors on the console');
+  });
+});
