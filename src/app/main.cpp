@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
         ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
     });
     InstallWallClockPaceOption();
+    engine::Application::FixFrameLengthWhile(RunRecorder::Recording);
     engine::Application::KeepSettingsWith({foundation::Settings::AtLaunch, foundation::Settings::KeepMute});
     engine::Application::OnEngineReady([](engine::Engine& e) { foundation::SaveSign::Install(e); });
     engine::Application::OnEngineReady(InstallWorldPicker);

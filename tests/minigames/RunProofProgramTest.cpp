@@ -138,6 +138,32 @@ TEST_F(RunProofProgram, TheRecordedInputPlaysTheSameRunAsTheInputItRecorded) {
     EXPECT_EQ(again.proof["input"], first.proof["input"]) << "a recording of a recording is the recording";
 }
 
+// A player reaches a run from home, some while into the session, and may restart it: the physics
+// and the clock have a history by then, which a replay in a fresh program has not. Both runs
+// replay all the same.
+TEST_F(RunProofProgram, ARunStartedFromHomeAndOneRestartedReplayToo) {
+    const std::string fromHome = "at 20.37 click OpenButton\nat 20.71 click Game3\nat 21.5 down 540 1500\nat 21.7 move 700 1500\n"
+                                 "at 22.5 move 300 1500\nat 23.5 move 500 1500\nat 24 up 500 1500\n";
+    const std::string restarted = fromHome + "at 40 click RestartButton\nat 41 down 540 1500\nat 41.3 move 800 1500\nat 42 up 800 1500\n";
+    int n = 0;
+    for (const std::string& input : {fromHome, restarted}) {
+        SCOPED_TRACE(n == 0 ? "from home" : "restarted");
+        FreshSave();
+        engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
+        const fs::path file = dir / "proof.json";
+        fs::remove(file);
+        const ProgramRun r = RunGame(TP_TURTLE_PET, input, 60, 0, 9, "save", "--record-run '" + file.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << "the run was played: " << r.All();
+        const json proof = json::parse(in, nullptr, false);
+        EXPECT_EQ(proof["scene"], 3);
+        const ProgramRun v = Verify(proof, "home-" + std::to_string(n++));
+        EXPECT_EQ(v.status, 0) << v.All();
+        EXPECT_EQ(v.out, "verify-run: ok " + Figures(proof) + "\n");
+    }
+}
+
 TEST_F(RunProofProgram, AChangedProofIsRefusedWithItsReason) {
     const Recorded r = Record(3, kRuns[1].input, 20);
     ASSERT_TRUE(r.proof.is_object()) << r.run.All();
