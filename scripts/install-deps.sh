@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|test]
-#   play: what building and playing the game needs (scripts/run.sh)
-#   test: that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
+# Installs the Debian packages a build needs. Usage: scripts/install-deps.sh [play|web|serve|test]
+#   play:  what building and playing the game needs (scripts/run.sh)
+#   web:   that, and the web build (Emscripten; Debian's sources and their tools for
+#          scripts/web-deps.sh) with the browser that runs it
+#   serve: the web build and the cloud server's libraries (scripts/serve-web.sh)
+#   test:  all of that, and the tests, the benchmarks, the cloud server and its PostgreSQL (scripts/test.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -13,17 +16,21 @@ packages=(
   libicu-dev
   tzdata
 )
+web_packages=(emscripten nodejs dpkg-dev tcl python3 autoconf automake libtool chromium chromium-driver)
 case "$set_name" in
   play) ;;
+  web) packages+=("${web_packages[@]}") ;;
   test)
+    packages+=("${web_packages[@]}")
     packages+=(
       libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
-      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev
+      libcpp-httplib-dev libssl-dev libpqxx-dev postgresql libboost-dev zlib1g-dev
       xvfb xauth locales dpkg-dev file
       clang-16 libclang-rt-16-dev
     )
     ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  serve) packages+=("${web_packages[@]}" libpqxx-dev libboost-dev zlib1g-dev) ;;
+  *) echo "usage: $0 [play|web|serve|test]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()

@@ -4,7 +4,10 @@
 # player builds it), is installed into a temporary prefix and packaged, and the installed game
 # is run; so neither the player's build nor the package can rot. Then every fuzz target runs
 # for a few seconds, from its seeds, with a fixed random seed so that the run is the same everywhere.
-# Usage: scripts/test.sh [preset ...]   (default: release and its install, then default asan)
+# After the release build comes the web build: its libraries (scripts/web-deps.sh, cached outside
+# the work tree), the web preset, and the page run in headless Chromium.
+# Usage: scripts/test.sh [preset ...]   (default: release and its install, web, then default asan;
+#        "web" names the web stage alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -26,6 +29,15 @@ export TP_PG_URL
 TP_PG_URL=$(cat "$pg_data.url")
 export TP_REQUIRE_POSTGRES=1
 
+web_stage() {
+  echo "=== build: web (its libraries, then the web preset)"
+  scripts/build.sh web
+  echo "=== test: web (its C++20 pieces against the desktop's)"
+  scripts/web-compat-check.sh
+  echo "=== test: web (the page in headless Chromium)"
+  scripts/web-smoke.sh build/web/site build/web/smoke
+}
+
 presets=("$@")
 build_release=0
 if [ ${#presets[@]} -eq 0 ]; then presets=(default asan); build_release=1; fi
@@ -34,10 +46,15 @@ if [ "$build_release" = 1 ]; then
   scripts/build.sh release
   echo "=== install and package: release"
   scripts/check-install.sh build/release
+  web_stage
   echo "=== fuzz: every target, briefly"
   TP_FUZZ_SEED=1 scripts/fuzz.sh 15
 fi
 for p in "${presets[@]}"; do
+  if [ "$p" = web ]; then
+    web_stage
+    continue
+  fi
   echo "=== build: $p"
   scripts/build.sh "$p"
   echo "=== test: $p"

@@ -2,9 +2,13 @@
 // "-screen 0 1080x1920x24") in one scene state for a fixed time, and the figures are the game
 // process's own: CPU seconds per wall second over the measured stretch (read from /proc, so the
 // X server and this program are not counted), its peak resident memory, and the frames it drew
-// per wall second (from the line it logs at exit). The first seconds, while the state is reached,
-// are left out of the CPU figure. A run's case also asks the game for its save at exit: a best
+// per wall second (from the line it logs at exit), and how often its main thread woke (voluntary
+// context switches, from /proc). The first seconds, while the state is reached, are left out of
+// the CPU and wake-up figures. The home at rest is measured against its floor in the same run: a
+// bare SDL window on the same renderer waiting in SDL_WaitEvent (bare-window idle). A run's case also asks the game for its save at exit: a best
 // score there means the run ended, and the stretch measured the game-over panel instead.
+#include "GameProgram.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,24 +36,35 @@ namespace fs = std::filesystem;
 constexpr double kSettle = 2.5;    // seconds for the state to be reached before measuring
 constexpr double kMeasured = 8.0;  // seconds measured
 
-// utime + stime of a process in seconds, or a negative number once it is gone.
+// The CPU time of every thread of a process so far in seconds, to the nanosecond (the scheduler's
+// own tally, where /proc/<pid>/stat counts whole clock ticks, 1/8 % of a core over the stretch),
+// or a negative number once it is gone.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    unsigned long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::stoul(f);
-        if (i == 15) stime = std::stoul(f);
+    std::error_code ec;
+    double total = 0;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += static_cast<double>(ns) / 1e9;
+            any = true;
+        }
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return any ? total : -1.0;
+}
+
+// The voluntary context switches of a process's main thread so far: each is a wake-up after a
+// wait (an event wait, a sleep, a lock), or a negative number once the process is gone.
+long MainThreadWakes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+    return -1;
 }
 
 struct Figures {
-    double cpuPerWall = 0, peakMiB = 0, framesPerSecond = 0;
+    double cpuPerWall = 0, peakMiB = 0, framesPerSecond = 0, wakesPerSecond = 0;
     bool ok = false;
     bool runEnded = false;
 };
@@ -61,14 +76,33 @@ struct Case {
     std::string input;
     std::string seed = "7";
     std::optional<std::string> bestKey;
+    // Played headless on the same save first: what the player did before this sitting.
+    std::string before;
 };
+
+bool Spawned(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 Figures RunState(const Case& c) {
     const fs::path dir = fs::temp_directory_path() / ("tp-bench-idle-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    if (!c.before.empty()) {
+        std::ofstream(dir / "before.txt") << c.before;
+        if (!Spawned({GameProgram(), "--headless", "--save-dir", dir.string(), "--now", "2026-06-01T11:59:00", "--input",
+                      (dir / "before.txt").string()}))
+            return {};
+    }
     const double total = kSettle + kMeasured;
-    std::vector<std::string> args = {TP_TURTLE_PET, "--save-dir", dir.string(), "--seconds", std::to_string(total),
+    std::vector<std::string> args = {GameProgram(), "--save-dir", dir.string(), "--seconds", std::to_string(total),
                                      "--scene", std::to_string(c.scene), "--now", "2026-06-01T12:00:00", "--seed", c.seed};
     if (c.bestKey) args.push_back("--dump-save");
     if (!c.input.empty()) {
@@ -91,9 +125,11 @@ Figures RunState(const Case& c) {
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
     const double cpu0 = CpuSeconds(pid);
+    const long wakes0 = MainThreadWakes(pid);
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasured));
     const double cpu1 = CpuSeconds(pid);
+    const long wakes1 = MainThreadWakes(pid);
     const auto t1 = std::chrono::steady_clock::now();
     int status = 0;
     rusage usage{};
@@ -105,8 +141,9 @@ Figures RunState(const Case& c) {
     if (std::regex_search(text, m, std::regex("Frames drawn: ([0-9]+)")))
         out.framesPerSecond = std::stod(m[1]) / wall;
     out.cpuPerWall = (cpu1 - cpu0) / std::chrono::duration<double>(t1 - t0).count();
+    out.wakesPerSecond = static_cast<double>(wakes1 - wakes0) / std::chrono::duration<double>(t1 - t0).count();
     out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    out.ok = cpu0 >= 0 && cpu1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.ok = cpu0 >= 0 && cpu1 >= 0 && wakes0 >= 0 && wakes1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (c.bestKey) {
         std::ifstream saved(dump);
         for (std::string line; std::getline(saved, line);)
@@ -116,7 +153,32 @@ Figures RunState(const Case& c) {
     return out;
 }
 
-void State(benchmark::State& state, const Case& c) {
+// The floor: a bare window waiting in SDL_WaitEvent, measured over the same stretch.
+Figures BareWindowIdle() {
+    Figures out;
+    char* argv[] = {const_cast<char*>(TP_BARE_WINDOW), const_cast<char*>("idle"), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return out;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
+    const double cpu0 = CpuSeconds(pid);
+    const long wakes0 = MainThreadWakes(pid);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasured));
+    const double cpu1 = CpuSeconds(pid);
+    const long wakes1 = MainThreadWakes(pid);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    out.cpuPerWall = (cpu1 - cpu0) / wall;
+    out.wakesPerSecond = static_cast<double>(wakes1 - wakes0) / wall;
+    out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    out.ok = cpu0 >= 0 && cpu1 >= 0 && wakes0 >= 0 && wakes1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+void State(benchmark::State& state, const Case& c, bool withFloor = false) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"");
         return;
@@ -134,7 +196,24 @@ void State(benchmark::State& state, const Case& c) {
     state.counters["cpu_per_wall_s"] = f.cpuPerWall;
     state.counters["peak_MiB"] = f.peakMiB;
     state.counters["frames_per_s"] = f.framesPerSecond;
+    state.counters["wakes_per_s"] = f.wakesPerSecond;
+    if (!withFloor) return;
+    const Figures bare = BareWindowIdle();
+    if (!bare.ok) {
+        state.SkipWithError("bare-window failed");
+        return;
+    }
+    state.counters["bare_cpu_per_wall_s"] = bare.cpuPerWall;
+    state.counters["bare_wakes_per_s"] = bare.wakesPerSecond;
+    state.counters["bare_peak_MiB"] = bare.peakMiB;
+    // A floor of no wake-ups and no CPU at all has no ratio: the differences say as much.
+    state.counters["extra_wakes_per_s"] = f.wakesPerSecond - bare.wakesPerSecond;
+    state.counters["extra_cpu_per_wall_s"] = f.cpuPerWall - bare.cpuPerWall;
+    if (bare.cpuPerWall > 0) state.counters["cpu_ratio"] = f.cpuPerWall / bare.cpuPerWall;
 }
+
+// At rest: the first visit's guide, whose hand glides until it is tapped away, was skipped.
+void HomeAtRest(benchmark::State& state) { State(state, Case{.before = "at 0.5 click GuideSkip\n"}, true); }
 
 // Held on the climber's start spot and nudged. The run ends some 5.5 s after launch, so it only
 // reaches the game-over panel, which is what that case wants.
@@ -147,7 +226,7 @@ std::string DinghyRun() {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-BENCHMARK_CAPTURE(State, HomeAtRest, Case{0, ""})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(HomeAtRest)->Name("State/HomeAtRest")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(State, HomeListOpen, Case{0, "at 0.5 click OpenButton\n"})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(State, WardrobeAtRest, Case{1, ""})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(State, MinigameRun, Case{5, DinghyRun(), "1", "Dinghy"})->Unit(benchmark::kSecond)->Iterations(1);

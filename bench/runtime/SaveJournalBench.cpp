@@ -14,6 +14,8 @@
 // | the file holds already not written again        |                        |                 |
 //
 // The rest is one journal page (4 KiB) for each second's stamp.
+#include "GameProgram.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,8 +55,7 @@ Figures Hour() {
     const fs::path dir = fs::temp_directory_path() / ("tp-bench-journal-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const char* other = std::getenv("TP_BENCH_PROGRAM");
-    std::vector<std::string> args = {other ? other : TP_TURTLE_PET, "--headless", "--save-dir", dir.string(),
+    std::vector<std::string> args = {GameProgram(), "--headless", "--save-dir", dir.string(),
                                      "--seconds", std::to_string(kHour), "--now", "2026-06-01T12:00:00", "--seed", "7"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

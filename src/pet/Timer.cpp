@@ -5,7 +5,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Time.h"
 #include "platform/storage/SaveStore.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pet {
 
@@ -48,12 +52,19 @@ float Timer::OfflineSecondsFor(const Stats& stats) {
 }
 
 engine::Routine Timer::SaveTime() {
+    constexpr double kStep = 0.1;
+    double counted = engine::Time::GameTimeExact();
     for (;;) {
-        co_await engine::Wait(0.1f);
+        // A window at rest need not wake ten times a second for this: it comes at the next frame,
+        // and the countdown takes every tenth of a second that went by.
+        co_await engine::WaitAtLeast(static_cast<float>(kStep));
         // Reads see each stamp; the file takes the latest once a second, as a commit ten times a
         // second wrote some 150 MB of journal an hour for a second's worth of offline time.
         engine::SaveStore::Current().SetStringSoon(keys::kSysString, keys::EncodeSysString(engine::Clock::UtcNow()));
-        if (timeToInterestialAd > 0.0f) timeToInterestialAd -= 0.1f;
+        const long steps = std::max(1L, std::lround((engine::Time::GameTimeExact() - counted) / kStep));
+        counted += static_cast<double>(steps) * kStep;
+        for (long i = 0; i < steps; ++i)
+            if (timeToInterestialAd > 0.0f) timeToInterestialAd -= 0.1f;
     }
 }
 

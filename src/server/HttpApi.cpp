@@ -206,6 +206,10 @@ void InstallRoutes(Router& server, cloud::CloudService& service) {
         SendJson(res, 200, json{{"children", std::move(list)}});
     }));
 
+    // The API's own paths: one that no route above takes is no route, whatever else the server
+    // serves beside them (the game's files under "/").
+    server.GetUnder("/v1/", [](const Request&, Response& res) { res.result(http::status::not_found); });
+
     // Unknown routes and wrong methods, and handlers that threw: the same JSON error shape as the
     // refusals above.
     server.SetErrorHandler([](const Request&, Response& res) {

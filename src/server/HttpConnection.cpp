@@ -11,6 +11,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <sys/socket.h>
 
@@ -27,6 +28,8 @@ namespace {
 // much it may still send meanwhile.
 constexpr auto kLinger = std::chrono::seconds(1);
 constexpr std::size_t kMaxDrainBytes = 256 * 1024;
+// What an answer's write may take at most per deadline.
+constexpr std::size_t kWritePieceBytes = 256 * 1024;
 
 std::string Serialized(const Response& answer) {
     std::ostringstream out;
@@ -139,9 +142,15 @@ void HttpConnection::Write(Response answer, bool keepAlive) {
 
 void HttpConnection::WriteRest(std::shared_ptr<std::string> bytes, std::size_t sent, bool keepAlive) {
     if (sent >= bytes->size()) return OnWritten(error_code(), keepAlive);
+    // Each piece under a deadline of its own: the game's files reach a phone on a slow network as
+    // long as it keeps taking bytes, and a client that takes none is dropped as before.
+    const std::size_t piece = std::min(kWritePieceBytes, bytes->size() - sent);
     stream_.expires_after(server_.Options().requestTimeout);
-    asio::async_write(stream_, asio::buffer(bytes->data() + sent, bytes->size() - sent),
-                      [self = shared_from_this(), bytes, keepAlive](const error_code& ec, std::size_t) { self->OnWritten(ec, keepAlive); });
+    asio::async_write(stream_, asio::buffer(bytes->data() + sent, piece),
+                      [self = shared_from_this(), bytes, sent, piece, keepAlive](const error_code& ec, std::size_t) {
+                          if (ec) return self->OnWritten(ec, keepAlive);
+                          self->WriteRest(bytes, sent + piece, keepAlive);
+                      });
 }
 
 void HttpConnection::OnWritten(const error_code& ec, bool keepAlive) {

@@ -3,6 +3,7 @@
 #include "cloud/Log.h"
 #include "server/HttpApi.h"
 #include "server/HttpServer.h"
+#include "server/StaticSite.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <sys/resource.h>
@@ -23,7 +25,7 @@ constexpr const char* kUsage = R"(turtle-cloud: accounts, cloud saves and rankin
 Usage:
   turtle-cloud serve --db STORE [--host ADDRESS] [--port N] [--threads N]
                      [--max-connections N] [--max-connections-per-address N]
-                     [--request-timeout SECONDS] [--idle-timeout SECONDS]
+                     [--request-timeout SECONDS] [--idle-timeout SECONDS] [--web DIR]
   turtle-cloud set-version TEXT --db STORE
   turtle-cloud --help
 
@@ -36,6 +38,8 @@ serve listens on 127.0.0.1 unless --host says otherwise; --port 0 picks a free p
 --request-timeout (default 10) bounds the time from a request's first byte to its last;
 --idle-timeout (default 60) closes idle kept-alive connections, only while the server is over
 half its connections.
+--web serves the built game in DIR (build/web/site) at /, beside the API at /v1/, so that a
+browser that opens http://ADDRESS:PORT/ plays and signs in to this server.
 set-version publishes the text the game compares with its own version.
 See docs/cloud-protocol.md for the HTTP protocol.
 )";
@@ -45,6 +49,7 @@ struct Options {
     std::string db;
     cloudserver::ServerOptions serve;
     std::string text;
+    std::string web;
 };
 
 int Fail(const std::string& message) {
@@ -98,6 +103,15 @@ int Serve(const Options& o) {
     cloud::CloudService service(cloud::OpenStore(o.db));
     cloudserver::Router routes;
     cloudserver::InstallRoutes(routes, service);
+    std::optional<cloudserver::StaticSite> site;
+    if (!o.web.empty()) {
+        try {
+            site.emplace(o.web);
+        } catch (const std::exception& e) {
+            return Fail(fmt::format("--web: {}", e.what()));
+        }
+        cloudserver::InstallSite(routes, *site);
+    }
     const cloudserver::ServerOptions& serve = o.serve;
     cloudserver::HttpServer server(routes, serve);
     int port = -1;
@@ -109,6 +123,7 @@ int Serve(const Options& o) {
     std::printf("listening on http://%s:%d\n", serve.host.c_str(), port);
     std::fflush(stdout);
     cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the {} store on {}:{}", service.GetStore().Kind(), serve.host, port));
+    if (site) cloud::Log(cloud::LogLevel::Info, fmt::format("turtle-cloud: serving the game from {}", site->Folder().string()));
 
     std::thread waiter([&] {
         int sig = 0;
@@ -148,10 +163,11 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (a == "--db" || a == "--host" || a == "--port" || a == "--threads" || a == "--max-connections" ||
-                   a == "--max-connections-per-address" || a == "--request-timeout" || a == "--idle-timeout") {
+                   a == "--max-connections-per-address" || a == "--request-timeout" || a == "--idle-timeout" || a == "--web") {
             const std::string* v = value(a.c_str());
             if (!v) return Fail(a + " needs a value");
             if (a == "--db") o.db = *v;
+            else if (a == "--web") o.web = *v;
             else if (a == "--host") o.serve.host = *v;
             else if (a == "--port" && !ParseInt(*v, o.serve.port)) return Fail("--port takes a number from 0 to 65535");
             else if (a == "--threads" && !ParseInt(*v, o.serve.threads)) return Fail("--threads takes a number");
@@ -173,6 +189,7 @@ int main(int argc, char** argv) {
     }
     if (o.command != "serve" && o.command != "set-version") return Fail("unknown command " + o.command);
     if (o.db.empty()) return Fail("--db is needed");
+    if (o.command != "serve" && !o.web.empty()) return Fail("--web is an option of serve");
     if (o.command == "set-version" && o.text.empty()) return Fail("set-version needs the version text");
     try {
         return o.command == "serve" ? Serve(o) : SetVersion(o);

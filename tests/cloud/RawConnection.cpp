@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace cloudtest {
@@ -43,9 +44,10 @@ std::size_t WholeAnswer(const std::string& bytes) {
 
 }  // namespace
 
-RawConnection::RawConnection(int port, const std::string& source) {
+RawConnection::RawConnection(int port, const std::string& source, int receiveBufferBytes) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     if (fd_ < 0) return;
+    if (receiveBufferBytes > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
     if (!source.empty()) {
         // Many connections from one source address would otherwise each take a port of their own
         // at bind(), before the server's address and port make the pair unique.
@@ -107,12 +109,23 @@ void RawConnection::Shutdown() {
 }
 
 std::string RawConnection::ReadAnswer(std::chrono::milliseconds timeout) {
+    return ReadAnswerPaced(0, std::chrono::milliseconds(0), timeout);
+}
+
+std::string RawConnection::ReadAnswerPaced(std::size_t bytesPerStep, std::chrono::milliseconds pause, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
+    std::size_t step = 0;
     while (fd_ >= 0 && WholeAnswer(pending_) == 0 && WaitReadable(fd_, end)) {
         char buf[16384];
-        const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+        const std::size_t want = bytesPerStep ? std::min(sizeof buf, bytesPerStep - step) : sizeof buf;
+        const ssize_t n = recv(fd_, buf, want, 0);
         if (n <= 0) break;
         pending_.append(buf, static_cast<std::size_t>(n));
+        step += static_cast<std::size_t>(n);
+        if (bytesPerStep && step >= bytesPerStep) {
+            step = 0;
+            std::this_thread::sleep_for(pause);
+        }
     }
     const std::size_t whole = WholeAnswer(pending_);
     std::string answer = whole ? pending_.substr(0, whole) : pending_;

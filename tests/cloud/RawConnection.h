@@ -10,9 +10,11 @@ namespace cloudtest {
 // half-closed ones, heads that never end, many from chosen source addresses.
 class RawConnection {
 public:
-    // Connects to 127.0.0.1:port from `source` (any loopback address, "" for the default).
-    // Connected() is false when that failed.
-    explicit RawConnection(int port, const std::string& source = "");
+    // Connects to 127.0.0.1:port from `source` (any loopback address, "" for the default), with
+    // a receive buffer of `receiveBufferBytes` (0: the system's, which grows to megabytes), so
+    // that a client slow to read is felt by the server at once. Connected() is false when that
+    // failed.
+    explicit RawConnection(int port, const std::string& source = "", int receiveBufferBytes = 0);
     // The server's side of a connection it accepted, read and written the same way: ReadAnswer
     // then reads a whole request.
     static RawConnection Adopt(int acceptedFd);
@@ -31,6 +33,8 @@ public:
     // One whole answer (a head and as many bytes as its Content-Length says; with a leading
     // "100 Continue" too), or what came before the connection closed or `timeout` passed.
     std::string ReadAnswer(std::chrono::milliseconds timeout);
+    // The same, taking at most `bytesPerStep` and then pausing, as a phone on a slow network does.
+    std::string ReadAnswerPaced(std::size_t bytesPerStep, std::chrono::milliseconds pause, std::chrono::milliseconds timeout);
     // Whether the server closes the connection within `timeout`, whatever it sends first.
     bool ClosedWithin(std::chrono::milliseconds timeout);
     void Close();

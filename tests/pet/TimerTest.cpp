@@ -156,6 +156,19 @@ TEST_F(PetFixture, AdGraceCountsDownWithPlayAndNeverRises) {
     EXPECT_EQ(Timer::timeToInterestialAd, settled);
 }
 
+// A window at rest runs frames a few times a second: the grace still counts the game time that
+// went by, not the frames it took.
+TEST_F(PetFixture, AdGraceCountsTheTimeThatWentByInLongFramesToo) {
+    WriteSave({});
+    RegisterHome();
+    StartHome();
+    engine.RunFrames(100, 0.3);
+    EXPECT_NEAR(Timer::timeToInterestialAd, 120.0f - 30.0f, 0.2f);
+    const std::string stamp = store->GetString("sysString");
+    engine.RunFrames(1, 0.3);
+    EXPECT_NE(store->GetString("sysString"), stamp) << "each frame that comes due stamps the clock";
+}
+
 TEST_F(PetFixture, TheLaunchTimerOutlivesHomeReloadsAndMeasuresOnce) {
     WriteSave({});
     RegisterHome();

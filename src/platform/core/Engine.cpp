@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -371,7 +372,7 @@ inline void Engine::Resume(std::size_t index) {
     }
     s.frame = frame_;
     s.sequence = sequence_;
-    if (next == WaitKind::Seconds)
+    if (next == WaitKind::Seconds || next == WaitKind::SecondsOrLater)
         s.target = gameTime_ + promise.parameter;
     else if (next == WaitKind::UnscaledSeconds)
         s.target = unscaledTime_ + promise.parameter;
@@ -408,7 +409,8 @@ void Engine::EndRoutine(RoutineSlot& s) {
 void Engine::ResumeRoutines(WaitKind phase) {
     auto waiting = [&](WaitKind kind) { return waits_[static_cast<std::size_t>(kind)] != 0; };
     if (phase == WaitKind::NextFrame ? !(waiting(WaitKind::NextFrame) || waiting(WaitKind::Seconds) ||
-                                         waiting(WaitKind::UnscaledSeconds) || waiting(WaitKind::Until))
+                                         waiting(WaitKind::SecondsOrLater) || waiting(WaitKind::UnscaledSeconds) ||
+                                         waiting(WaitKind::Until))
                                      : !waiting(phase))
         return;
     // A removed owner whose routines still wait is always on its way out through one of the
@@ -426,7 +428,8 @@ void Engine::ResumeRoutines(WaitKind phase) {
             if (s.frame >= frame_) continue;
             switch (s.waiting) {
                 case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::Seconds: ready = gameTime_ + kTimeSlack >= s.target; break;
+                case WaitKind::Seconds:
+                case WaitKind::SecondsOrLater: ready = gameTime_ + kTimeSlack >= s.target; break;
                 case WaitKind::UnscaledSeconds: ready = unscaledTime_ + kTimeSlack >= s.target; break;
                 case WaitKind::Until: {
                     // The state stays put whatever the condition does: should it start routines,
@@ -442,6 +445,34 @@ void Engine::ResumeRoutines(WaitKind phase) {
         }
         if (ready) Resume(i);
     }
+}
+
+Engine::Due Engine::NextDue() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    Due due{.nextFrame = false, .gameSeconds = kNever, .realSeconds = kNever};
+    auto waiting = [&](WaitKind kind) { return waits_[static_cast<std::size_t>(kind)] != 0; };
+    // What sits disabled or on an inactive object starts only once something else turns it on.
+    const bool startDue = std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) {
+        return c && !c->removed_ && !c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->removed_;
+    });
+    if (pendingScene_ >= 0 || startDue || !pendingRemoval_.empty() || !pendingComponentRemoval_.empty() ||
+        waiting(WaitKind::NextFrame) || waiting(WaitKind::EndOfFrame) || waiting(WaitKind::PhysicsStep) ||
+        waiting(WaitKind::Until) || MainThreadQueue::Pending()) {
+        due.nextFrame = true;
+        return due;
+    }
+    if (waiting(WaitKind::Seconds) || waiting(WaitKind::UnscaledSeconds))
+        for (const RoutineSlot& s : routines_) {
+            if (s.waiting == WaitKind::Seconds) due.gameSeconds = std::min(due.gameSeconds, s.target - gameTime_);
+            if (s.waiting == WaitKind::UnscaledSeconds) due.realSeconds = std::min(due.realSeconds, s.target - unscaledTime_);
+        }
+    for (const Timer& t : timers_)
+        if (!t.cancelled && t.owner && !t.owner->removed_) due.gameSeconds = std::min(due.gameSeconds, t.due - gameTime_);
+    for (const DelayedRemoval& d : delayedRemovals_)
+        if (d.object) due.gameSeconds = std::min(due.gameSeconds, d.due - gameTime_);
+    due.gameSeconds = std::max(0.0, due.gameSeconds);
+    due.realSeconds = std::max(0.0, due.realSeconds);
+    return due;
 }
 
 void Engine::StopRoutines(Component& owner) {

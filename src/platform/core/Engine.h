@@ -94,6 +94,21 @@ public:
     void RunBackgroundHooks();
     bool QuitRequested() const { return quitRequested_; }
 
+    // What the world waits for: a loop that has nothing to show may sleep until the earliest of
+    // these, instead of running frames that do nothing. Per-frame hooks are not counted: they
+    // run whenever a frame does, and what they change shows in the picture.
+    struct Due {
+        // Something runs in the next frame, whatever its length: a per-frame or end-of-frame
+        // routine, an Until's condition, a physics-step wait, a start, a scene load, a removal,
+        // a continuation handed over by another thread.
+        bool nextFrame = false;
+        // Game seconds to the earliest timed routine, delayed call or delayed removal (infinity
+        // when none waits), and real seconds to the earliest unscaled wait.
+        double gameSeconds = 0.0;
+        double realSeconds = 0.0;
+    };
+    Due NextDue() const;
+
     // --- time (see also Time.h)
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }

@@ -1,6 +1,7 @@
 #include "platform/core/MainThreadQueue.h"
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -16,11 +17,36 @@ std::vector<std::function<void()>>& Queue() {
     return q;
 }
 
+struct Wake {
+    std::function<void()> hook;
+    std::thread::id mainThread;
+};
+Wake& WakeHook() {
+    static Wake w;
+    return w;
+}
+
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> continuation) {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(QueueMutex());
+        Queue().push_back(std::move(continuation));
+        // The main thread's own posts run next frame anyway: it is awake.
+        if (std::this_thread::get_id() != WakeHook().mainThread) wake = WakeHook().hook;
+    }
+    if (wake) wake();
+}
+
+bool MainThreadQueue::Pending() {
     std::lock_guard<std::mutex> lock(QueueMutex());
-    Queue().push_back(std::move(continuation));
+    return !Queue().empty();
+}
+
+void MainThreadQueue::SetWakeHook(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(QueueMutex());
+    WakeHook() = {std::move(wake), std::this_thread::get_id()};
 }
 
 void MainThreadQueue::RunPending() {

@@ -11,6 +11,11 @@ public:
     static void Post(std::function<void()> continuation);  // any thread
     static void RunPending();                               // main thread
     static void Clear();
+    // Some continuation waits for the next frame.
+    static bool Pending();
+    // Called on the posting thread after each Post from a thread other than the one that set
+    // it (the main thread), so a main loop asleep in its event wait wakes for the answer.
+    static void SetWakeHook(std::function<void()> wake);
 };
 
 }  // namespace engine

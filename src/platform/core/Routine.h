@@ -10,7 +10,7 @@ namespace engine {
 
 // What a suspended routine waits for. The scheduler turns the parameter into a target when the
 // routine suspends, so awaiting needs no access to the engine.
-enum class WaitKind { None, Seconds, UnscaledSeconds, NextFrame, EndOfFrame, PhysicsStep, Until };
+enum class WaitKind { None, Seconds, UnscaledSeconds, NextFrame, EndOfFrame, PhysicsStep, SecondsOrLater, Until };
 
 struct RoutineState;
 
@@ -113,6 +113,10 @@ struct UntilAwaiter {
 // Resumes in the first frame in which at least `seconds` of game time have passed (standing still
 // at time scale 0); never in the frame of the wait, so a wait of 0 or less resumes next frame.
 inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
+// Like Wait, but nothing to wake for: a window at rest sleeps on, and the routine resumes in
+// whichever frame comes next once the time has passed, perhaps much later. For bookkeeping that
+// catches up on the time that went by (Time::GameTime()), never for what is seen or heard.
+inline detail::WaitAwaiter WaitAtLeast(float seconds) { return {WaitKind::SecondsOrLater, seconds}; }
 // The same in real (unscaled) seconds: it keeps running while the game is paused.
 inline detail::WaitAwaiter WaitUnscaled(float seconds) { return {WaitKind::UnscaledSeconds, seconds}; }
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }

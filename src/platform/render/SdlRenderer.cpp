@@ -1,8 +1,9 @@
 #include "platform/render/SdlRenderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/resources/Sprite.h"
+#include "platform/resources/RasterCache.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/Sprite.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -208,9 +209,12 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite, float drawWidth, floa
     const int w = Bucket(std::fabs(drawWidth)), h = Bucket(std::fabs(drawHeight));
     const bool fits = c.texture && w <= c.width * 5 / 4 && w * 2 >= c.width && h <= c.height * 5 / 4 && h * 2 >= c.height;
     if (fits) return c.texture.get();
-    SDL_RWops* rw = SDL_RWFromFile(sprite.File().string().c_str(), "rb");
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surface = RasterCache::Shared().Load(sprite.File(), w, h, [](std::string_view svg, int width, int height) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        return made;
+    });
     if (!surface) {
         c.failed = true;
         c.texture.reset();

@@ -11,12 +11,16 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/resources/RasterCache.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Strings.h"
 #include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/BackKey.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/EventWait.h"
+#include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/FramePacer.h"
+#include "platform/runtime/FrameSchedule.h"
 #include "platform/runtime/HeadlessPace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/WindowGeometry.h"
@@ -37,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -318,17 +323,14 @@ void PumpSignals(Engine& engine) {
         }
 }
 
-// Sleeps until the tick that starts `interval` seconds after `start` is due, and wakes early for
-// any event but a bare pointer move: an input is answered in the frame it arrives, while a mouse
-// merely passing over the window would otherwise run frames at its own report rate.
-void WaitForTick(std::chrono::steady_clock::time_point start, double interval) {
-    using Clock = std::chrono::steady_clock;
-    const auto left = [&] { return interval - std::chrono::duration<double>(Clock::now() - start).count(); };
-    const int ms = static_cast<int>(left() * 1000.0);
-    if (ms <= 0) return;
-    if (!SDL_WaitEventTimeout(nullptr, ms)) return;
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_MOUSEMOTION - 1) || SDL_HasEvents(SDL_MOUSEMOTION + 1, SDL_LASTEVENT)) return;
-    if (const int rest = static_cast<int>(left() * 1000.0); rest > 0) SDL_Delay(static_cast<Uint32>(rest));
+// A window's wait before its next frame, begun at `last` (`now` on the schedule's clock): at the
+// pace while things change, asleep at rest until something is due, never past the run's end.
+void WaitForNextFrame(const EventWait& events, const FrameSchedule& schedule, const Engine& engine, double pace,
+                      std::chrono::steady_clock::time_point last, double now, bool keepTime, double secondsLeft) {
+    Engine::Due due = engine.NextDue();
+    if (keepTime) due.nextFrame = true;
+    const double interval = std::min(schedule.Interval(now, pace, due, engine.TimeScale()), std::max(0.0, secondsLeft));
+    events.Until(last, interval, pace);
 }
 
 // A sound server's socket or a sound card, or a driver chosen on purpose (SDL_AUDIODRIVER).
@@ -348,6 +350,10 @@ bool AudioDeviceLikely() {
 
 fs::path SaveFolder(const RunOptions& o) {
     if (!o.saveDir.empty()) return o.saveDir;
+#ifdef __EMSCRIPTEN__
+    // The page's storage, which browser-save.js mounts and reads in before the game starts.
+    return "/save";
+#endif
     char* pref = SDL_GetPrefPath("TurtlePet", "turtle-pet");
     if (!pref) return fs::current_path() / "save";
     fs::path p(pref);
@@ -381,6 +387,22 @@ int AnotherCopyRuns(const fs::path& folder, bool window) {
     return 2;
 }
 
+void EndRunLoop() {
+    UiSystem::SetTextInputHook(nullptr);
+    UiSystem::SetClipboardHook(nullptr);
+    AudioSystem::Close();
+}
+
+// What follows a run: the last try for what a full or busy disk held back, and the dump.
+int EndRun(const RunOptions& o, SaveStore& save, bool runs, int code) {
+    if (runs) save.Flush();  // the last try for what a full or busy disk held back
+    save.SetAfterSave(nullptr);
+    if (o.dumpSave && code == 0) std::cout << save.Dump() << std::flush;
+    SaveStore::SetCurrent(nullptr);
+    Logger::SetFile({});
+    return code;
+}
+
 int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPlayer* player) {
     Display display;
     const bool shot = !o.screenshot.empty();
@@ -394,6 +416,8 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     } else if (!OpenWindow(display, SaveStore::Current().GetInt(kWindowSizeKey, 0))) {
         return display.videoStarted ? 1 : 2;
     }
+    // A window's start keeps its rasterised pictures for the next; headless runs keep nothing.
+    RasterCache::Shared().SetFolder(o.headless ? fs::path() : RasterCache::DefaultFolder());
     // Sound is optional everywhere: no device means a silent game, not an error. Headless runs
     // open no mixer at all (sources keep time without one), and neither does a machine with
     // nothing to play on, where the sound libraries would only print their own complaints.
@@ -430,37 +454,64 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
         const double step = 1.0 / 60.0;
         long frameLimit = -1;
         if (o.frames) frameLimit = *o.frames;
-        else if (o.seconds) frameLimit = std::max(1L, static_cast<long>(std::ceil(*o.seconds / step - 1e-6)));
+        else if (o.seconds && o.headless) frameLimit = std::max(1L, static_cast<long>(std::ceil(*o.seconds / step - 1e-6)));
+        else if (o.seconds) frameLimit = -1;  // a window's seconds are the wall clock's: it may sleep through many frames
         else if (o.headless) frameLimit = player ? static_cast<long>(std::ceil((player->EndTime() + 0.5) / step)) : 60;
         const double shotAt = o.screenshotAt.value_or(-1.0);
 
         unsigned orientation = Screen::OrientationVersion();
         if (!o.headless && Screen::Orientation() == ScreenOrientation::Landscape) orientation = ~0u;
         auto last = std::chrono::steady_clock::now();
+        // A window sleeps between frames until something is due; headless runs never wait.
+        const auto epoch = last;
+        const auto seconds = [&](std::chrono::steady_clock::time_point t) {
+            return std::chrono::duration<double>(t - epoch).count();
+        };
+        const bool wallEnd = !o.headless && o.seconds && !o.frames;
+        FrameSchedule schedule;
+        std::optional<EventWait> events;
+        if (!o.headless) events.emplace();
         double elapsed = 0.0;
         long frame = 1;
-        for (; !engine.QuitRequested() && (frameLimit < 0 || frame <= frameLimit); ++frame) {
+        // One frame a call, so that a browser's page can call it; false once the run is over.
+        const std::function<bool()> frameStep = [&]() -> bool {
+            if (engine.QuitRequested() || (frameLimit >= 0 && frame > frameLimit)) return false;
             double dt = step;
+            bool input = false;
             if (!o.headless) {
-                if (frame > 1) WaitForTick(last, pacer.Interval(Screen::TargetFrameRate()));
+                // The browser paces a page's frames itself; a window sleeps until something is due.
+                if (frame > 1 && !FrameLoop::PacedByBrowser()) {
+                    // A played input file and a screenshot asked for a moment keep their times.
+                    const bool keepTime = (player && !player->Done()) || (shot && !systems.render->ScreenshotTaken());
+                    WaitForNextFrame(*events, schedule, engine, pacer.Interval(Screen::TargetFrameRate()), last,
+                                     seconds(std::chrono::steady_clock::now()), keepTime,
+                                     wallEnd ? *o.seconds - elapsed : std::numeric_limits<double>::infinity());
+                }
                 const auto now = std::chrono::steady_clock::now();
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
                 if (FixedFrames() && FixedFrames()()) dt = step;
                 last = now;
+                input = events->InputWaiting();
                 PumpEvents(display, engine, *systems.input, pacer);
             } else {
                 if (hold) hold->BeforeFrame(StopAsked);
                 PumpSignals(engine);
-                if (engine.QuitRequested()) break;
+                if (engine.QuitRequested()) return false;
             }
             elapsed += dt;
             if (player) player->Advance(elapsed, *systems.input);
-            const bool lastFrame = frameLimit > 0 && frame == frameLimit;
+            const bool lastFrame = wallEnd ? elapsed + 1e-9 >= *o.seconds : frameLimit > 0 && frame == frameLimit;
             const bool wantShot = shot && !systems.render->ScreenshotTaken() &&
                                   ((shotAt >= 0 && elapsed + 1e-9 >= shotAt) || (shotAt < 0 && lastFrame) ||
                                    (shotAt >= 0 && lastFrame));
             if (wantShot) systems.render->RequestScreenshot(o.screenshot);
+            const long drawnBefore = systems.render->FramesDrawn();
             engine.Frame(dt);
+            schedule.FrameDone(seconds(last), systems.render->FramesDrawn() != drawnBefore, input);
+            if (!o.headless) {
+                if (frame == 1) Log("Window: first frame on screen");
+                RasterCache::Shared().WritePending();
+            }
             KeepMute(muted);
             if (Input::GetKeyDown(Key::Escape) && !UiSystem::FocusedInput()) PressBack(engine);
 
@@ -478,18 +529,22 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                     Screen::SetSize(w, h);
                 }
             }
-        }
-        Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
-        if (shot && !systems.render->ScreenshotTaken()) {
-            LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
-            exitCode = 1;
-        }
-        if (!engine.QuitRequested()) engine.Quit();
-        if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
+            ++frame;
+            return !(wallEnd && lastFrame);
+        };
+        exitCode = FrameLoop::Run(frameStep, [&] {
+            Log("Frames drawn: " + std::to_string(systems.render->FramesDrawn()) + " of " + std::to_string(frame - 1));
+            int code = 0;
+            if (shot && !systems.render->ScreenshotTaken()) {
+                LogError("Screenshot: no frame was drawn to \"" + o.screenshot + "\"");
+                code = 1;
+            }
+            if (!engine.QuitRequested()) engine.Quit();
+            if (display.window) SaveStore::Current().SetInt(kWindowSizeKey, WindowLongSide(display));
+            return code;
+        });
     }
-    UiSystem::SetTextInputHook(nullptr);
-    UiSystem::SetClipboardHook(nullptr);
-    AudioSystem::Close();
+    EndRunLoop();
     return exitCode;
 }
 
@@ -595,15 +650,15 @@ int Application::Run(int argc, char** argv, const std::vector<SceneEntry>& scene
             std::cerr << "turtle-pet: cannot start SDL: " << SDL_GetError() << "\n";
             return 1;
         }
+        // The browser's loop never comes back here: its end runs the same tail.
+        FrameLoop::AtExit([&o, &save](int status) {
+            EndRunLoop();
+            EndRun(o, *save, true, status);
+        });
         code = RunLoop(o, scenes, player.get());
         SDL_Quit();
     }
-    if (runs) save->Flush();  // the last try for what a full or busy disk held back
-    save->SetAfterSave(nullptr);
-    if (o.dumpSave && code == 0) std::cout << save->Dump();
-    SaveStore::SetCurrent(nullptr);
-    Logger::SetFile({});
-    return code;
+    return EndRun(o, *save, runs, code);
 }
 
 }  // namespace engine

@@ -1,18 +1,16 @@
+#include "platform/services/CallWorker.h"
 #include "platform/services/CloudBackend.h"
 #include "platform/services/CloudServices.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/PersistentFiles.h"
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <fstream>
-#include <mutex>
 #include <random>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -25,68 +23,6 @@ static_assert(ServiceErrorCode::WrongPassword == static_cast<int>(cloud::ErrorCo
 static_assert(ServiceErrorCode::MissingPassword == static_cast<int>(cloud::ErrorCode::MissingPassword));
 static_assert(ServiceErrorCode::TooManyAttempts == static_cast<int>(cloud::ErrorCode::TooManyAttempts));
 static_assert(ServiceErrorCode::Unauthenticated == static_cast<int>(cloud::ErrorCode::Unauthenticated));
-
-// Runs the blocking backend calls one after another, off the main thread. Each job hands back
-// the code that completes its task; that code is posted to the main thread once the job's due
-// time (the injected latency) has come.
-class Worker {
-public:
-    using Job = std::function<std::function<void()>()>;
-
-    Worker() : thread_([this] { Loop(); }) {}
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    void Submit(Job job, Clock::time_point due) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++inFlight_;
-            jobs_.push_back({std::move(job), due});
-        }
-        wake_.notify_one();
-    }
-    // Jobs submitted whose answers are not yet posted.
-    int InFlight() const { return inFlight_.load(); }
-
-private:
-    struct Entry {
-        Job job;
-        Clock::time_point due;
-    };
-
-    void Loop() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-            if (stop_) return;
-            Entry e = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            std::function<void()> deliver = e.job();
-            lock.lock();
-            // Answers keep their order: a later job never overtakes a slow one.
-            if (wake_.wait_until(lock, e.due, [&] { return stop_; })) return;
-            MainThreadQueue::Post(std::move(deliver));
-            // Only once posted: a frame that finds none in flight then delivers every answer.
-            --inFlight_;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Entry> jobs_;
-    bool stop_ = false;
-    std::atomic<int> inFlight_{0};
-    std::thread thread_;
-};
 
 // Main-thread state shared with the answers in flight, which may arrive after the services
 // themselves are gone.
@@ -125,12 +61,14 @@ struct SessionState {
         std::filesystem::permissions(tmp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace, ec);
         std::filesystem::rename(tmp, file, ec);
+        PersistentFiles::Changed();
     }
     void Clear() {
         user.reset();
         token.clear();
         std::error_code ec;
         std::filesystem::remove(file, ec);
+        PersistentFiles::Changed();
     }
 };
 
@@ -224,7 +162,8 @@ public:
                     // Nothing may escape the worker thread; the game sees a failed request.
                     LogError(std::string("cloud: request failed: ") + e.what());
                 }
-                return [result, deliver = std::move(deliver), weakState, token]() mutable {
+                // A copy: in the browser the job runs again once its answer is in.
+                return [result, deliver, weakState, token]() mutable {
                     auto st = weakState.lock();
                     if (st && !result->ok() && result->error().code == cloud::ErrorCode::Unauthenticated &&
                         !token.empty() && st->token == token) {
@@ -266,7 +205,7 @@ private:
     bool analytics_ = false;
     ClientAuth auth_;
     ClientDatabase db_;
-    Worker worker_;
+    CallWorker worker_{*backend_};
 };
 
 std::optional<User> ClientAuth::CurrentUser() const { return s_.State()->user; }
@@ -398,10 +337,17 @@ CloudServices* DefaultCloudServices() { return DefaultSlot().get(); }
 
 std::unique_ptr<CloudServices> MakeCloudServices(const std::string& cloudUrlOrEmpty, const std::filesystem::path& saveDir) {
     const auto sessionFile = saveDir / "cloud-session.json";
+#ifdef __EMSCRIPTEN__
+    // The page has no embedded cloud (it would need libsodium and ICU): its services are the
+    // server that served it, at the same origin.
+    if (cloudUrlOrEmpty.empty())
+        return std::make_unique<ClientServices>(MakeHttpBackend(""), sessionFile, "networked (the page's server)");
+#else
     if (cloudUrlOrEmpty.empty()) {
         const auto file = saveDir / "cloud.db";
         return std::make_unique<ClientServices>(MakeEmbeddedBackend(file), sessionFile, "embedded (" + file.string() + ")");
     }
+#endif
     return std::make_unique<ClientServices>(MakeHttpBackend(cloudUrlOrEmpty), sessionFile, "networked (" + cloudUrlOrEmpty + ")");
 }
 

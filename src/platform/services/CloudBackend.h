@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,14 @@ public:
 
     // Names where the data lives; a kept session is only reused with the same backend.
     virtual std::string Identity() const = 0;
+
+    // In the browser a call cannot block: it fails at once, having sent its request, and this
+    // returns true; `answered` runs once the answer is in, and the same call made again then
+    // returns it (see HttpTransport). The other backends answer every call where it is made.
+    virtual bool AnswerLater(std::function<void()> answered) {
+        (void)answered;
+        return false;
+    }
 };
 
 std::unique_ptr<CloudBackend> MakeEmbeddedBackend(const std::filesystem::path& file);

@@ -1,9 +1,7 @@
 #include "platform/services/CloudBackend.h"
+#include "platform/services/HttpTransport.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
-
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -11,22 +9,12 @@ namespace {
 using cloud::ErrorCode;
 using nlohmann::json;
 
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// turtle-cloud's protocol (docs/cloud-protocol.md) through one libcurl handle, so consecutive
-// requests reuse the connection. Used from the worker thread only.
+// turtle-cloud's protocol (docs/cloud-protocol.md) over the platform's HTTP transport. Used from
+// the services' worker only.
 class HttpBackend : public CloudBackend {
 public:
     explicit HttpBackend(std::string baseUrl) : base_(std::move(baseUrl)) {
         while (!base_.empty() && base_.back() == '/') base_.pop_back();
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
-    ~HttpBackend() override {
-        if (curl_) curl_easy_cleanup(curl_);
     }
 
     cloud::Result<cloud::Nothing> Check() override {
@@ -82,6 +70,7 @@ public:
         return out;
     }
     std::string Identity() const override { return "networked:" + base_; }
+    bool AnswerLater(std::function<void()> answered) override { return transport_->AnswerLater(std::move(answered)); }
 
 private:
     static std::optional<std::int64_t> RevisionOf(const json& answer) {
@@ -103,46 +92,22 @@ private:
         return cloud::Session{user.value(), body["token"].get<std::string>(), body.value("expiresAt", std::int64_t{0})};
     }
 
-    // One request. The password and the token go out in the body and the header and nowhere
-    // else: nothing here logs them, and libcurl's verbose mode stays off.
+    // One request, made by the transport; the answer read here, the same on every platform.
     cloud::Result<json> Call(const char* method, const std::string& route, const json& body, const std::string& token) {
-        if (!curl_) curl_ = curl_easy_init();
-        if (!curl_) return cloud::Error{ErrorCode::Network, "libcurl could not start"};
-        curl_easy_reset(curl_);
-        const std::string url = base_ + route;
-        std::string payload;
-        try {
-            payload = body.is_null() ? std::string() : body.dump();
-        } catch (const json::exception&) {
-            // Text typed by the player that is not UTF-8 cannot travel as JSON.
-            return cloud::Error{ErrorCode::BadRequest, "the request holds text that is not UTF-8"};
+        HttpRequest request{method, base_ + route, {}, token};
+        if (!body.is_null()) {
+            // Text typed by the player that is not UTF-8 cannot travel as JSON. Found without an
+            // exception, which the web build does not catch: only such text dumps differently
+            // when bad bytes are dropped and when they are replaced.
+            request.body = body.dump(-1, ' ', false, json::error_handler_t::ignore);
+            if (request.body != body.dump(-1, ' ', false, json::error_handler_t::replace))
+                return cloud::Error{ErrorCode::BadRequest, "the request holds text that is not UTF-8"};
         }
-        std::string answer;
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        std::string auth;
-        if (!token.empty()) {
-            auth = "Authorization: Bearer " + token;
-            headers = curl_slist_append(headers, auth.c_str());
-        }
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-        curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 15000L);
-        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer);
-        if (std::string_view(method) == "POST") {
-            curl_easy_setopt(curl_, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, payload.c_str());
-            curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload.size()));
-        }
-        const CURLcode rc = curl_easy_perform(curl_);
-        long status = 0;
-        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        if (rc != CURLE_OK)
-            return cloud::Error{ErrorCode::Network, fmt::format("cannot reach {}: {}", base_, curl_easy_strerror(rc))};
-        json parsed = json::parse(answer, nullptr, false);
+        const cloud::Result<HttpAnswer> sent = transport_->Send(request);
+        if (!sent.ok())
+            return cloud::Error{ErrorCode::Network, fmt::format("cannot reach {}: {}", Server(), sent.error().message)};
+        const long status = sent.value().status;
+        json parsed = json::parse(sent.value().body, nullptr, false);
         if (status == 200) {
             if (parsed.is_discarded() || !parsed.is_object())
                 return cloud::Error{ErrorCode::Internal, "the server's answer is not JSON"};
@@ -155,9 +120,11 @@ private:
         }
         return cloud::Error{ErrorCode::Internal, fmt::format("the server answered HTTP {}", status)};
     }
+    // An empty address is the server that served the page (the web build's same origin).
+    std::string Server() const { return base_.empty() ? std::string("the page's server") : base_; }
 
     std::string base_;
-    CURL* curl_ = nullptr;
+    std::unique_ptr<HttpTransport> transport_ = MakeHttpTransport();
 };
 
 }  // namespace

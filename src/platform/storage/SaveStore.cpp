@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/PersistentFiles.h"
 #include "platform/core/TimeSpan.h"
 
 #include <sqlite3.h>
@@ -460,9 +461,16 @@ bool SaveStore::Prepare(std::string& problem) {
     // the last writes, never the file.
     // The journal is copied into the file every 64 pages and then cut back to 256 KiB, so it
     // stays small on a phone however long the game runs.
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory and WAL's shared-memory index has nothing to map.
+    // A rollback journal is gone again once a write commits, so the file alone is the save and
+    // each copy into the page's storage (PersistentFiles) carries one whole committed state.
+    const char* setup = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = NORMAL;";
+#else
     const char* setup =
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 64; "
         "PRAGMA journal_size_limit = 262144;";
+#endif
     const std::string create = std::string(kSchema).replace(0, 12, "CREATE TABLE IF NOT EXISTS");
     if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK ||
         sqlite3_exec(db, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -492,6 +500,7 @@ bool SaveStore::CopyIn(std::string& problem) {
         problem = sqlite3_errmsg(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (ok) PersistentFiles::Changed();
     return ok;
 }
 
@@ -740,6 +749,7 @@ bool SaveStore::StartAfresh(const std::string& damage) {
 }
 
 void SaveStore::Saved() {
+    PersistentFiles::Changed();
     if (failing_) LogInfo("The save file " + path_.string() + " takes writes again: " + Changes(unsaved_.size()) + " saved");
     unsaved_.clear();
     failing_ = false;
