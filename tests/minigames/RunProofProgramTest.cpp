@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,6 +163,27 @@ TEST_F(RunProofProgram, ARunStartedFromHomeAndOneRestartedReplayToo) {
         EXPECT_EQ(v.status, 0) << v.All();
         EXPECT_EQ(v.out, "verify-run: ok " + Figures(proof) + "\n");
     }
+}
+
+// A player's window runs at whatever pace the machine keeps; while a run records, each frame is
+// 1/60 s of game time all the same, so the run replays headless frame for frame.
+TEST_F(RunProofProgram, ARunPlayedInAWindowReplaysHeadless) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    FreshSave();
+    const fs::path input = dir / "window-input.txt", file = dir / "window-proof.json";
+    std::ofstream(input) << kRuns[1].input;
+    const ProgramRun r = testsupport::RunProgram(
+        TP_TURTLE_PET,
+        "--save-dir '" + (dir / "save").string() + "' --scene 3 --seed 5 --seconds 9 --input '" + input.string() +
+            "' --record-run '" + file.string() + "'",
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
+    ASSERT_EQ(r.status, 0) << r.All();
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << r.All();
+    const json proof = json::parse(in, nullptr, false);
+    const ProgramRun v = Verify(proof, "window");
+    EXPECT_EQ(v.status, 0) << v.All();
+    EXPECT_EQ(v.out, "verify-run: ok " + Figures(proof) + "\n");
 }
 
 TEST_F(RunProofProgram, AChangedProofIsRefusedWithItsReason) {
