@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
     if (verifying)
         if (const int refused = verify.Prepare(proofFile, args); refused >= 0) return refused;
     engine::CommandLine::AddOption({"--verify-run", "FILE",
-                                    "replay the run proof FILE (headless, with --save-dir): prints \"verify-run: ok|mismatch|"
-                                    "malformed|unknown version ...\", exit status 0, 3, 4 or 5",
+                                    "replay the run proof FILE and say in one line if it ends as claimed (exit 0, 3, 4, 5)",
                                     [](const std::string&) -> std::string { return {}; }, "testing"});
     engine::CommandLine::AddOption({"--record-run", "FILE", "write each minigame run's proof to FILE as the run ends",
                                     [](const std::string& file) -> std::string {
@@ -116,6 +115,7 @@ int main(int argc, char** argv) {
         ads::InstallHouseAds(std::make_shared<engine::HouseAdService>(g_ads));
     });
     InstallWallClockPaceOption();
+    engine::Application::FixFrameLengthWhile(RunRecorder::Recording);
     engine::Application::KeepSettingsWith({foundation::Settings::AtLaunch, foundation::Settings::KeepMute});
     engine::Application::OnEngineReady([](engine::Engine& e) { foundation::SaveSign::Install(e); });
     engine::Application::OnEngineReady(InstallWorldPicker);

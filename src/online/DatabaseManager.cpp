@@ -271,6 +271,8 @@ void DatabaseManager::UpdateLeaderboard(const std::string& leaderboardname, floa
 void DatabaseManager::PostRunProof(const std::string& proof) {
     auto user = FirebaseManager::CurrentUser();
     if (!user) return;
+    // Entries are kept under the nickname: an account without one has no entry to rank.
+    if (!UsableNickname(user->displayName)) return;
     nlohmann::json value = nlohmann::json::parse(proof, nullptr, false);
     if (!value.is_object() || value.value("uid", std::string()) != user->userId || !value.contains("nonce")) {
         engine::LogWarning("A run's proof that is not the signed-in player's is not sent");

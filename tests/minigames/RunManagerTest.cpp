@@ -2,6 +2,7 @@
 #include "minigames/runs/Manager.h"
 #include "minigames/runs/MinigamesManager.h"
 #include "minigames/runs/RunButtons.h"
+#include "minigames/runs/RunRecorder.h"
 #include "pet/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,7 @@
 #include "support/RecordingAccount.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -185,6 +187,50 @@ TEST_F(RunFixture, SignedInScoresGoToTheBoardOnlyAboveTheLastEntry) {
         manager->score = c.score;
         manager->GameOver();
         EXPECT_EQ(cloud.runResults.size(), c.sent ? 1u : 0u);
+        pet::Account::Install(nullptr);
+    }
+}
+
+// A signed-in new best goes up as the run's proof, and the panel says it is being checked; a run
+// that does not beat the entry sends nothing and the panel tells the best as ever.
+TEST_F(RunFixture, ASignedInNewBestIsSentAsItsProofAndShownAsBeingChecked) {
+    struct Case {
+        const char* entry;
+        float score;
+        bool sent;
+    };
+    for (const Case c : {Case{"50", 60.0f, true}, Case{"50", 40.0f, false}}) {
+        SCOPED_TRACE(c.score);
+        RecordingAccount cloud;
+        cloud.entry = c.entry;
+        pet::Account::Install(&cloud);
+        engine.RegisterScene(0, "Home", [](Engine&) {});
+        engine.RegisterScene(3, "Run", [this](Engine& e) {
+            RunRecorder::Begin(3);
+            Build(e);
+            SceneObject& panel = ui::MakeCanvas(e, "Panel");
+            manager->summary.best = ui::MakeText(panel, "BestLine", {0, 0}, {100, 100}, "").GetComponent<Text>();
+        });
+        engine.LoadScene(3);
+        Frame();
+        manager->StartGame();
+        Frame();
+        manager->score = c.score;
+        manager->money = 3;
+        manager->GameOver();
+        ASSERT_EQ(cloud.runResults.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            const nlohmann::json proof = nlohmann::json::parse(cloud.runResults[0].proof, nullptr, false);
+            ASSERT_TRUE(proof.is_object()) << cloud.runResults[0].proof;
+            EXPECT_EQ(proof["board"], "JumpUp");
+            EXPECT_EQ(proof["scene"], 3);
+            EXPECT_EQ(proof["score"].get<float>(), c.score);
+            EXPECT_EQ(proof["coins"], 3);
+            EXPECT_EQ(proof["frames"], 2) << "the build's frame and the next, after which the run ended";
+            EXPECT_EQ(Shown(manager->summary.best), "Highscore: 60 (being checked)");
+        } else {
+            EXPECT_EQ(Shown(manager->summary.best), "Highscore: 60") << "the first case's best, kept on this device";
+        }
         pet::Account::Install(nullptr);
     }
 }

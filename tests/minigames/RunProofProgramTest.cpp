@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,6 +137,53 @@ TEST_F(RunProofProgram, TheRecordedInputPlaysTheSameRunAsTheInputItRecorded) {
     EXPECT_EQ(again.proof["score"], first.proof["score"]);
     EXPECT_EQ(again.proof["frames"], first.proof["frames"]);
     EXPECT_EQ(again.proof["input"], first.proof["input"]) << "a recording of a recording is the recording";
+}
+
+// A player reaches a run from home, some while into the session, and may restart it: the physics
+// and the clock have a history by then, which a replay in a fresh program has not. Both runs
+// replay all the same.
+TEST_F(RunProofProgram, ARunStartedFromHomeAndOneRestartedReplayToo) {
+    const std::string fromHome = "at 20.37 click OpenButton\nat 20.71 click Game3\nat 21.5 down 540 1500\nat 21.7 move 700 1500\n"
+                                 "at 22.5 move 300 1500\nat 23.5 move 500 1500\nat 24 up 500 1500\n";
+    const std::string restarted = fromHome + "at 40 click RestartButton\nat 41 down 540 1500\nat 41.3 move 800 1500\nat 42 up 800 1500\n";
+    int n = 0;
+    for (const std::string& input : {fromHome, restarted}) {
+        SCOPED_TRACE(n == 0 ? "from home" : "restarted");
+        FreshSave();
+        engine::SaveStore::Open(dir / "save" / "save.db")->SetInt("RoomID", 3);
+        const fs::path file = dir / "proof.json";
+        fs::remove(file);
+        const ProgramRun r = RunGame(TP_TURTLE_PET, input, 60, 0, 9, "save", "--record-run '" + file.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << "the run was played: " << r.All();
+        const json proof = json::parse(in, nullptr, false);
+        EXPECT_EQ(proof["scene"], 3);
+        const ProgramRun v = Verify(proof, "home-" + std::to_string(n++));
+        EXPECT_EQ(v.status, 0) << v.All();
+        EXPECT_EQ(v.out, "verify-run: ok " + Figures(proof) + "\n");
+    }
+}
+
+// A player's window runs at whatever pace the machine keeps; while a run records, each frame is
+// 1/60 s of game time all the same, so the run replays headless frame for frame.
+TEST_F(RunProofProgram, ARunPlayedInAWindowReplaysHeadless) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    FreshSave();
+    const fs::path input = dir / "window-input.txt", file = dir / "window-proof.json";
+    std::ofstream(input) << kRuns[1].input;
+    const ProgramRun r = testsupport::RunProgram(
+        TP_TURTLE_PET,
+        "--save-dir '" + (dir / "save").string() + "' --scene 3 --seed 5 --seconds 9 --input '" + input.string() +
+            "' --record-run '" + file.string() + "'",
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
+    ASSERT_EQ(r.status, 0) << r.All();
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << r.All();
+    const json proof = json::parse(in, nullptr, false);
+    const ProgramRun v = Verify(proof, "window");
+    EXPECT_EQ(v.status, 0) << v.All();
+    EXPECT_EQ(v.out, "verify-run: ok " + Figures(proof) + "\n");
 }
 
 TEST_F(RunProofProgram, AChangedProofIsRefusedWithItsReason) {

@@ -603,3 +603,39 @@ TEST_F(CloudSaveTest, RankingsReadTheTopTenAndThePlayersEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signed-in run's result goes into the line as its proof, never as a ranking write; a proof of
+// another player, or a result without one, is not sent at all. The embedded cloud replays no
+// runs: it refuses the proof for good, and the line lets it go.
+TEST_F(CloudSaveTest, ARunsResultIsLinedUpAsItsProofAndOnlyThePlayersOwn) {
+    Save();
+    StartOnline();
+    const std::string uid = MakeAccount("runner@example.com", "Runner");
+    SignIn("runner@example.com");
+    ASSERT_TRUE(Drained());
+    const auto lined = [] {
+        std::vector<std::string> paths;
+        for (const auto& e : FirebaseManager::Writes()->Entries())
+            if (!e.path.starts_with("users/")) paths.push_back(e.path);
+        return paths;
+    };
+    Offline();
+    pet::Account* account = pet::Account::Current();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->Uid(), uid);
+    account->SendRunResult({"JumpUp", 30.0f, nlohmann::json({{"uid", uid}, {"nonce", 7}, {"score", 30}}).dump()});
+    account->SendRunResult({"JumpUp", 31.0f, nlohmann::json({{"uid", "someone-else"}, {"nonce", 8}}).dump()});
+    account->SendRunResult({"JumpUp", 32.0f, ""});
+    RunSeconds(1);
+    EXPECT_EQ(lined(), (std::vector<std::string>{"runs/" + uid + "/7"}));
+    engine::LogCapture log;
+    Online();
+    ASSERT_TRUE(Drained());
+    EXPECT_TRUE(lined().empty());
+    EXPECT_TRUE(Cloud("scoreboards/JumpUp").is_null()) << "no score enters a ranking from the game";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u) << "the refusal, once";
+}
+
+}  // namespace

@@ -100,7 +100,7 @@ void MinigamesManager::GameOver(RunEnd why) {
     // The score enters the board only once the server has replayed the run that made it.
     if (pet::Account::IsSignedIn() && score > lastScore_) {
         pet::Account::Current()->SendRunResult({gameName, score, proof ? proof->ToJson() : std::string()});
-        if (proof && !proof->uid.empty()) summary.BestBeingChecked(score, 0);
+        if (proof) summary.BestBeingChecked(score, 0);
     }
     ShowInterstitialWhenDue();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Application.h"
 #include "platform/storage/SaveStore.h"
 
@@ -20,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-struct Recording {
+struct OneRun {
     bool on = false;
     std::int64_t firstFrame = 0;
     RunProof proof;
@@ -28,7 +29,7 @@ struct Recording {
 };
 
 struct State {
-    Recording run;
+    OneRun run;
     std::optional<std::uint64_t> replaySeed;
     std::optional<std::uint64_t> firstRunSeed;
     std::function<void(const RunProof&)> onEnd;
@@ -90,6 +91,8 @@ double FrameTime(std::int64_t frameOfRun) {
 
 }  // namespace
 
+bool RunRecorder::Recording() { return S().run.on; }
+
 void RunRecorder::ReplayWith(std::uint64_t seed) { S().replaySeed = seed; }
 
 void RunRecorder::SeedFirstRunWith(std::uint64_t seed) { S().firstRunSeed = seed; }
@@ -98,7 +101,11 @@ void RunRecorder::OnEnd(std::function<void(const RunProof&)> hook) { S().onEnd =
 
 void RunRecorder::Begin(int scene) {
     (void)kResets;
-    Recording run;
+    Engine& engine = Engine::Current();
+    // The run steps as its replay will, in a program that starts with this scene.
+    engine.AlignPhysicsWithFrameStart();
+    if (!PhysicsWorld::Of(engine).Renew()) LogWarning("The physics world still holds bodies as a run starts: its replay may differ");
+    OneRun run;
     run.on = true;
     run.firstFrame = Engine::Current().FrameCount();
     RunProof& p = run.proof;
@@ -123,7 +130,7 @@ void RunRecorder::Begin(int scene) {
         if (RunProof::IsOutfitKey(e.key) && e.type == SaveStore::Type::Int) p.outfit[e.key] = SaveStore::Current().GetInt(e.key);
     S().run = std::move(run);
     InputSystem::Watch([](const InputAction& a) {
-        Recording& r = S().run;
+        OneRun& r = S().run;
         if (!r.on) return;
         InputAction timed = a;
         timed.at = FrameTime(Engine::Current().FrameCount() - r.firstFrame);
@@ -132,7 +139,7 @@ void RunRecorder::Begin(int scene) {
 }
 
 std::optional<RunProof> RunRecorder::End(const std::string& board, float score, int coins) {
-    Recording& r = S().run;
+    OneRun& r = S().run;
     if (!r.on) return std::nullopt;
     r.on = false;
     InputSystem::Watch(nullptr);

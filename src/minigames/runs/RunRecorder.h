@@ -21,6 +21,8 @@ public:
     // scene built without Begin, or a second end of one run).
     static std::optional<RunProof> End(const std::string& board, float score, int coins);
 
+    // A run is being recorded: its frames must keep their length for it to replay.
+    static bool Recording();
     // The next Begin seeds with `seed` and keeps no nonce: the replay of a proof.
     static void ReplayWith(std::uint64_t seed);
     // The launch was seeded with `seed` (--seed): its first run, unranked, keeps that seed, so

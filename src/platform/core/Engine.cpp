@@ -629,6 +629,7 @@ void Engine::Frame(double realSeconds) {
     unscaledTime_ += realSeconds;
     const double scaled = std::min(realSeconds, kMaximumDeltaTime) * static_cast<double>(timeScale_);
     deltaTime_ = static_cast<float>(scaled);
+    frameStartGameTime_ = gameTime_;
     gameTime_ += scaled;
     Clock::Advance(realSeconds);
 

@@ -119,6 +119,10 @@ public:
     double GameTime() const { return inPhysics_ ? physicsTime_ : gameTime_; }
     double UnscaledTime() const { return unscaledTime_; }
     std::int64_t FrameCount() const { return frame_; }
+    // The physics steps from here on fall as they would had the game launched into this frame:
+    // a recorded run's scene, built at any point of a session, steps exactly as its replay does,
+    // which starts fresh. Called while a scene is built, before any step of the frame.
+    void AlignPhysicsWithFrameStart() { physicsTime_ = frameStartGameTime_; }
 
     // --- subsystems, owned by the engine and destroyed after every object
     template <class T, class... Args>
@@ -239,6 +243,7 @@ private:
     double gameTime_ = 0.0;
     double unscaledTime_ = 0.0;
     double physicsTime_ = 0.0;
+    double frameStartGameTime_ = 0.0;
     std::int64_t frame_ = 0;
     std::uint64_t sequence_ = 0;  // grows at each phase boundary that releases routines
     bool inPhysics_ = false;

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <new>
 
 namespace engine {
 namespace {
@@ -75,6 +76,27 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)) {
 }
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
+
+bool PhysicsWorld::Renew() {
+    if (!bodies_.empty() || !colliders_.empty() || inStep_ || delivering_) return false;
+    world_.SetContactListener(nullptr);
+    world_.~b2World();
+    new (&world_) b2World(b2Vec2(0.0f, -9.81f));
+    world_.SetContactListener(&listener_);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ground_ = world_.CreateBody(&def);
+    events_.clear();
+    triggerChanges_.clear();
+    moved_.clear();
+    // Fresh tables, not emptied ones: their buckets decide the order they are walked in.
+    decltype(pairs_)().swap(pairs_);
+    decltype(stillPairs_)().swap(stillPairs_);
+    stepIndex_ = 0;
+    lastColliderId_ = 0;
+    rayCastsHitTriggers = true;
+    return true;
+}
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
     if (auto* world = engine.GetSubsystem<PhysicsWorld>()) return *world;

@@ -52,6 +52,11 @@ public:
     SceneObject* PickObject(Vector2 point) const;
 
     void PhysicsStep(float seconds) override;
+    // With no body or collider left (between scenes), starts again as a new world: Box2D's own
+    // trees and the pairs' tables keep their history otherwise, and a run recorded after other
+    // scenes must step as its replay in a fresh program does. False, changing nothing, when
+    // anything is still in it.
+    bool Renew();
 
     b2World& Native() { return world_; }
     // The static body joints of frozen axes hold on to.

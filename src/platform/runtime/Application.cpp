@@ -68,6 +68,11 @@ SettingsKeeper& Keeper() {
     return k;
 }
 
+std::function<bool()>& FixedFrames() {
+    static std::function<bool()> fixed;
+    return fixed;
+}
+
 HeadlessPace::Owed& AnswersOwed() {
     static HeadlessPace::Owed owed;
     return owed;
@@ -505,6 +510,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
                 }
                 const auto now = std::chrono::steady_clock::now();
                 dt = frame == 1 ? step : std::chrono::duration<double>(now - last).count();
+                if (FixedFrames() && FixedFrames()()) dt = step;
                 last = now;
                 input = events->InputWaiting();
                 PumpEvents(display, engine, *systems.input, pacer);
@@ -582,6 +588,7 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
 
 void Application::OnEngineReady(std::function<void(Engine&)> hook) { ReadyHooks().push_back(std::move(hook)); }
 void Application::KeepSettingsWith(SettingsKeeper keeper) { Keeper() = std::move(keeper); }
+void Application::FixFrameLengthWhile(std::function<bool()> fixed) { FixedFrames() = std::move(fixed); }
 void Application::HoldHeadlessClockWhile(std::function<int()> answersOwed) { AnswersOwed() = std::move(answersOwed); }
 const char* Application::Version() { return TP_VERSION; }
 std::string Application::PlatformName() { return SDL_GetPlatform(); }

@@ -44,6 +44,10 @@ public:
     // A headless run holds its clock while `answersOwed` is above zero (see HeadlessPace); set it
     // from an OnEngineReady hook, an empty function for none.
     static void HoldHeadlessClockWhile(std::function<int()> answersOwed);
+    // While `fixed` holds, a window's frames last 1/60 s of game time each, however long they
+    // took, as a headless run's always do: a run played so replays frame for frame. Set it from
+    // an OnEngineReady hook or before Run.
+    static void FixFrameLengthWhile(std::function<bool()> fixed);
 
     static const char* Version();
     // "Linux", "Windows", "Android", ... as SDL names the running platform.
