@@ -71,8 +71,11 @@ int VerifyRun::Prepare(const std::string& file, std::vector<std::string>& args) 
     std::string problem;
     std::optional<RunProof> proof = RunProof::Parse(text, problem);
     if (!proof) return Say(kMalformed, "malformed " + problem);
-    if (proof->version != engine::Application::Version() || proof->kind != RunProof::BuildKind())
-        return Say(kUnknownVersion, "unknown version " + proof->version + (proof->kind != RunProof::BuildKind() ? " " + proof->kind : ""));
+    // Both builds run one simulation, so either replays the other's runs; a replay that came out
+    // otherwise would be a mismatch, never a ranking.
+    const bool knownKind = proof->kind == "desktop" || proof->kind == "web";
+    if (proof->version != engine::Application::Version() || !knownKind)
+        return Say(kUnknownVersion, "unknown version " + proof->version + (knownKind ? "" : " " + proof->kind));
     if (!IsMinigameScene(proof->scene)) return Say(kMalformed, "malformed scene " + std::to_string(proof->scene) + " is no minigame");
     const engine::InputScriptParse script = engine::ParseInputScript(proof->input);
     if (!script.errors.empty()) return Say(kMalformed, "malformed input " + script.errors.front());

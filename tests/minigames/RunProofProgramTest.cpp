@@ -209,7 +209,9 @@ TEST_F(RunProofProgram, AChangedProofIsRefusedWithItsReason) {
         {"board", [](json& p) { p["board"] = "Dinghy"; }, 3, "verify-run: mismatch"},
         {"frames", [](json& p) { p["frames"] = p["frames"].get<long>() - 10; }, 3, "verify-run: mismatch"},
         {"version", [](json& p) { p["version"] = "9.9.9"; }, 5, "verify-run: unknown version 9.9.9\n"},
-        {"kind", [](json& p) { p["kind"] = "web"; }, 5, "verify-run: unknown version"},
+        {"a kind no build is", [](json& p) { p["kind"] = "console"; }, 5, "verify-run: unknown version"},
+        // The browser's build plays the same simulation: its runs replay here as they are.
+        {"the web build's run", [](json& p) { p["kind"] = "web"; }, 0, "verify-run: ok score="},
         {"format", [](json& p) { p["format"] = 2; }, 4, "verify-run: malformed"},
         {"game", [](json& p) { p["game"] = "other"; }, 4, "verify-run: malformed"},
         {"no coins", [](json& p) { p.erase("coins"); }, 4, "verify-run: malformed no \"coins\""},

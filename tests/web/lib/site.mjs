@@ -13,6 +13,8 @@ export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const webBuild = process.env.TP_WEB_BUILD ?? path.join(repo, 'build/web');
 export const site = path.join(webBuild, 'site');
 export const turtleCloud = process.env.TP_TURTLE_CLOUD ?? path.join(repo, 'build/default/src/server/turtle-cloud');
+// The desktop game, which replays the runs the page posts before they rank.
+export const turtlePet = process.env.TP_TURTLE_PET ?? path.join(repo, 'build/default/src/app/turtle-pet');
 export const shots = process.env.TP_WEB_SHOTS ?? path.join(webBuild, 'web-shots');
 
 export function siteBuilt() {
@@ -23,6 +25,7 @@ export function siteBuilt() {
 export function missing() {
   if (!siteBuilt()) return `no web build in ${site} (build the web preset first)`;
   if (!fs.existsSync(turtleCloud)) return `no turtle-cloud at ${turtleCloud} (build the default preset, or set TP_TURTLE_CLOUD)`;
+  if (!fs.existsSync(turtlePet)) return `no turtle-pet at ${turtlePet} (build the default preset, or set TP_TURTLE_PET)`;
   return null;
 }
 
@@ -35,7 +38,8 @@ export class Server {
   async start() {
     this.proc = spawn(
       turtleCloud,
-      ['serve', '--db', path.join(this.tmp, 'cloud.db'), '--host', '127.0.0.1', '--port', String(this.port ?? 0), '--threads', '2', '--web', this.dir],
+      ['serve', '--db', path.join(this.tmp, 'cloud.db'), '--host', '127.0.0.1', '--port', String(this.port ?? 0), '--threads', '2', '--web', this.dir,
+       '--game', turtlePet, '--verifiers', '1'],
       { stdio: ['ignore', 'pipe', 'pipe'] },
     );
     this.log = '';
