@@ -37,8 +37,9 @@ web_stage() {
   scripts/web-compat-check.sh
   echo "=== test: web (the page in headless Chromium)"
   scripts/web-smoke.sh build/web/site build/web/smoke
-  echo "=== test: web (played by touch on an emulated phone, served by the desktop's turtle-cloud)"
-  scripts/build.sh default --target turtle-cloud
+  echo "=== test: web (played by touch on an emulated phone, served by the desktop's turtle-cloud,"
+  echo "    which replays the page's runs with the desktop's turtle-pet)"
+  scripts/build.sh default --target turtle-cloud turtle-pet
   tests/web/run.sh build/web build/default/src/server/turtle-cloud
 }
 
