@@ -338,7 +338,7 @@ CloudServices* DefaultCloudServices() { return DefaultSlot().get(); }
 std::unique_ptr<CloudServices> MakeCloudServices(const std::string& cloudUrlOrEmpty, const std::filesystem::path& saveDir) {
     const auto sessionFile = saveDir / "cloud-session.json";
 #ifdef __EMSCRIPTEN__
-    // The page has no embedded cloud (it would need libsodium and ICU): its services are the
+    // The page has no embedded cloud (it would need ICU and the stores): its services are the
     // server that served it, at the same origin.
     if (cloudUrlOrEmpty.empty())
         return std::make_unique<ClientServices>(MakeHttpBackend(""), sessionFile, "networked (the page's server)");
