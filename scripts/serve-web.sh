@@ -17,8 +17,8 @@ echo "=== the web libraries (cached outside the work tree; nothing to do once bu
 scripts/web-deps.sh
 echo "=== the web build"
 scripts/build.sh web
-echo "=== turtle-cloud (release)"
-scripts/build.sh release --target turtle-cloud
+echo "=== turtle-cloud and the game that replays the page's runs before they rank (release)"
+scripts/build.sh release --target turtle-cloud turtle-pet
 
 site=build/web/site
 for f in index.html turtle-pet.js turtle-pet.wasm turtle-pet.data sw.js app.webmanifest; do
@@ -40,4 +40,5 @@ done
 echo "  (on this machine: http://localhost:$port/, which also keeps the game for offline starts;"
 echo "   a phone keeps it only when the page comes over https)"
 echo
-exec build/release/src/server/turtle-cloud serve --db "$db" --host "$host" --port "$port" --web "$site"
+exec build/release/src/server/turtle-cloud serve --db "$db" --host "$host" --port "$port" --web "$site" \
+  --game build/release/src/app/turtle-pet
