@@ -16,7 +16,7 @@ packages=(
   libicu-dev
   tzdata
 )
-web_packages=(emscripten nodejs npm dpkg-dev tcl python3 autoconf automake libtool chromium chromium-driver)
+web_packages=(emscripten nodejs dpkg-dev tcl python3 autoconf automake libtool chromium chromium-driver)
 case "$set_name" in
   play) ;;
   web) packages+=("${web_packages[@]}") ;;
@@ -47,3 +47,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 fi
+
+# The browser tests' client comes from the npm registry. A Node.js from nodesource carries its own
+# npm, and Debian's npm package conflicts with it; Debian's own nodejs needs that package.
+case "$set_name" in
+  web | serve | test)
+    if ! command -v npm >/dev/null; then
+      export DEBIAN_FRONTEND=noninteractive
+      "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends npm </dev/null
+    fi
+    ;;
+esac
