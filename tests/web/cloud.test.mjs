@@ -65,7 +65,9 @@ describe('signed in to the serving turtle-cloud', { skip }, () => {
     await phone.fingerMove(0, p.x + 2, p.y);
     await sleep(5000);
     await phone.fingerUp(0);
-    await phone.back();
+    // On a loaded machine the turtle may have missed the ledge and the run ended by itself: its
+    // panel is up then, and a back would leave it for home.
+    if (!phone.console.some((l) => /Run over: /.test(l.text))) await phone.back();
     await sleep(1500);
     await phone.shot('climber-panel');
     const since = phone.console.length;

@@ -94,6 +94,9 @@ void MinigamesManager::GameOver(RunEnd why) {
     // The panel tells the best counting this run, so it is read before this run is kept.
     summary.Ended(why, score, store.GetFloat(gameName), 0, money);
     if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+    // The log says when a run ended by itself, before any back key: a player's report, or a test
+    // on a slow machine, can tell a fall from a run that was stopped.
+    Log("Run over: " + gameName + ", score " + NumberFormat::Fixed(score, 0));
     const std::optional<RunProof> proof = RunRecorder::End(gameName, score, money);
     if (score > store.GetFloat(gameName)) store.SetFloat(gameName, score);
     // Before the board entry has been read lastScore is 0, so a first run's score still goes up.
