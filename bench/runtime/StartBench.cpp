@@ -21,6 +21,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -118,12 +119,24 @@ void Start(benchmark::State& state, bool headless, bool cacheWarm) {
     RunOnce(args);
     RunOnce(bare);
     Sums game, floor;
+    // The display server takes a closed window down after its program has gone: a start right
+    // behind another waits for that in its own window's opening (some 8 ms here for the game's
+    // 1080 x 1920 window, which moved into whichever program started next). Each start finds
+    // the display at rest, as a player's does.
+    const auto settle = [&] {
+        if (headless) return;
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        state.ResumeTiming();
+    };
     for (auto _ : state) {
         if (!cacheWarm) fs::remove_all(cache);
+        settle();
         const Run g = RunOnce(args, headless ? std::function<std::optional<Wall::time_point>()>() : gameFirst);
         if (!g.ok) state.SkipWithError("turtle-pet failed");
         game.Add(g);
         if (!headless) {
+            settle();
             state.PauseTiming();
             floor.Add(RunOnce(bare, bareFirst));
             state.ResumeTiming();

@@ -6,6 +6,8 @@
 #include "platform/resources/Resources.h"
 #include "support/ScratchDir.h"
 
+#include <SDL_mixer.h>
+
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,46 @@ TEST(AudioDevice, TheDummyDriverOpensAndPlaysWithoutALogLine) {
     }
     AudioSystem::Close();
     EXPECT_TRUE(capture.Lines().empty());
+}
+
+// A window opens the device only after its first frame, which may already have started the
+// music: it must sound once the device is there, and what stopped meanwhile must not.
+TEST(AudioDevice, WhatPlaysWhenTheDeviceOpensStartsThenAndWhatStoppedStaysSilent) {
+    ASSERT_FALSE(AudioSystem::IsOpen());
+    {
+        Engine engine;
+        AudioSource& music = *engine.CreateObject("music").AddComponent<AudioSource>();
+        AudioSource& stopped = *engine.CreateObject("stopped").AddComponent<AudioSource>();
+        for (AudioSource* s : {&music, &stopped}) {
+            s->clip = AudioClip::Load("Sounds/coin");
+            ASSERT_TRUE(s->clip);
+            s->loop = true;
+            s->Play();
+        }
+        stopped.Stop();
+        engine.Frame(1.0 / 60);
+        ASSERT_TRUE(AudioSystem::Open());
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        music.Stop();
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    AudioSystem::Close();
+}
+
+// A source gone before the device opens leaves nothing behind for the opening to start.
+TEST(AudioDevice, ASourceRemovedBeforeTheDeviceOpensIsNotStarted) {
+    {
+        Engine engine;
+        SceneObject& o = engine.CreateObject("music");
+        AudioSource& s = *o.AddComponent<AudioSource>();
+        s.clip = AudioClip::Load("Sounds/coin");
+        ASSERT_TRUE(s.clip);
+        s.loop = true;
+        s.Play();
+    }
+    ASSERT_TRUE(AudioSystem::Open());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    AudioSystem::Close();
 }
 
 }  // namespace

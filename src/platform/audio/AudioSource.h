@@ -38,7 +38,10 @@ public:
     void OnDisable() override { Stop(); }
 
 private:
+    friend class AudioSystem;
     void Halt();
+    // Puts the clip on a channel of the open device, from its beginning.
+    void StartChannel();
     int channel_ = -1;
     unsigned serial_ = 0;
     double remaining_ = 0.0;

@@ -438,8 +438,12 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
     RasterCache::Shared().SetFolder(o.headless ? fs::path() : RasterCache::DefaultFolder());
     // Sound is optional everywhere: no device means a silent game, not an error. Headless runs
     // open no mixer at all (sources keep time without one), and neither does a machine with
-    // nothing to play on, where the sound libraries would only print their own complaints.
-    if (!o.headless && AudioDeviceLikely() && !AudioSystem::Open()) Log("Sound: no audio device, the game runs silent");
+    // nothing to play on, where the sound libraries would only print their own complaints. A
+    // window opens it once its first frame is on screen (loading the mixer and starting the
+    // device cost more than the frame): what that frame asked to play starts then.
+    const auto openSound = [&] {
+        if (!o.headless && AudioDeviceLikely() && !AudioSystem::Open()) Log("Sound: no audio device, the game runs silent");
+    };
 
     const LaunchSettings settings = Keeper().read ? Keeper().read() : LaunchSettings{};
     bool muted = settings.muted;
@@ -530,7 +534,10 @@ int RunLoop(const RunOptions& o, const std::vector<SceneEntry>& scenes, InputPla
             engine.Frame(dt);
             schedule.FrameDone(seconds(last), systems.render->FramesDrawn() != drawnBefore, input);
             if (!o.headless) {
-                if (frame == 1) Log("Window: first frame on screen");
+                if (frame == 1) {
+                    Log("Window: first frame on screen");
+                    openSound();
+                }
                 RasterCache::Shared().WritePending();
             }
             KeepMute(muted);
