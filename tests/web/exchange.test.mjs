@@ -45,7 +45,8 @@ async function downloaded(phone, dir) {
     });
   });
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
-  return { done, cdp };
+  // An object: an async function's promise would wait for the download before the tap that makes it.
+  return { done };
 }
 
 // Import on the phone's Save file panel, with `answer` given the browser's chooser.
@@ -101,8 +102,9 @@ describe('the pet as a file in the browser', { skip }, () => {
       // The desktop game takes it whole: the same pet, imported into a folder of its own.
       const desktop = path.join(tmp, 'desktop');
       execFileSync(turtlePet, ['--headless', '--save-dir', desktop, '--import-save', exported], { stdio: 'pipe' });
-      const imported = sql(path.join(desktop, 'save.db'), "SELECT value FROM save WHERE key = 'money'");
-      assert.equal(Number(imported), num(first, 'money'));
+      const dump = execFileSync(turtlePet, ['--save-dir', desktop, '--dump-save'], { encoding: 'utf8' });
+      const rows = Object.fromEntries(dump.split('\n').map((l) => l.split('\t')).filter((r) => r.length === 3).map(([k, type, value]) => [k, { type, value }]));
+      assert.deepEqual(pet(rows), pet(first));
       assert.deepEqual(phone.errors, []);
     } finally {
       await phone.close();
