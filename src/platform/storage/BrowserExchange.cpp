@@ -67,7 +67,7 @@ EM_JS(void, turtle_pet_choose_file, (const char* fallback), {
             try { FS.unlink(last); } catch (e) {}
             Module.tpImported = null;
         }
-        var plain = new RegExp("^[A-Za-z0-9][A-Za-z0-9 ._()-]{0,99}$").test(name) && name.indexOf('..') < 0;
+        var plain = new RegExp("^[A-Za-z0-9][A-Za-z0-9 ._()-]{0,99}$").test(name) && name.indexOf("..") < 0;
         if (!plain || FS.cwd() !== '/' || FS.analyzePath(name).exists) return fixed;
         Module.tpImported = name;
         return name;
