@@ -6,8 +6,10 @@ namespace engine {
 
 // The browser's exchange: an export is written into the page's memory and handed to the
 // browser as a download; an import asks the browser for a file (its own chooser), copies the
-// chosen one into the page's memory and hands that path on, in a later frame. The name shown is
-// the download's, the one the player finds in the downloads folder.
+// chosen one into the page's memory under its own name and hands that path on, in a later frame.
+// The chooser opens in the frame after the tap on Import, well inside the tap's user activation,
+// which a browser requires of it. The name shown is the download's, the one the player finds in
+// the downloads folder.
 class BrowserExchange : public SaveExchange {
 public:
     static constexpr const char* kFileName = "turtle-pet-save.db";
