@@ -20,14 +20,15 @@ const games = [
   { name: 'the climber', scene: 3, cell: 1, board: 'JumpUp', steps: [...hold(540, 1452, 4000)] },
   { name: 'the food catch', scene: 2, cell: 0, board: 'FoodCatch',
     steps: [300, { drag: [[540, 1700], [800, 1700]], ms: 900 }, { drag: [[800, 1700], [300, 1700]], ms: 1500 }, { drag: [[300, 1700], [700, 1700]], ms: 1500 }] },
-  { name: 'the skate runner', scene: 4, cell: 2, board: 'Skate', steps: [...tap([960, 710], 1200), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500), ...tap([1800, 1000], 500)] },
+  { name: 'the skate runner', scene: 4, cell: 2, board: 'Skate', steps: [...tap([960, 710], 1200), ...Array(14).fill(tap([1800, 1000], 600)).flat()] },
   { name: 'the dinghy hop', scene: 5, cell: 3, board: 'Dinghy', steps: [...tap([300, 1200], 700), ...tap([300, 1200], 800), ...tap([800, 1200], 1000), ...tap([300, 1200], 1000)] },
   { name: 'the face tiles', scene: 6, cell: 4, board: 'Tiles', steps: [...tap([540, 1140], 600), ...tap([291, 751], 900), ...tap([789, 1249], 900), ...tap([291, 1249], 900), ...tap([789, 751], 900)] },
-  { name: 'the jet flyer', scene: 7, cell: 5, board: 'TurtleJet', steps: [...tap([540, 960], 400), ...tap([540, 960], 400), ...tap([540, 960], 400), ...tap([540, 960], 400), ...tap([540, 960], 1500)] },
+  { name: 'the jet flyer', scene: 7, cell: 5, board: 'TurtleJet', steps: Array(16).fill(tap([540, 960], 260)).flat() },
 ];
 
 // Not yet true, so run as a todo (its failures are shown, not counted): a run played here is at
 // times replayed by the desktop build to another score (seen on the climber and the food catch);
+// the skate runner and the jet flyer do not yet score in their few seconds, so post nothing;
 // see docs/controls.md, "One run, two builds".
 const todo = 'a web run does not always replay to its claim on the desktop build';
 
