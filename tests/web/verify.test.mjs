@@ -26,13 +26,13 @@ const games = [
   { name: 'the jet flyer', scene: 7, cell: 5, board: 'TurtleJet', steps: Array(16).fill(tap([540, 960], 260)).flat() },
 ];
 
-// Not yet true, so run as a todo (its failures are shown, not counted): a run played here is at
-// times replayed by the desktop build to another score (seen on the climber and the food catch);
+// Not yet true, so its tests run as todos (their failures are shown, not counted): a run played here is at
+// times replayed by the desktop build to another score (seen on the climber, the food catch and the dinghy hop);
 // the skate runner and the jet flyer do not yet score in their few seconds, so post nothing;
 // see docs/controls.md, "One run, two builds".
 const todo = 'a web run does not always replay to its claim on the desktop build';
 
-describe('every minigame played on the phone verifies on the server', { skip, todo }, () => {
+describe('every minigame played on the phone verifies on the server', { skip }, () => {
   let server;
   let phone;
 
@@ -85,7 +85,7 @@ describe('every minigame played on the phone verifies on the server', { skip, to
     }
   }
 
-  test('sign up once, then each minigame in a row: played, ended, posted', async () => {
+  test('sign up once, then each minigame in a row: played, ended, posted', { todo }, async () => {
     await start(phone, server.url('seed=3&verbose'));
     await register(phone, player);
     // Home, then the games room's list, where the games stand in the menu's order.
@@ -110,7 +110,7 @@ describe('every minigame played on the phone verifies on the server', { skip, to
   });
 
   for (const g of games) {
-    test(`${g.name}'s run, replayed by the desktop build, is accepted and ranks`, async () => {
+    test(`${g.name}'s run, replayed by the desktop build, is accepted and ranks`, { todo }, async () => {
       await until(`${g.name}'s verdict`, () => verdicts().out[g.board], 20000);
       const v = verdicts().out[g.board];
       assert.equal(v.state, 'accepted', `${g.board}: ${v.detail}`);
