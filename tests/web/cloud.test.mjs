@@ -3,23 +3,11 @@
 // turtle-cloud, with no address set anywhere.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { at, play, start, state, tap, waitFor } from './lib/game.mjs';
+import { at, form, play, register, start, state, tap, waitFor } from './lib/game.mjs';
 import { findChromium, Phone, sleep } from './lib/phone.mjs';
 import { missing, Server, shots } from './lib/site.mjs';
 
 const skip = !findChromium() ? 'no chromium on PATH' : missing() ?? false;
-
-// The register form's fields and buttons; the sign-in form's close control.
-const form = {
-  toRegister: [539, 1048],
-  nickname: [540, 480],
-  email: [540, 630],
-  password: [540, 780],
-  again: [540, 930],
-  register: [540, 1088],
-  close: [939, 369],
-  rankingButton: [539, 1022],
-};
 
 describe('signed in to the serving turtle-cloud', { skip }, () => {
   let server;
@@ -36,26 +24,9 @@ describe('signed in to the serving turtle-cloud', { skip }, () => {
     await server?.close();
   });
 
-  async function typeInto(field, text) {
-    await phone.tap(...field);
-    await sleep(250);
-    assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'tp-keyboard', 'the phone keyboard is up');
-    await phone.cdp.send('Input.insertText', { text });
-    await sleep(200);
-  }
-
   test('register with the phone keyboard, post a climber score, see it in the rankings', async () => {
     await start(phone, server.url('seed=3&verbose'));
-    await play(phone, [...tap(at.guideSkip, 800), ...tap(at.account, 800), ...tap(form.toRegister, 800)]);
-    await typeInto(form.nickname, 'Ala');
-    await typeInto(form.email, 'ala@example.com');
-    await typeInto(form.password, 'turtle-pass');
-    await typeInto(form.again, 'turtle-pass');
-    await phone.shot('register-form');
-    await play(phone, tap(form.register, 300));
-    await phone.waitForConsole(/signed in|Registered|new account|User signed/i, 15000).catch(() => {});
-    await sleep(2500);
-    await phone.shot('registered');
+    await register(phone, { nickname: 'Ala', email: 'ala@example.com', password: 'turtle-pass' });
     await play(phone, [...tap(form.close), ...tap(at.roomLeft), ...tap(at.roomLeft), ...tap(at.menu), ...tap(at.cell(1), 1200)]);
     await waitFor(phone, 'the climber', (s) => s.scene === 3);
     // A finger held on the ledge below the turtle keeps it bouncing there.

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trig.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -67,7 +68,7 @@ struct Waves : Component {
             SceneObject* b = bands[i].Get();
             if (!b) continue;
             Vector3 p = b->transform.LocalPosition();
-            p.x = baseX[i] + 0.25f * std::sin(t * (1.1f + 0.3f * static_cast<float>(i)) + static_cast<float>(i) * 2.0f);
+            p.x = baseX[i] + 0.25f * static_cast<float>(engine::Sin(t * (1.1f + 0.3f * static_cast<float>(i)) + static_cast<float>(i) * 2.0f));
             b->transform.SetLocalPosition(p);
         }
     }

@@ -13,6 +13,7 @@
 #include "pet/TurtleOutfit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Trig.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,6 +35,10 @@ using namespace engine;
 
 namespace JumpUp {
 namespace {
+
+// Where a ledge (and a cloud at its height) stands across: a hash of its height, in our own sine
+// so that both builds place it alike.
+float Ledge(float y) { return static_cast<float>(engine::Sin(y * 12.9898f)) * 3.5f; }
 
 SpritePtr Art(const char* name) { return Resources::LoadSpriteOrPlaceholder(std::string("Minigames/JumpUp/") + name); }
 SpritePtr TurtleArt(const char* part) { return Art((std::string("Turtle/") + part).c_str()); }
@@ -79,7 +84,7 @@ struct Backdrop : Component {
             if (p.y >= bottom) continue;
             p.y += spacing * static_cast<float>(clouds.size());
             // A fixed scatter by height keeps runs and screenshots repeatable.
-            p.x = std::sin(p.y * 12.9898f) * 3.5f;
+            p.x = Ledge(p.y);
             c->transform.SetPosition(p);
         }
     }
@@ -164,7 +169,7 @@ World BuildWorld(Engine& engine) {
     for (std::size_t i = 0; i < backdrop->clouds.size(); ++i) {
         SceneObject& cloud = engine.CreateObject("Cloud");
         const float y = -2.0f + backdrop->spacing * static_cast<float>(i);
-        cloud.transform.SetPosition({std::sin(y * 12.9898f) * 3.5f, y, 0.0f});
+        cloud.transform.SetPosition({Ledge(y), y, 0.0f});
         cloud.AddComponent<SpriteRenderer>(Art("cloud"), -5);
         backdrop->clouds[i] = &cloud;
     }

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Trig.h"
 
 #include <numbers>
 
@@ -10,8 +11,8 @@ namespace {
 Vector3 RotateZ(Vector3 v, float degrees) {
     if (degrees == 0.0f) return v;
     const double rad = static_cast<double>(degrees) * std::numbers::pi / 180.0;
-    const double c = std::cos(rad);
-    const double s = std::sin(rad);
+    const double c = Cos(rad);
+    const double s = Sin(rad);
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c), v.z};
 }
 

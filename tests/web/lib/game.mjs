@@ -1,6 +1,7 @@
 // The game in the emulated phone: started from the page, played by touch gestures written in the
 // game's screen points (1080 x 1920 from the top-left, as the desktop's input files write them),
 // and its save read back with ?dump-save.
+import assert from 'node:assert/strict';
 import { sleep } from './phone.mjs';
 
 // Where things are at home, on a new pet (the same points an input file would tap).
@@ -80,3 +81,39 @@ export async function readSave(phone, origin) {
 }
 
 export const num = (save, key) => (save[key] ? Number(save[key].value) : undefined);
+
+// The account forms' fields and buttons; the sign-in form's close control.
+export const form = {
+  toRegister: [539, 1048],
+  nickname: [540, 480],
+  email: [540, 630],
+  password: [540, 780],
+  again: [540, 930],
+  register: [540, 1088],
+  close: [939, 369],
+  rankingButton: [539, 1022],
+};
+
+// Typed with the phone's own keyboard, as a player types.
+export async function typeInto(phone, field, text) {
+  await phone.tap(...field);
+  await sleep(250);
+  assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'tp-keyboard', 'the phone keyboard is up');
+  await phone.cdp.send('Input.insertText', { text });
+  await sleep(200);
+}
+
+// A new player registered through the account forms from home, the guide skipped; the form is
+// left open on its signed-in page.
+export async function register(phone, { nickname, email, password }) {
+  await play(phone, [...tap(at.guideSkip, 800), ...tap(at.account, 800), ...tap(form.toRegister, 800)]);
+  await typeInto(phone, form.nickname, nickname);
+  await typeInto(phone, form.email, email);
+  await typeInto(phone, form.password, password);
+  await typeInto(phone, form.again, password);
+  await phone.shot('register-form');
+  await play(phone, tap(form.register, 300));
+  await phone.waitForConsole(/signed in|Registered|new account|User signed/i, 15000).catch(() => {});
+  await sleep(2500);
+  await phone.shot('registered');
+}
