@@ -63,6 +63,26 @@ long MainThreadWakes(pid_t pid) {
     return -1;
 }
 
+// CPU and main-thread wake-ups of a running program over the measured stretch, after it settled.
+struct Stretch {
+    double cpuPerWall = 0.0;
+    double wakesPerSecond = 0.0;
+    bool ok = false;
+};
+
+Stretch MeasureStretch(pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
+    const double cpu0 = CpuSeconds(pid);
+    const long wakes0 = MainThreadWakes(pid);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasured));
+    const double cpu1 = CpuSeconds(pid);
+    const long wakes1 = MainThreadWakes(pid);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return {(cpu1 - cpu0) / wall, static_cast<double>(wakes1 - wakes0) / wall,
+            cpu0 >= 0 && cpu1 >= 0 && wakes0 >= 0 && wakes1 >= 0};
+}
+
 struct Figures {
     double cpuPerWall = 0, peakMiB = 0, framesPerSecond = 0, wakesPerSecond = 0;
     bool ok = false;
@@ -123,14 +143,7 @@ Figures RunState(const Case& c) {
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return out;
     const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
-    const double cpu0 = CpuSeconds(pid);
-    const long wakes0 = MainThreadWakes(pid);
-    const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasured));
-    const double cpu1 = CpuSeconds(pid);
-    const long wakes1 = MainThreadWakes(pid);
-    const auto t1 = std::chrono::steady_clock::now();
+    const Stretch s = MeasureStretch(pid);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -140,10 +153,10 @@ Figures RunState(const Case& c) {
     std::smatch m;
     if (std::regex_search(text, m, std::regex("Frames drawn: ([0-9]+)")))
         out.framesPerSecond = std::stod(m[1]) / wall;
-    out.cpuPerWall = (cpu1 - cpu0) / std::chrono::duration<double>(t1 - t0).count();
-    out.wakesPerSecond = static_cast<double>(wakes1 - wakes0) / std::chrono::duration<double>(t1 - t0).count();
+    out.cpuPerWall = s.cpuPerWall;
+    out.wakesPerSecond = s.wakesPerSecond;
     out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    out.ok = cpu0 >= 0 && cpu1 >= 0 && wakes0 >= 0 && wakes1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.ok = s.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (c.bestKey) {
         std::ifstream saved(dump);
         for (std::string line; std::getline(saved, line);)
@@ -159,22 +172,15 @@ Figures BareWindowIdle() {
     char* argv[] = {const_cast<char*>(TP_BARE_WINDOW), const_cast<char*>("idle"), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return out;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
-    const double cpu0 = CpuSeconds(pid);
-    const long wakes0 = MainThreadWakes(pid);
-    const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasured));
-    const double cpu1 = CpuSeconds(pid);
-    const long wakes1 = MainThreadWakes(pid);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const Stretch s = MeasureStretch(pid);
     kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    out.cpuPerWall = (cpu1 - cpu0) / wall;
-    out.wakesPerSecond = static_cast<double>(wakes1 - wakes0) / wall;
+    out.cpuPerWall = s.cpuPerWall;
+    out.wakesPerSecond = s.wakesPerSecond;
     out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    out.ok = cpu0 >= 0 && cpu1 >= 0 && wakes0 >= 0 && wakes1 >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.ok = s.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return out;
 }
 
